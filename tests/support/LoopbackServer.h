@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class QThread;
+
+// One request as the server received it. Header names are lower-cased.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// A scripted reply.
+struct ScriptedReply
+{
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;            // wait before the status line
+    bool chunked = false;       // Transfer-Encoding: chunked
+    bool contentLength = true;  // false: no Content-Length, the connection closes after the body
+    int chunkSize = 0;          // > 0: write the body in pieces of this size ...
+    int chunkDelayMs = 0;       // ... with this pause between them
+    qint64 dropAfter = -1;      // >= 0: abort the connection after this many body bytes
+
+    static ScriptedReply text(QByteArray body, QByteArray contentType = "text/plain", int status = 200);
+};
+
+// An HTTP/1.1 server on 127.0.0.1 with an ephemeral port, inside the test process. Routes match the
+// path exactly; an unrouted path gets 404. It can run on its own thread so the main thread measures
+// only the program's own work.
+class LoopbackServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<ScriptedReply(const RecordedRequest &)>;
+
+    explicit LoopbackServer(bool ownThread = false);
+    ~LoopbackServer() override;
+
+    quint16 port() const { return m_port; }
+    QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
+
+    void route(const QString &path, ScriptedReply reply);
+    void route(const QString &path, Handler handler);
+
+    QList<RecordedRequest> requests() const;
+    int requestCount(const QString &path = {}) const;
+    void clearRequests();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const RecordedRequest &request);
+    void writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset, const ScriptedReply &reply);
+
+    QTcpServer *m_server = nullptr;
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QList<QPair<QString, Handler>> m_routes;
+    QList<RecordedRequest> m_requests;
+};

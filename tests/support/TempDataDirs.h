@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Points XDG_DATA_HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME into a fresh temporary folder for as long as
+// it lives, so the store, downloads, models, caches and QSettings of a test never touch the user's files.
+class TempDataDirs
+{
+public:
+    TempDataDirs();
+    ~TempDataDirs();
+    TempDataDirs(const TempDataDirs &) = delete;
+    TempDataDirs &operator=(const TempDataDirs &) = delete;
+
+    QString root() const { return m_dir.path(); }
+    QString dataHome() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString cacheHome() const { return m_dir.filePath(QStringLiteral("cache")); }
+    QString configHome() const { return m_dir.filePath(QStringLiteral("config")); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved[3];
+};
+
+// QTEST_MAIN with temporary XDG folders in place before the application object exists.
+#define TUVO_TEST_MAIN(TestObject)                                                                        \
+    int main(int argc, char **argv)                                                                       \
+    {                                                                                                     \
+        TempDataDirs dataDirs;                                                                            \
+        QGuiApplication app(argc, argv);                                                                     \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                          \
+        TestObject tc;                                                                                    \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                        \
+        return QTest::qExec(&tc, argc, argv);                                                             \
+    }
