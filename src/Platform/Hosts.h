@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QUrl>
+
+// Every outside host Tuvo talks to, in one place. Each is a plain default that tests (and only C++ code)
+// may point at a loopback server; the program itself never reads them from the command line or the
+// environment.
+struct Hosts
+{
+    QUrl directory;      // public podcast directory: search, lookup, top charts
+    QUrl anthropic;      // messages API
+    QUrl openai;         // chat completions and the cloud transcription endpoint
+    QUrl gemini;         // generateContent
+    QUrl website;        // the product's web site: update manifest, share-link landing page
+    QUrl modelHub;       // on-device speech models: an http(s) manifest address or a local folder
+
+    static Hosts &current();
+    static Hosts defaults();
+};
