@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+
+// The program's start-up: the shared URL cache, the object store, the stores in their order, and the
+// one window, which attaches the store's context when it comes on screen and asks for an update check
+// 3 s later.
+class TuvoApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TuvoApp(QObject *parent = nullptr);
+    ~TuvoApp() override;
+
+    // False, with the reason on stderr, when the object store cannot be opened; nothing else runs then.
+    bool start();
+
+private:
+    void onWindowAppeared();
+
+    QQmlApplicationEngine m_engine;
+};
