@@ -17,6 +17,7 @@ QtObject {
 
     // An interface text in the current language (English when no translation exists).
     function tr(text) {
-        return text;
+        // Reading the code makes every binding that translates follow a change of language.
+        return L10n.code.length >= 0 ? L10n.lookup(text) : text;
     }
 }

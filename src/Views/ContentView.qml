@@ -15,7 +15,7 @@ Item {
     property var transcribes: null
     property var taskCenter: null
     property var modelContext: null
-    // The subscribed shows for the sidebar.
+    // The subscribed shows for the sidebar, read again after every save.
     property var shows: []
 
     property bool showingUpdateAlert: false
@@ -44,6 +44,19 @@ Item {
     })
     readonly property string dockUrl: ""
 
+    ShowsModel {
+        id: showsModel
+        context: root.modelContext
+        onModelReset: {
+            const list = [];
+            for (let i = 0; i < count; ++i)
+                list.push(get(i));
+            root.shows = list;
+        }
+    }
+
+    onAppLanguageChanged: L10n.setLanguageFromSetting(appLanguage)
+
     ViewEnvironment {
         id: environment
         store: root.store
@@ -61,10 +74,10 @@ Item {
         const kind = AppViews.kindOf(view);
         const entry = pages[kind] || pages.listenNow;
         const properties = { env: environment };
-        if (entry.argument)
-            properties[entry.argument] = AppViews.payloadOf(view);
         if (entry.url === "")
             properties.title = environment.tr(entry.title);
+        else if (entry.argument)
+            properties[entry.argument] = AppViews.payloadOf(view);
         stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
     }
 
@@ -75,7 +88,10 @@ Item {
         if (entry && entry.argument && stack.currentItem && entry.url !== "")
             stack.currentItem[entry.argument] = AppViews.payloadOf(view);
     }
-    Component.onCompleted: showPage(StackView.Immediate)
+    Component.onCompleted: {
+        L10n.setLanguageFromSetting(appLanguage);
+        showPage(StackView.Immediate);
+    }
 
     Component {
         id: emptyPage

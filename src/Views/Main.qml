@@ -11,7 +11,6 @@ Window {
     property var transcribes: null
     property var taskCenter: null
     property var modelContext: null
-    property var shows: []
     // What glass panels blur: the backdrop, never the panels themselves.
     readonly property Item glassBackdrop: content.backdrop
     readonly property alias content: content
@@ -33,7 +32,6 @@ Window {
         transcribes: window.transcribes
         taskCenter: window.taskCenter
         modelContext: window.modelContext
-        shows: window.shows
     }
 
     // Without a frame the window manager offers no borders, so the edges and corners resize.

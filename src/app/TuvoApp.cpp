@@ -1,12 +1,14 @@
 #include "app/TuvoApp.h"
 
 #include "Platform/Network.h"
+#include "Storage/ModelContext.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickWindow>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 constexpr int kUpdateCheckDelayMs = 3000;
@@ -47,6 +49,16 @@ bool TuvoApp::start()
 
     Network::shared();
 
+    QString error;
+    m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
+    if (!m_context) {
+        std::fprintf(stderr, "Tuvo: setting up the data container failed: %s\n", qUtf8Printable(error));
+        return false;
+    }
+
+    m_engine.setInitialProperties({
+        { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
+    });
     m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
     m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Main.qml")));
     if (m_engine.rootObjects().isEmpty())

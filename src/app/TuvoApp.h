@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QQmlApplicationEngine>
+#include <memory>
+
+class ModelContext;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
@@ -19,5 +22,7 @@ public:
 private:
     void onWindowAppeared();
 
+    std::unique_ptr<ModelContext> m_context;
+    // Declared last so that the views go before the stores and the store they read.
     QQmlApplicationEngine m_engine;
 };
