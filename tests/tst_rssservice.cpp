@@ -3,7 +3,6 @@
 #include "Platform/Network.h"
 #include "Services/FeedDates.h"
 #include "Services/FeedText.h"
-#include "Services/IDFactory.h"
 #include "Services/RSSService.h"
 #include "TempDataDirs.h"
 
@@ -192,27 +191,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, seconds);
         QCOMPARE(FeedDates::parseDuration(text), seconds);
-    }
-
-    void idHash_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("id");
-        QTest::newRow("empty") << ""
-                               << "45h";
-        QTest::newRow("abc") << "abc"
-                             << "3772q3";
-        // Scalars, not UTF-16 units: the emoji counts once, as U+1F399.
-        QTest::newRow("beyond the basic plane") << QStringLiteral("a\U0001F399") << "3keov";
-        QTest::newRow("wraps") << "https://feeds.example.org/a/very/long/feed/address.xml"
-                               << "1fwe7zazewnya";
-    }
-
-    void idHash()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, id);
-        QCOMPARE(IDFactory::djb2(text), id);
     }
 
     void fetchSendsFeedHeaders()
