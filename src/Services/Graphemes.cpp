@@ -1,66 +1,61 @@
 #include "Services/Graphemes.h"
 
 #include <memory>
-#include <unicode/ubrk.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 
 namespace {
 
-// Printable ASCII and line feeds are one character per code unit, which covers most transcript lines
-// and spares them the break iterator.
-bool isSimple(QStringView text)
+// Building a break iterator loads ICU's rules, so each thread keeps one.
+icu::BreakIterator *characterIterator()
 {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\n') || u > 0x7e)
-            return false;
-    }
-    return true;
-}
-
-struct BreakIteratorCloser
-{
-    void operator()(UBreakIterator *it) const { ubrk_close(it); }
-};
-
-// Calls `visit` with the end offset of each grapheme until it returns false; gives the number visited.
-template<class Visit> qsizetype walk(QStringView text, Visit visit)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, BreakIteratorCloser> it(ubrk_open(
-        UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()), &status));
-    if (U_FAILURE(status))
-        return 0;
-    qsizetype n = 0;
-    for (int32_t end = ubrk_next(it.get()); end != UBRK_DONE; end = ubrk_next(it.get())) {
-        ++n;
-        if (!visit(end))
-            break;
-    }
-    return n;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return iterator.get();
 }
 
 } // namespace
 
+QList<QStringView> Graphemes::split(QStringView text)
+{
+    QList<QStringView> out;
+    if (text.isEmpty())
+        return out;
+    icu::BreakIterator *it = characterIterator();
+    if (!it) {
+        // Without ICU's rules, fall back to code points rather than fail.
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype n
+                = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            out.append(text.mid(i, n));
+            i += n;
+        }
+        return out;
+    }
+    // A read-only alias: the iterator only reads `text` while this call runs.
+    const icu::UnicodeString alias(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    it->setText(alias);
+    int32_t start = it->first();
+    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
+        out.append(text.mid(start, end - start));
+    return out;
+}
+
 qsizetype Graphemes::count(QStringView text)
 {
-    if (isSimple(text))
-        return text.size();
-    return walk(text, [](int32_t) { return true; });
+    return split(text).size();
 }
 
 QString Graphemes::prefix(QStringView text, qsizetype n)
 {
     if (n <= 0)
         return {};
-    if (isSimple(text))
-        return text.left(n).toString();
-    qsizetype cut = text.size();
-    qsizetype seen = 0;
-    walk(text, [&](int32_t end) {
-        if (++seen < n)
-            return true;
-        cut = end;
-        return false;
-    });
-    return text.left(cut).toString();
+    const QList<QStringView> characters = split(text);
+    if (n >= characters.size())
+        return text.toString();
+    return text.left(characters.at(n).data() - text.data()).toString();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
-// User-perceived characters (extended grapheme clusters, as ICU finds them). Length caps on texts sent
-// to providers and on names shown to the user count these, so a cut never splits an emoji or an accent
-// from its letter.
+// User-perceived characters (extended grapheme clusters, by ICU), for the rules that count or cut text
+// the way a reader sees it: "é" written with a combining accent or a flag emoji is one character.
 namespace Graphemes {
 
+// The characters of `text` in order, as views into it.
+QList<QStringView> split(QStringView text);
 qsizetype count(QStringView text);
 
-// The first `n` user-perceived characters of `text` (all of it when it has fewer).
+// The first `n` characters of `text` (all of it when it has fewer).
 QString prefix(QStringView text, qsizetype n);
 
 } // namespace Graphemes
