@@ -24,9 +24,7 @@ AudioPlayerStore::AudioPlayerStore(QObject *parent)
 }
 
 AudioPlayerStore::AudioPlayerStore(std::unique_ptr<PlayerBackend> backend, Clock *clock, QObject *parent)
-    : QObject(parent)
-    , m_backend(std::move(backend))
-    , m_clock(clock)
+    : QObject(parent), m_backend(std::move(backend)), m_clock(clock)
 {
     connect(m_backend.get(), &PlayerBackend::seekCompleted, this, [this] {
         // A landed seek is a jump in time: report where it landed without waiting for the next tick.
@@ -106,7 +104,7 @@ void AudioPlayerStore::seek(double to, double tolerance)
 {
     if (!m_loaded)
         return;
-    const double target = to >= 0 ? to : 0;  // NaN fails the comparison too
+    const double target = to >= 0 ? to : 0; // NaN fails the comparison too
     m_backend->seek(target, tolerance);
     setCurrentTime(target);
     emit seeked(target);
@@ -171,7 +169,7 @@ void AudioPlayerStore::stopTicks()
     m_tickTimer = -1;
 }
 
-void AudioPlayerStore::fail(const QString &episodeID, const QString &reason)
+void AudioPlayerStore::fail(QString episodeID, const QString &reason)
 {
     // A dead item must not look loaded or playing: empty the player so the owner can offer it again.
     teardown();

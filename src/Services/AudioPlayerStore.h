@@ -12,7 +12,8 @@ class PlayerBackend;
 
 // The one audio player: knows which episode is loaded, reports the playback time every 0.5 s while
 // playing and tells its owner through three callbacks. It knows nothing about records or the queue.
-class AudioPlayerStore final : public QObject
+// Not final: the QML type registration derives from every default-constructible element.
+class AudioPlayerStore : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,9 +54,9 @@ public:
     Q_INVOKABLE void setPlaybackRate(double rate);
     Q_INVOKABLE void teardown();
 
-    PositionCallback onPositionChanged;  // every tick while an episode is loaded
-    FinishedCallback onFinished;         // the loaded item played to its end
-    PositionCallback onWillStop;         // from pause() and teardown() while an episode is loaded
+    PositionCallback onPositionChanged; // every tick while an episode is loaded
+    FinishedCallback onFinished; // the loaded item played to its end
+    PositionCallback onWillStop; // from pause() and teardown() while an episode is loaded
 
 signals:
     void currentEpisodeIDChanged();
@@ -78,7 +79,7 @@ private:
     void tick();
     void scheduleTick();
     void stopTicks();
-    void fail(const QString &episodeID, const QString &reason);
+    void fail(QString episodeID, const QString &reason);
 
     std::unique_ptr<PlayerBackend> m_backend;
     Clock *m_clock;
@@ -87,6 +88,6 @@ private:
     double m_currentTime = 0;
     double m_duration = 0;
     double m_playbackRate = 1.0;
-    bool m_loaded = false;  // the backend holds the item of m_currentEpisodeID
+    bool m_loaded = false; // the backend holds the item of m_currentEpisodeID
     int m_tickTimer = -1;
 };

@@ -13,31 +13,31 @@ constexpr quint64 kEofReached = 1;
 // Every option that would let an address, a file beside it or the user's mpv setup run code, open
 // windows or read input. Set before mpv_initialize so nothing is loaded first.
 const char *const kLockDown[][2] = {
-    {"config", "no"},
-    {"load-scripts", "no"},
-    {"ytdl", "no"},
-    {"osc", "no"},
-    {"load-stats-overlay", "no"},
-    {"load-osd-console", "no"},
-    {"load-auto-profiles", "no"},
-    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"},
-    {"input-terminal", "no"},
-    {"terminal", "no"},
-    {"video", "no"},
-    {"audio-display", "no"},
-    {"force-window", "no"},
-    {"sub-auto", "no"},
-    {"audio-file-auto", "no"},
-    {"cover-art-auto", "no"},
-    {"resume-playback", "no"},
-    {"save-position-on-quit", "no"},
-    {"load-unsafe-playlists", "no"},
-    {"idle", "yes"},
+    { "config", "no" },
+    { "load-scripts", "no" },
+    { "ytdl", "no" },
+    { "osc", "no" },
+    { "load-stats-overlay", "no" },
+    { "load-osd-console", "no" },
+    { "load-auto-profiles", "no" },
+    { "input-default-bindings", "no" },
+    { "input-vo-keyboard", "no" },
+    { "input-terminal", "no" },
+    { "terminal", "no" },
+    { "video", "no" },
+    { "audio-display", "no" },
+    { "force-window", "no" },
+    { "sub-auto", "no" },
+    { "audio-file-auto", "no" },
+    { "cover-art-auto", "no" },
+    { "resume-playback", "no" },
+    { "save-position-on-quit", "no" },
+    { "load-unsafe-playlists", "no" },
+    { "idle", "yes" },
     // Stay on the last frame at the end so the item stays loaded (and seekable) until it is replaced.
-    {"keep-open", "yes"},
-    {"pause", "yes"},
-    {"audio-pitch-correction", "yes"},
+    { "keep-open", "yes" },
+    { "pause", "yes" },
+    { "audio-pitch-correction", "yes" },
 };
 
 QByteArray number(double value)
@@ -47,8 +47,7 @@ QByteArray number(double value)
 
 } // namespace
 
-MpvPlayerBackend::MpvPlayerBackend(const QString &audioOutput, QObject *parent)
-    : PlayerBackend(parent)
+MpvPlayerBackend::MpvPlayerBackend(const QString &audioOutput, QObject *parent) : PlayerBackend(parent)
 {
     mpv_handle *mpv = mpv_create();
     if (!mpv)
@@ -67,8 +66,8 @@ MpvPlayerBackend::MpvPlayerBackend(const QString &audioOutput, QObject *parent)
     mpv_set_wakeup_callback(
         m_mpv,
         [](void *self) {
-            QMetaObject::invokeMethod(static_cast<MpvPlayerBackend *>(self), &MpvPlayerBackend::drainEvents,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                static_cast<MpvPlayerBackend *>(self), &MpvPlayerBackend::drainEvents, Qt::QueuedConnection);
         },
         this);
 }
@@ -97,7 +96,7 @@ void MpvPlayerBackend::open(const QUrl &source, double startAt)
     // A local file goes in as a plain path, so mpv never reads a protocol prefix out of it.
     const QByteArray target = source.isLocalFile() ? source.toLocalFile().toUtf8() : source.toEncoded();
     const QByteArray options = "start=" + number(startAt);
-    const char *command[] = {"loadfile", target.constData(), "replace", options.constData(), nullptr};
+    const char *command[] = { "loadfile", target.constData(), "replace", options.constData(), nullptr };
     mpv_node result;
     if (mpv_command_ret(m_mpv, command, &result) < 0) {
         QMetaObject::invokeMethod(
@@ -121,8 +120,8 @@ void MpvPlayerBackend::close()
     m_seekWhileOpening.reset();
     if (!m_mpv)
         return;
-    const char *command[] = {"stop", nullptr};
-    mpv_command_async(m_mpv, 0, command);
+    const char *command[] = { "stop", nullptr };
+    mpv_command(m_mpv, command);
 }
 
 void MpvPlayerBackend::play(double rate)
@@ -147,10 +146,10 @@ void MpvPlayerBackend::seek(double seconds, double tolerance)
         return;
     // mpv refuses seeks until the item has loaded; the last one asked for then replaces the start.
     if (!m_ready) {
-        m_seekWhileOpening = Seek {seconds, tolerance};
+        m_seekWhileOpening = Seek { seconds, tolerance };
         return;
     }
-    sendSeek({seconds, tolerance});
+    sendSeek({ seconds, tolerance });
 }
 
 double MpvPlayerBackend::position() const
@@ -227,9 +226,9 @@ void MpvPlayerBackend::handle(const mpv_event &event)
 void MpvPlayerBackend::sendSeek(const Seek &seek)
 {
     const QByteArray target = number(seek.seconds);
-    const char *command[] = {"seek", target.constData(), seek.tolerance > 0 ? "absolute+keyframes" : "absolute+exact",
-                             nullptr};
-    mpv_command_async(m_mpv, 0, command);
+    const char *command[]
+        = { "seek", target.constData(), seek.tolerance > 0 ? "absolute+keyframes" : "absolute+exact", nullptr };
+    mpv_command(m_mpv, command);
 }
 
 double MpvPlayerBackend::doubleProperty(const char *name) const
@@ -245,12 +244,12 @@ void MpvPlayerBackend::setFlag(const char *name, bool value)
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayerBackend::setDouble(const char *name, double value)
 {
     if (!m_mpv)
         return;
-    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &value);
+    mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
 }

@@ -9,7 +9,8 @@ struct mpv_event;
 
 // libmpv, locked down to plain audio playback: no scripts, no configuration files, no youtube-dl hook,
 // no video, no key bindings, no terminal or on-screen controller. Its events are drained on the main
-// thread, woken by mpv's wakeup callback through a queued call.
+// thread, woken by mpv's wakeup callback through a queued call. Every request is synchronous: mpv may run
+// a synchronous call ahead of queued asynchronous ones, which would let a late stop empty a fresh item.
 class MpvPlayerBackend final : public PlayerBackend
 {
     Q_OBJECT
@@ -42,9 +43,9 @@ private:
     void setDouble(const char *name, double value);
 
     mpv_handle *m_mpv = nullptr;
-    qint64 m_entryID = -1;       // playlist entry of the open item; -1 when none
-    bool m_started = false;      // mpv has begun that entry
-    bool m_ready = false;        // its start seek has landed
-    bool m_atEnd = false;        // the end has been reported and not left since
+    qint64 m_entryID = -1; // playlist entry of the open item; -1 when none
+    bool m_started = false; // mpv has begun that entry
+    bool m_ready = false; // its start seek has landed
+    bool m_atEnd = false; // the end has been reported and not left since
     std::optional<Seek> m_seekWhileOpening;
 };

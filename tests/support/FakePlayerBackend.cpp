@@ -2,7 +2,7 @@
 
 void FakePlayerBackend::open(const QUrl &source, double startAt)
 {
-    calls.append({QStringLiteral("open"), startAt, 0, source});
+    calls.append({ QStringLiteral("open"), startAt, 0, source });
     isOpen = true;
     isPaused = true;
     rate = 1.0;
@@ -12,33 +12,33 @@ void FakePlayerBackend::open(const QUrl &source, double startAt)
 
 void FakePlayerBackend::close()
 {
-    calls.append({QStringLiteral("close")});
+    calls.append({ QStringLiteral("close"), 0, 0, {} });
     isOpen = false;
     isPaused = true;
 }
 
 void FakePlayerBackend::play(double playRate)
 {
-    calls.append({QStringLiteral("play"), playRate});
+    calls.append({ QStringLiteral("play"), playRate, 0, {} });
     isPaused = false;
     rate = playRate;
 }
 
 void FakePlayerBackend::pause()
 {
-    calls.append({QStringLiteral("pause")});
+    calls.append({ QStringLiteral("pause"), 0, 0, {} });
     isPaused = true;
 }
 
 void FakePlayerBackend::setRate(double newRate)
 {
-    calls.append({QStringLiteral("setRate"), newRate});
+    calls.append({ QStringLiteral("setRate"), newRate, 0, {} });
     rate = newRate;
 }
 
 void FakePlayerBackend::seek(double seconds, double tolerance)
 {
-    calls.append({QStringLiteral("seek"), seconds, tolerance});
+    calls.append({ QStringLiteral("seek"), seconds, tolerance, {} });
 }
 
 void FakePlayerBackend::land(double seconds)

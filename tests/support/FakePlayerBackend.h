@@ -14,10 +14,10 @@ class FakePlayerBackend final : public PlayerBackend
 public:
     struct Call
     {
-        QString name;  // "open", "close", "play", "pause", "setRate", "seek"
-        double value = 0;      // start, rate or seek time
-        double tolerance = 0;  // seeks only
-        QUrl source;           // open only
+        QString name; // "open", "close", "play", "pause", "setRate", "seek"
+        double value = 0; // start, rate or seek time
+        double tolerance = 0; // seeks only
+        QUrl source; // open only
     };
 
     using PlayerBackend::PlayerBackend;
