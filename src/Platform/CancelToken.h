@@ -30,7 +30,7 @@ public:
         return m_cancelled;
     }
 
-    void onCancel(std::function<void()> handler)
+    void onCancel(std::function<void()> handler) const
     {
         {
             std::lock_guard lock(m_mutex);
@@ -47,7 +47,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     bool m_cancelled = false;
-    std::vector<std::function<void()>> m_handlers;
+    mutable std::vector<std::function<void()>> m_handlers;
 };
 
 using CancelTokenPtr = std::shared_ptr<CancelToken>;
