@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Models/SettingsKey.h"
+
+#include <QString>
+#include <QVariant>
+#include <QtQmlIntegration>
+
+// Every user setting as one plain value: the store holds the live copy, the settings screen edits a copy
+// and hands it back whole. The four provider keys are optional texts: a null QString means "none", which
+// is not the same as the empty text.
+struct AppSettings
+{
+    Q_GADGET
+    QML_VALUE_TYPE(appSettings)
+
+    Q_PROPERTY(QString openaiKey MEMBER openaiKey)
+    Q_PROPERTY(QString anthropicKey MEMBER anthropicKey)
+    Q_PROPERTY(QString whisperModel MEMBER whisperModel)
+    Q_PROPERTY(QString claudeModel MEMBER claudeModel)
+    Q_PROPERTY(QString accentHex MEMBER accentHex)
+    Q_PROPERTY(double bloomStrength MEMBER bloomStrength)
+    Q_PROPERTY(double glassBlur MEMBER glassBlur)
+    Q_PROPERTY(bool showSecondaryBloom MEMBER showSecondaryBloom)
+    Q_PROPERTY(QString userName MEMBER userName)
+    Q_PROPERTY(QString transcribeEngine MEMBER transcribeEngine)
+    Q_PROPERTY(QString localWhisperModel MEMBER localWhisperModel)
+    Q_PROPERTY(bool localWhisperPicked MEMBER localWhisperPicked)
+    Q_PROPERTY(QString transcribeLanguage MEMBER transcribeLanguage)
+    Q_PROPERTY(bool simplifiedChinese MEMBER simplifiedChinese)
+    Q_PROPERTY(QString summaryProvider MEMBER summaryProvider)
+    Q_PROPERTY(QString geminiKey MEMBER geminiKey)
+    Q_PROPERTY(QString customKey MEMBER customKey)
+    Q_PROPERTY(QString customBaseURL MEMBER customBaseURL)
+    Q_PROPERTY(QString openaiSummaryModel MEMBER openaiSummaryModel)
+    Q_PROPERTY(QString geminiModel MEMBER geminiModel)
+    Q_PROPERTY(QString customModel MEMBER customModel)
+    Q_PROPERTY(QString appLanguage MEMBER appLanguage)
+    Q_PROPERTY(double playbackRate MEMBER playbackRate)
+
+public:
+    QString openaiKey;
+    QString anthropicKey;
+    QString whisperModel = QStringLiteral("whisper-1");
+    QString claudeModel = QStringLiteral("claude-haiku-4-5-20251001");
+    QString accentHex = QStringLiteral("#d06a3a");
+    double bloomStrength = 0.85;
+    double glassBlur = 28;
+    bool showSecondaryBloom = true;
+    QString userName = QLatin1String("");
+    QString transcribeEngine = QStringLiteral("local");
+    QString localWhisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
+    bool localWhisperPicked = false;
+    QString transcribeLanguage = QLatin1String("");
+    bool simplifiedChinese = true;
+    QString summaryProvider = QStringLiteral("anthropic");
+    QString geminiKey;
+    QString customKey;
+    QString customBaseURL = QLatin1String("");
+    QString openaiSummaryModel = QStringLiteral("gpt-4o-mini");
+    QString geminiModel = QStringLiteral("gemini-3.1-flash-lite-preview");
+    QString customModel = QLatin1String("");
+    QString appLanguage = QStringLiteral("auto");
+    double playbackRate = 1.0;
+
+    // The field named by `key`: a QString, double or bool (a provider key may be a null QString).
+    QVariant value(SettingsKey::Key key) const;
+    // Writes the field named by `key`. A null or invalid value, or one that does not convert to the
+    // field's type, leaves the field as it is and gives false; this is how an empty value column keeps
+    // the default when a row is read.
+    bool setValue(SettingsKey::Key key, const QVariant &value);
+
+    friend bool operator==(const AppSettings &a, const AppSettings &b);
+    friend bool operator!=(const AppSettings &a, const AppSettings &b) { return !(a == b); }
+};
+
+Q_DECLARE_METATYPE(AppSettings)
