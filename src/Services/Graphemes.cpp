@@ -49,3 +49,13 @@ qsizetype Graphemes::count(QStringView text)
 {
     return split(text).size();
 }
+
+QString Graphemes::prefix(QStringView text, qsizetype n)
+{
+    if (n <= 0)
+        return {};
+    const QList<QStringView> characters = split(text);
+    if (n >= characters.size())
+        return text.toString();
+    return text.left(characters.at(n).data() - text.data()).toString();
+}
