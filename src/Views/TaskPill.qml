@@ -36,7 +36,7 @@ Item {
 
     function open() {
         if (opensEpisode && env && env.store)
-            env.store.navigate(AppViews.make("episode", task.episodeID));
+            env.store.navigate(AppViews.kindValue("episode"), task.episodeID);
     }
 
     visible: hasTask
