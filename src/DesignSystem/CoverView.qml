@@ -18,17 +18,10 @@ Item {
     property bool fill: false
 
     readonly property real side: fill ? Math.min(width, height) : size
-    readonly property var colors: coverColors(title)
+    readonly property var colors: Fmt.colorsFor(title)
     readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
 
-    function coverColors(text) {
-        return ["#d06a3a", "#e8a16c"];
-    }
-    function glyph(text) {
-        const trimmed = text.replace(/^[ \t]+|[ \t]+$/g, "");
-        return trimmed.length > 0 ? String.fromCodePoint(trimmed.codePointAt(0)).toUpperCase() : "·";
-    }
 
     implicitWidth: size
     implicitHeight: size
@@ -86,8 +79,9 @@ Item {
             }
         }
         Text {
+            objectName: "coverGlyph"
             anchors.centerIn: parent
-            text: cover.glyph(cover.title)
+            text: Fmt.glyph(cover.title)
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(Math.max(0.5 * cover.side, 1))
             font.weight: Font.Medium

@@ -1,18 +1,20 @@
 .pragma library
 
-// Navigation destinations as the views meet them: a kind ("show", "episode", "search", "listenNow",
-// "browse", "library", "knowledge", "settings") and, for the first three, a payload (id or text).
+// Navigation destinations as the views meet them: AppView values with a kind (its enumeration, in the
+// store's order) and a text (the show id, episode id or search text of the last three kinds).
+const kinds = ["listenNow", "browse", "library", "knowledge", "settings", "show", "episode", "search"];
 
 function kindOf(view) {
-    return view ? view.kind : "listenNow";
+    return view ? kinds[view.kind] || "listenNow" : "listenNow";
 }
 
 function payloadOf(view) {
-    return view && view.payload !== undefined ? view.payload : "";
+    return view && view.text ? view.text : "";
 }
 
-function make(kind, payload) {
-    return { kind: kind, payload: payload === undefined ? "" : payload };
+// The enumeration value of a kind name, as the store's goTo and navigate take it.
+function kindValue(name) {
+    return kinds.indexOf(name);
 }
 
 // The page's identity: a page keeps its state while this text stays the same. The search text is not
@@ -26,8 +28,4 @@ function identifier(view) {
     case "listenNow": return "listen-now";
     default: return kind;
     }
-}
-
-function same(a, b) {
-    return kindOf(a) === kindOf(b) && payloadOf(a) === payloadOf(b);
 }

@@ -65,7 +65,7 @@ Item {
         updater: root.updater
         taskCenter: root.taskCenter
         modelContext: root.modelContext
-        brandAccent: root.settings ? root.settings.accentHex : Tokens.brandOrange
+        brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
         appLanguage: root.appLanguage
         locale: root.appLanguage === "auto" ? Qt.locale() : Qt.locale(root.appLanguage)
     }

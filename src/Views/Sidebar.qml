@@ -49,7 +49,7 @@ Item {
 
     function goTo(kind, payload) {
         if (store)
-            store.goTo(AppViews.make(kind, payload));
+            store.goTo(AppViews.kindValue(kind), payload || "");
     }
 
     implicitWidth: 244

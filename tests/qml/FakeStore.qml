@@ -2,7 +2,14 @@ import QtQuick
 
 // Stands in for AppStore: records the navigation and search calls the views make.
 QtObject {
-    property var view: ({ kind: "listenNow", payload: "" })
+    // AppView: kind in the store's order (0 listen now, 1 browse, 2 library, 3 knowledge, 4 settings,
+    // 5 show, 6 episode, 7 search) and the text of the last three.
+    readonly property var kinds: ["listenNow", "browse", "library", "knowledge", "settings", "show", "episode", "search"]
+    property var view: ({ kind: 0, text: "" })
+
+    function make(name, text) {
+        return { kind: kinds.indexOf(name), text: text || "" };
+    }
     property string search: ""
     property var settings: ({ accentHex: "#d06a3a", bloomStrength: 0.85, showSecondaryBloom: true,
                               appLanguage: "en", userName: "" })
@@ -13,16 +20,16 @@ QtObject {
     }
     property var calls: []
 
-    function record(name, v) {
-        calls = calls.concat([name + ":" + v.kind + (v.payload ? ":" + v.payload : "")]);
+    function record(name, kind, text) {
+        calls = calls.concat([name + ":" + kinds[kind] + (text ? ":" + text : "")]);
     }
-    function goTo(v) {
-        record("goTo", v);
-        view = v;
+    function goTo(kind, text) {
+        record("goTo", kind, text);
+        view = { kind: kind, text: text || "" };
     }
-    function navigate(v) {
-        record("navigate", v);
-        view = v;
+    function navigate(kind, text) {
+        record("navigate", kind, text);
+        view = { kind: kind, text: text || "" };
     }
     function updateSearch(text) {
         calls = calls.concat(["updateSearch:" + text]);

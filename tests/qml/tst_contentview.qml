@@ -22,7 +22,7 @@ Item {
         when: windowShown
 
         function init() {
-            store.view = { kind: "listenNow", payload: "" };
+            store.view = store.make("listenNow", "");
             store.toasts = [];
             store.settings = { accentHex: "#d06a3a", bloomStrength: 0.85, showSecondaryBloom: true,
                                appLanguage: "en", userName: "" };
@@ -33,14 +33,14 @@ Item {
 
         function test_identity_data() {
             return [
-                { tag: "show", view: { kind: "show", payload: "show_1" }, id: "show-show_1" },
-                { tag: "episode", view: { kind: "episode", payload: "show_1_ep_2" }, id: "episode-show_1_ep_2" },
-                { tag: "search", view: { kind: "search", payload: "deep work" }, id: "search" },
-                { tag: "listenNow", view: { kind: "listenNow", payload: "" }, id: "listen-now" },
-                { tag: "browse", view: { kind: "browse", payload: "" }, id: "browse" },
-                { tag: "library", view: { kind: "library", payload: "" }, id: "library" },
-                { tag: "knowledge", view: { kind: "knowledge", payload: "" }, id: "knowledge" },
-                { tag: "settings", view: { kind: "settings", payload: "" }, id: "settings" }
+                { tag: "show", view: store.make("show", "show_1"), id: "show-show_1" },
+                { tag: "episode", view: store.make("episode", "show_1_ep_2"), id: "episode-show_1_ep_2" },
+                { tag: "search", view: store.make("search", "deep work"), id: "search" },
+                { tag: "listenNow", view: store.make("listenNow", ""), id: "listen-now" },
+                { tag: "browse", view: store.make("browse", ""), id: "browse" },
+                { tag: "library", view: store.make("library", ""), id: "library" },
+                { tag: "knowledge", view: store.make("knowledge", ""), id: "knowledge" },
+                { tag: "settings", view: store.make("settings", ""), id: "settings" }
             ];
         }
         function test_identity(data) {
@@ -49,31 +49,31 @@ Item {
         }
 
         function test_searchTextKeepsThePage() {
-            store.view = { kind: "search", payload: "a" };
+            store.view = store.make("search", "a");
             tryVerify(() => content.page && content.page.title === "Search");
             const page = content.page;
-            store.view = { kind: "search", payload: "ab" };
-            store.view = { kind: "search", payload: "abc" };
+            store.view = store.make("search", "ab");
+            store.view = store.make("search", "abc");
             wait(50);
             verify(content.page === page, "typing rebuilt the search page");
         }
 
         function test_newEpisodeMakesANewPage() {
-            store.view = { kind: "episode", payload: "e1" };
+            store.view = store.make("episode", "e1");
             tryVerify(() => content.viewIdentifier === "episode-e1" && content.page);
             const first = content.page;
-            store.view = { kind: "episode", payload: "e1" };
+            store.view = store.make("episode", "e1");
             wait(50);
             verify(content.page === first, "the same episode rebuilt its page");
-            store.view = { kind: "episode", payload: "e2" };
+            store.view = store.make("episode", "e2");
             tryVerify(() => content.page !== first);
         }
 
         function test_emptyPageShowsItsTitle() {
-            store.view = { kind: "knowledge", payload: "" };
+            store.view = store.make("knowledge", "");
             tryCompare(content.page, "title", "Knowledge");
             store.settings = Object.assign({}, store.settings, { appLanguage: "zh-Hans" });
-            store.view = { kind: "listenNow", payload: "" };
+            store.view = store.make("listenNow", "");
             tryCompare(content.page, "title", "现在收听");
         }
 

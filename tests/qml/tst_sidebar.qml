@@ -32,7 +32,7 @@ Item {
 
         function init() {
             store.calls = [];
-            store.view = { kind: "listenNow", payload: "" };
+            store.view = store.make("listenNow", "");
             store.search = "";
             store.player.currentEpisodeID = null;
             store.player.isPlaying = false;
@@ -118,10 +118,10 @@ Item {
             const listen = findChild(sidebar, "nav-listenNow");
             verify(listen.active);
             verify(!knowledge.active);
-            store.view = { kind: "knowledge", payload: "" };
+            store.view = store.make("knowledge", "");
             verify(knowledge.active);
             verify(!listen.active);
-            store.view = { kind: "settings", payload: "" };
+            store.view = store.make("settings", "");
             for (const kind of ["listenNow", "browse", "library", "knowledge"])
                 verify(!findChild(sidebar, "nav-" + kind).active, kind);
         }
