@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -251,6 +253,28 @@ private slots:
         QFETCH(QString, title);
         m_episode->setTitle(title);
         QTEST(ShareExport::suggestedFilename(m_episode), "name");
+    }
+
+    void reachableFromQml()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Tuvo
+            QtObject {
+                required property Episode episode
+                property string subject: ShareExport.shareSubject(episode)
+                property string file: ShareExport.suggestedFilename(episode) + "."
+                                      + ShareExport.fileExtension(ShareExport.Srt)
+            })",
+            QUrl());
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({ { QStringLiteral("episode"), QVariant::fromValue(m_episode) } }));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("subject").toString(), kTitle + QStringLiteral(" — The Long Table"));
+        QCOMPARE(object->property("file").toString(), QStringLiteral("Slow Reading- Part 2-3 — -Why--.srt"));
     }
 
     void exportWritesAtomically()
