@@ -73,6 +73,8 @@ public:
     AudioPlayerStore *player() const { return m_player; }
     MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
     ModelContext *context() const { return m_context; }
+    // The back stack, newest last.
+    QList<AppView> navStack() const { return m_navStack; }
 
     // Called each time a window's content comes on screen: takes the context, reads the settings and
     // restarts the feed refresh loop.
