@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Storage/Record.h"
+
+class Show;
+class TranscriptLineModel;
+class Highlight;
+Q_MOC_INCLUDE("Models/Show.h")
+Q_MOC_INCLUDE("Models/TranscriptLineModel.h")
+Q_MOC_INCLUDE("Models/Highlight.h")
+
+// One episode of a show.
+class Episode : public Record
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Episodes come from the store")
+    Q_CLASSINFO("tuvo.unique", "id")
+    Q_CLASSINFO("tuvo.type.audioSize", "integer")
+    Q_CLASSINFO("tuvo.link.show", "cascade")
+    Q_CLASSINFO("tuvo.children.transcriptLines", "TranscriptLineModel.episode")
+    Q_CLASSINFO("tuvo.children.highlights", "Highlight.episode")
+
+    TUVO_FIELD(QString, id, Id)
+    TUVO_FIELD(QString, guid, Guid)
+    TUVO_FIELD(QString, title, Title)
+    TUVO_FIELD(QString, episodeDescription, EpisodeDescription)
+    TUVO_FIELD(QDateTime, pubDate, PubDate)
+    TUVO_FIELD(double, duration, Duration)
+    TUVO_FIELD(QString, audioUrl, AudioUrl)
+    TUVO_FIELD(QString, audioType, AudioType)
+    TUVO_FIELD(QVariant, audioSize, AudioSize)
+    TUVO_FIELD(double, played, Played)
+    TUVO_FIELD(double, position, Position)
+    TUVO_FIELD(QDateTime, lastPlayedAt, LastPlayedAt)
+    TUVO_FIELD(bool, downloaded, Downloaded)
+    TUVO_FIELD(QDateTime, downloadedAt, DownloadedAt)
+    TUVO_FIELD(QString, localFilePath, LocalFilePath)
+    TUVO_FIELD(bool, transcribed, Transcribed)
+    TUVO_FIELD(QDateTime, transcribedAt, TranscribedAt)
+    TUVO_FIELD(QString, aiSummary, AiSummary)
+    TUVO_FIELD(QStringList, aiTakeaways, AiTakeaways)
+    TUVO_FIELD(QList<double>, aiTakeawayTimes, AiTakeawayTimes)
+    TUVO_FIELD(QStringList, aiConcepts, AiConcepts)
+    Q_PROPERTY(Show *show READ show WRITE setShow NOTIFY showChanged)
+    Q_PROPERTY(
+        QList<TranscriptLineModel *> transcriptLines READ transcriptLines NOTIFY transcriptLinesChanged STORED false)
+    Q_PROPERTY(QList<Highlight *> highlights READ highlights NOTIFY highlightsChanged STORED false)
+    Q_PROPERTY(bool inProgress READ isInProgress NOTIFY playedChanged STORED false)
+
+public:
+    Q_INVOKABLE explicit Episode(QObject *parent = nullptr);
+    Episode(const QString &id, const QString &guid, const QString &title, const QDateTime &pubDate, double duration,
+        const QString &audioUrl, const QString &episodeDescription = {}, const QString &audioType = {},
+        const QVariant &audioSize = {});
+
+    Show *show() const;
+    void setShow(Show *show);
+    QList<TranscriptLineModel *> transcriptLines() const;
+    QList<Highlight *> highlights() const;
+
+    // The transcript by start time; lines that start together keep the order the store gave them.
+    Q_INVOKABLE QList<TranscriptLineModel *> sortedTranscriptLines() const;
+    bool isInProgress() const { return m_played > 0 && m_played < 1; }
+
+Q_SIGNALS:
+    void showChanged();
+    void transcriptLinesChanged();
+    void highlightsChanged();
+};

@@ -1,0 +1,26 @@
+#include "Models/QueueItem.h"
+
+#include "Models/Episode.h"
+
+QueueItem::QueueItem(QObject *parent) : Record(parent)
+{
+}
+
+QueueItem::QueueItem(const QString &id, qint64 position, const QString &addedReason, const QDateTime &addedAt)
+    : QueueItem()
+{
+    m_id = id;
+    m_position = position;
+    m_addedReason = addedReason;
+    m_addedAt = addedAt;
+}
+
+Episode *QueueItem::episode() const
+{
+    return static_cast<Episode *>(linkTarget("episode"));
+}
+
+void QueueItem::setEpisode(Episode *episode)
+{
+    setLinkTarget("episode", episode);
+}

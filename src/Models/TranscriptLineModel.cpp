@@ -1,0 +1,26 @@
+#include "Models/TranscriptLineModel.h"
+
+#include "Models/Episode.h"
+
+TranscriptLineModel::TranscriptLineModel(QObject *parent) : Record(parent)
+{
+}
+
+TranscriptLineModel::TranscriptLineModel(double t, const QString &text, const QString &speaker, qint64 lineIndex)
+    : TranscriptLineModel()
+{
+    m_t = t;
+    m_text = text;
+    m_speaker = speaker;
+    m_lineIndex = lineIndex;
+}
+
+Episode *TranscriptLineModel::episode() const
+{
+    return static_cast<Episode *>(linkTarget("episode"));
+}
+
+void TranscriptLineModel::setEpisode(Episode *episode)
+{
+    setLinkTarget("episode", episode);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTranslator>
+#include <QtQmlIntegration>
+#include <atomic>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Interface texts are written in English and looked up by their exact English wording at display time,
+// in the table of the current language, falling back to the English text. Only Simplified Chinese has a
+// table.
+//
+// QML sees one instance: views write either `qsTr("Settings")` (the instance installs itself as the
+// application's translator and re-evaluates every qsTr binding when the language changes) or
+// `L10n.lookup("Settings")` in bindings that also read `L10n.code`.
+class L10n : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(AppLanguage::Value language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString code READ code NOTIFY languageChanged)
+    Q_PROPERTY(QLocale locale READ locale NOTIFY languageChanged)
+
+public:
+    using Table = QHash<QString, QString>;
+
+    // Built once on first use (safe from any thread), read-only afterwards.
+    static const QHash<QString, Table> &tables();
+    static const Table &zh_Hans();
+
+    // The text to show for `english` under `language`.
+    static QString lookup(
+        const QString &english, AppLanguage::Value language, const QLocale &system = QLocale::system());
+
+    // Hosts of the providers' key consoles, named in the settings screen's help lines.
+    static constexpr QLatin1StringView openaiKeyConsole { "platform.openai.com" };
+    static constexpr QLatin1StringView anthropicKeyConsole { "console.anthropic.com" };
+    static constexpr QLatin1StringView geminiKeyConsole { "aistudio.google.com" };
+
+    // The process's one instance; created on the main thread on first use.
+    static L10n *instance();
+    static L10n *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    AppLanguage::Value language() const { return m_language.load(); }
+    void setLanguage(AppLanguage::Value language);
+    // The appLanguage setting's text; one that names no language means Auto.
+    Q_INVOKABLE void setLanguageFromSetting(const QString &appLanguage);
+    QString code() const { return AppLanguage::lookupCode(language()); }
+    QLocale locale() const { return AppLanguage::locale(language()); }
+
+    Q_INVOKABLE QString lookup(const QString &english) const { return lookup(english, language()); }
+
+signals:
+    void languageChanged();
+
+private:
+    class Translator : public QTranslator
+    {
+    public:
+        explicit Translator(const L10n *owner) : m_owner(owner) { }
+        bool isEmpty() const override { return false; }
+        QString translate(
+            const char *context, const char *sourceText, const char *disambiguation, int n) const override;
+
+    private:
+        const L10n *m_owner;
+    };
+
+    L10n();
+
+    std::atomic<AppLanguage::Value> m_language { AppLanguage::Auto };
+    Translator m_translator { this };
+    QList<QPointer<QQmlEngine>> m_engines;
+};

@@ -1,0 +1,539 @@
+#include "Storage/ModelContext.h"
+
+#include "Models/TranscriptLineModel.h"
+#include "Storage/TextFold.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaProperty>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <sqlite3.h>
+
+using Schema::Kind;
+
+namespace {
+
+void foldFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString folded = TextFold::fold(QString::fromUtf16(text, bytes / 2));
+    sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+QVariant nullIfAbsent(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+QVariant toColumn(Kind kind, const QVariant &value)
+{
+    switch (kind) {
+    case Kind::Text:
+        return nullIfAbsent(value.toString());
+    case Kind::Real:
+    case Kind::Integer:
+        return value;
+    case Kind::Flag:
+        return value.toBool() ? 1 : 0;
+    case Kind::Date: {
+        const QDateTime date = value.toDateTime();
+        return date.isValid() ? QVariant(date.toMSecsSinceEpoch()) : QVariant();
+    }
+    case Kind::TextList: {
+        const QStringList list = value.toStringList();
+        return list.isEmpty() ? QVariant()
+                              : QVariant(QString::fromUtf8(
+                                  QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact)));
+    }
+    case Kind::RealList: {
+        const auto list = value.value<QList<double>>();
+        if (list.isEmpty())
+            return {};
+        QJsonArray array;
+        for (double d : list)
+            array.append(std::isfinite(d) ? d : -1.0);
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    }
+    case Kind::OptionalInteger:
+        return value.isNull() ? QVariant() : QVariant(value.toLongLong());
+    case Kind::OptionalReal:
+        return value.isNull() ? QVariant() : QVariant(value.toDouble());
+    case Kind::OptionalFlag:
+        return value.isNull() ? QVariant() : QVariant(value.toBool() ? 1 : 0);
+    case Kind::Link:
+        break;
+    }
+    return {};
+}
+
+QVariant fromColumn(Kind kind, const QVariant &column)
+{
+    const bool absent = column.isNull();
+    switch (kind) {
+    case Kind::Text: {
+        if (absent)
+            return QString();
+        QString text = column.toString();
+        return text.isNull() ? QString(QLatin1String("")) : text; // stored empty text stays present
+    }
+    case Kind::Real:
+        return column.toDouble();
+    case Kind::Integer:
+        return column.toLongLong();
+    case Kind::Flag:
+        return column.toLongLong() != 0;
+    case Kind::Date:
+        return absent ? QDateTime() : QDateTime::fromMSecsSinceEpoch(column.toLongLong(), Qt::UTC);
+    case Kind::TextList: {
+        QStringList list;
+        for (const QJsonValue &v : QJsonDocument::fromJson(column.toString().toUtf8()).array())
+            list.append(v.toString());
+        return list;
+    }
+    case Kind::RealList: {
+        QList<double> list;
+        for (const QJsonValue &v : QJsonDocument::fromJson(column.toString().toUtf8()).array())
+            list.append(v.toDouble(-1));
+        return QVariant::fromValue(list);
+    }
+    case Kind::OptionalInteger:
+        return absent ? QVariant() : QVariant(column.toLongLong());
+    case Kind::OptionalReal:
+        return absent ? QVariant() : QVariant(column.toDouble());
+    case Kind::OptionalFlag:
+        return absent ? QVariant() : QVariant(column.toLongLong() != 0);
+    case Kind::Link:
+        break;
+    }
+    return {};
+}
+
+QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString &columns)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns, QString::fromLatin1(table.name));
+    if (!fetch.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + fetch.where;
+    if (!fetch.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + fetch.orderBy;
+    if (fetch.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(fetch.limit);
+    return sql;
+}
+
+int connectionCounter = 0;
+
+} // namespace
+
+ModelContext::ModelContext(const QString &connectionName) : m_connection(connectionName)
+{
+}
+
+ModelContext::~ModelContext()
+{
+    if (m_inTransaction)
+        execute(QStringLiteral("ROLLBACK"));
+    qDeleteAll(m_statements);
+    m_statements.clear();
+    // Records are children of the context; free them before the connection goes.
+    for (QObject *child : children())
+        delete child;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QString ModelContext::defaultStorePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Tuvo/Tuvo.store"));
+}
+
+std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QString *error)
+{
+    std::unique_ptr<ModelContext> ctx(new ModelContext(QStringLiteral("tuvo-store-%1").arg(++connectionCounter)));
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("The library at %1 cannot be opened: %2").arg(filePath, reason);
+        return nullptr;
+    };
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return fail(QStringLiteral("its folder cannot be created."));
+    if (QFileInfo(filePath).isDir())
+        return fail(QStringLiteral("it is a folder."));
+    ctx->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ctx->m_connection);
+    ctx->m_db.setDatabaseName(filePath);
+    if (!ctx->m_db.open())
+        return fail(ctx->m_db.lastError().text());
+
+    const QVariant handle = ctx->m_db.driver()->handle();
+    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    if (!db
+        || sqlite3_create_function_v2(db, "tuvo_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+               nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+        return fail(QStringLiteral("the search function cannot be registered."));
+
+    QString reason;
+    if (!ctx->prepareSchema(&reason))
+        return fail(reason);
+    return ctx;
+}
+
+bool ModelContext::prepareSchema(QString *error)
+{
+    // Read before writing anything: a foreign or damaged file must stay exactly as it is.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = probe.lastError().databaseText();
+        return false;
+    }
+    QSet<QString> existing;
+    while (probe.next())
+        existing.insert(probe.value(0).toString());
+    probe.finish();
+
+    if (!existing.isEmpty()) {
+        if (!existing.contains(QStringLiteral("TuvoMetadata"))) {
+            *error = QStringLiteral("it is not a Tuvo library.");
+            return false;
+        }
+        QSqlQuery version(m_db);
+        if (!version.exec(QStringLiteral("SELECT value FROM TuvoMetadata WHERE key = 'schemaVersion'"))
+            || !version.next()) {
+            *error = QStringLiteral("it has no schema version.");
+            return false;
+        }
+        const QString found = version.value(0).toString();
+        if (found != QLatin1String(Schema::kVersion)) {
+            *error = QStringLiteral("it was written with schema version %1, and this Tuvo reads only %2.")
+                         .arg(found, QLatin1String(Schema::kVersion));
+            return false;
+        }
+    }
+
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!existing.isEmpty())
+        return true;
+
+    QStringList statements { QStringLiteral("CREATE TABLE TuvoMetadata (key TEXT PRIMARY KEY, value TEXT NOT NULL)") };
+    for (const Schema::Table &table : Schema::tables())
+        statements += table.createStatements();
+    statements += Schema::searchIndexStatements();
+    if (!ensureTransaction()) {
+        *error = m_lastError;
+        return false;
+    }
+    for (const QString &sql : statements)
+        if (!execute(sql, {}, error))
+            return false;
+    if (!execute(QStringLiteral("INSERT INTO TuvoMetadata (key, value) VALUES ('schemaVersion', ?)"),
+            { QString::fromLatin1(Schema::kVersion) }, error))
+        return false;
+    return save(error);
+}
+
+bool ModelContext::execute(const QString &sql, const QVariantList &args, QString *error)
+{
+    QSqlQuery &query = statement(sql);
+    for (int i = 0; i < args.size(); ++i)
+        query.bindValue(i, args[i]);
+    if (query.exec()) {
+        query.finish();
+        return true;
+    }
+    m_lastError = query.lastError().databaseText();
+    if (error)
+        *error = m_lastError;
+    query.finish();
+    return false;
+}
+
+QSqlQuery &ModelContext::statement(const QString &sql)
+{
+    QSqlQuery *&query = m_statements[sql];
+    if (!query) {
+        query = new QSqlQuery(m_db);
+        query->setForwardOnly(true);
+        query->prepare(sql);
+    }
+    return *query;
+}
+
+bool ModelContext::ensureTransaction()
+{
+    if (m_inTransaction)
+        return true;
+    m_inTransaction = execute(QStringLiteral("BEGIN"));
+    return m_inTransaction;
+}
+
+bool ModelContext::hasChanges() const
+{
+    return m_inTransaction || !m_dirty.isEmpty();
+}
+
+void ModelContext::bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const
+{
+    int i = 0;
+    for (const Schema::Column &column : table.columns) {
+        if (column.kind == Kind::Link) {
+            const Record::Link link = record->m_links.value(column.name);
+            const qint64 rowId = link.target ? link.target->m_rowId : link.rowId;
+            query.bindValue(i++, rowId > 0 ? QVariant(rowId) : QVariant());
+        } else {
+            query.bindValue(i++, toColumn(column.kind, table.meta->property(column.property).read(record)));
+        }
+    }
+}
+
+bool ModelContext::insert(Record *record, QString *error)
+{
+    auto refuse = [&](const QString &reason) {
+        m_lastError = reason;
+        if (error)
+            *error = reason;
+        if (!record->m_context)
+            record->deleteLater();
+        return false;
+    };
+    if (record->m_context)
+        return refuse(QStringLiteral("The record is already in the store."));
+    const Schema::Table &table = Schema::table(record->metaObject());
+    if (!ensureTransaction() || !flush(error))
+        return refuse(m_lastError);
+    QSqlQuery &query = statement(table.insertStatement());
+    bindFields(query, table, record);
+    if (!query.exec()) {
+        const QSqlError sqlError = query.lastError();
+        query.finish();
+        if (sqlError.nativeErrorCode() == QLatin1String("2067")
+            || sqlError.databaseText().contains(QLatin1String("UNIQUE")))
+            return refuse(QStringLiteral("A %1 with %2 \"%3\" is already in the store.")
+                              .arg(QString::fromLatin1(table.name), QString::fromLatin1(table.unique),
+                                  table.meta->property(table.column(table.unique)->property).read(record).toString()));
+        return refuse(sqlError.databaseText());
+    }
+    record->m_rowId = query.lastInsertId().toLongLong();
+    query.finish();
+    record->m_context = this;
+    record->setParent(this);
+    for (auto it = record->m_links.begin(); it != record->m_links.end(); ++it)
+        if (it->target)
+            it->rowId = it->target->m_rowId;
+    m_identity[table.meta].insert(record->m_rowId, record);
+    return true;
+}
+
+void ModelContext::markDirty(Record *record)
+{
+    if (!record->m_deleted)
+        m_dirty.insert(record);
+}
+
+bool ModelContext::flush(QString *error)
+{
+    if (m_dirty.isEmpty())
+        return true;
+    if (!ensureTransaction()) {
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    bool ok = true;
+    const QSet<Record *> dirty = std::exchange(m_dirty, {});
+    for (Record *record : dirty) {
+        const Schema::Table &table = Schema::table(record->metaObject());
+        QSqlQuery &query = statement(table.updateStatement());
+        bindFields(query, table, record);
+        query.bindValue(int(table.columns.size()), record->m_rowId);
+        if (!query.exec()) {
+            // A refused change (a taken unique value) fails alone; the rest of the transaction stands.
+            ok = false;
+            m_lastError = query.lastError().databaseText();
+            if (error)
+                *error = m_lastError;
+        }
+        query.finish();
+    }
+    return ok;
+}
+
+bool ModelContext::save(QString *error)
+{
+    bool ok = flush(error);
+    if (!m_inTransaction)
+        return ok;
+    if (!execute(QStringLiteral("COMMIT"), {}, error)) {
+        execute(QStringLiteral("ROLLBACK"));
+        m_inTransaction = false;
+        return false;
+    }
+    m_inTransaction = false;
+    for (Record *record : std::exchange(m_removed, {}))
+        record->deleteLater();
+    Q_EMIT saved();
+    return ok;
+}
+
+Record *ModelContext::materialize(const Schema::Table &table, const QSqlQuery &query)
+{
+    const qint64 rowId = query.value(0).toLongLong();
+    QHash<qint64, Record *> &known = m_identity[table.meta];
+    if (Record *existing = known.value(rowId))
+        return existing;
+    Record *record = qobject_cast<Record *>(table.meta->newInstance(Q_ARG(QObject *, this)));
+    Q_ASSERT(record);
+    record->m_loading = true;
+    int i = 1;
+    for (const Schema::Column &column : table.columns) {
+        const QVariant value = query.value(i++);
+        if (column.kind == Kind::Link)
+            record->m_links[column.name].rowId = value.isNull() ? 0 : value.toLongLong();
+        else
+            table.meta->property(column.property).write(record, fromColumn(column.kind, value));
+    }
+    record->m_loading = false;
+    record->m_rowId = rowId;
+    record->m_context = this;
+    known.insert(rowId, record);
+    return record;
+}
+
+QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch)
+{
+    QList<Record *> records;
+    flush();
+    const Schema::Table &table = Schema::table(&type);
+    QSqlQuery &query = statement(selectSql(table, fetch, table.selectColumns()));
+    for (int i = 0; i < fetch.args.size(); ++i)
+        query.bindValue(i, fetch.args[i]);
+    if (!query.exec()) {
+        m_lastError = query.lastError().databaseText();
+        qWarning("store: fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
+        return records;
+    }
+    while (query.next())
+        records.append(materialize(table, query));
+    query.finish();
+    return records;
+}
+
+int ModelContext::countRecords(const QMetaObject &type, const Fetch &fetch)
+{
+    flush();
+    QSqlQuery &query = statement(selectSql(Schema::table(&type), fetch, QStringLiteral("COUNT(*)")));
+    for (int i = 0; i < fetch.args.size(); ++i)
+        query.bindValue(i, fetch.args[i]);
+    const int n = query.exec() && query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return n;
+}
+
+QList<TranscriptLineModel *> ModelContext::searchTranscriptLines(const QString &text, int limit)
+{
+    const QString folded = TextFold::fold(text);
+    if (folded.isEmpty() || limit <= 0)
+        return {};
+    Fetch fetch { {}, {}, QStringLiteral("t ASC"), limit };
+    if (folded.toUcs4().size() >= 3) {
+        // A trigram phrase query: the whole folded text as one quoted string, quotes doubled.
+        fetch.where = QStringLiteral("pk IN (SELECT rowid FROM TranscriptLineSearch WHERE folded MATCH ?)");
+        fetch.args = { QString(u'"' + QString(folded).replace(u'"', QStringLiteral("\"\"")) + u'"') };
+    } else {
+        fetch.where = QStringLiteral("instr(tuvo_fold(text), ?) > 0");
+        fetch.args = { folded };
+    }
+    return fetch.where.isEmpty() ? QList<TranscriptLineModel *>() : this->fetch<TranscriptLineModel>(fetch);
+}
+
+Record *ModelContext::recordFor(const QMetaObject *type, qint64 rowId)
+{
+    if (Record *known = m_identity.value(type).value(rowId))
+        return known;
+    const QList<Record *> found = fetchRecords(*type, { QStringLiteral("pk = ?"), { rowId }, {}, 1 });
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<Record *> ModelContext::childrenOf(const Record *parent, const Schema::ChildList &list)
+{
+    return fetchRecords(*list.childType,
+        { QStringLiteral("\"%1\" = ?").arg(QString::fromLatin1(list.link)), { parent->m_rowId }, {}, -1 });
+}
+
+void ModelContext::dropFromParents(Record *record)
+{
+    const Schema::Table &table = Schema::table(record->metaObject());
+    for (const Schema::Column &column : table.columns) {
+        if (column.kind != Kind::Link || !column.cascade)
+            continue;
+        Record *parent = record->m_links.value(column.name).target;
+        if (!parent)
+            continue;
+        for (const Schema::ChildList &list : Schema::table(parent->metaObject()).children) {
+            if (list.childType != table.meta || list.link != column.name)
+                continue;
+            auto it = parent->m_children.find(list.list);
+            if (it != parent->m_children.end() && it->items.removeOne(record)) {
+                const QMetaObject *meta = parent->metaObject();
+                meta->property(meta->indexOfProperty(list.list.constData())).notifySignal().invoke(parent);
+            }
+        }
+    }
+}
+
+void ModelContext::detach(Record *record)
+{
+    // Children that are loaded go with their parent in memory; the file's cascades take the rest.
+    for (const Schema::ChildList &list : Schema::table(record->metaObject()).children) {
+        const QList<Record *> loaded = m_identity.value(list.childType).values();
+        for (Record *child : loaded) {
+            const Record::Link link = child->m_links.value(list.link);
+            if (!child->m_deleted && (link.target == record || link.rowId == record->m_rowId))
+                detach(child);
+        }
+    }
+    record->m_deleted = true;
+    m_dirty.remove(record);
+    m_identity[record->metaObject()].remove(record->m_rowId);
+    m_removed.append(record);
+    dropFromParents(record);
+
+    // Plain links to the record now read absent.
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const Schema::Column &column : table.columns) {
+            if (column.kind != Kind::Link || column.cascade || column.target != record->metaObject())
+                continue;
+            for (Record *other : m_identity.value(table.meta)) {
+                auto it = other->m_links.find(column.name);
+                if (it == other->m_links.end() || (it->target != record && it->rowId != record->m_rowId))
+                    continue;
+                *it = {};
+                table.meta->property(column.property).notifySignal().invoke(other);
+            }
+        }
+    }
+}
+
+void ModelContext::remove(Record *record)
+{
+    if (!record || record->m_context != this || record->m_deleted)
+        return;
+    const qint64 rowId = record->m_rowId;
+    const QByteArray table = record->metaObject()->className();
+    flush();
+    detach(record);
+    if (ensureTransaction())
+        execute(QStringLiteral("DELETE FROM \"%1\" WHERE pk = ?").arg(QString::fromLatin1(table)), { rowId });
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Storage/Record.h"
+#include "Storage/Schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class QSqlQuery;
+class TranscriptLineModel;
+
+// What to fetch: a filter with bound values, an order and a limit. `where` and `orderBy` name fields as
+// columns (links by their field name, holding the linked row's key); values always travel in `args`.
+struct Fetch
+{
+    QString where = {};
+    QVariantList args = {};
+    QString orderBy = {};
+    int limit = -1;
+};
+
+// The main context of the object store: one SQLite file, one identity map, main thread only. Writes go
+// into one open transaction that save() commits, so a fetch always sees what was inserted or changed
+// before it, and a failed save leaves the file as it was at the last good save.
+class ModelContext : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The store is opened at start-up")
+public:
+    ~ModelContext() override;
+
+    // Opens (and on first use creates) the store. A file that is not a store of this schema version is
+    // refused with a reason and left untouched.
+    static std::unique_ptr<ModelContext> open(const QString &filePath, QString *error = nullptr);
+    static QString defaultStorePath();
+
+    // Takes ownership. Refuses a record whose unique field is already taken; a refused record is
+    // deleted later and must not be used.
+    bool insert(Record *record, QString *error = nullptr);
+    // Deletes the record with everything that cascades from it; links to it read absent from now on.
+    // The object itself is freed after the next save.
+    void remove(Record *record);
+    Q_INVOKABLE bool save(QString *error = nullptr);
+    bool hasChanges() const;
+
+    template<typename T> QList<T *> fetch(const Fetch &fetch = {})
+    {
+        return recordsAs<T>(fetchRecords(T::staticMetaObject, fetch));
+    }
+    template<typename T> T *fetchById(const QString &id)
+    {
+        const QList<T *> found = fetch<T>({ QStringLiteral("id = ?"), { id }, {}, 1 });
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    template<typename T> int count(const Fetch &fetch = {}) { return countRecords(T::staticMetaObject, fetch); }
+
+    QList<Record *> fetchRecords(const QMetaObject &type, const Fetch &fetch);
+    int countRecords(const QMetaObject &type, const Fetch &fetch);
+
+    // Lines whose text contains `text`, ignoring case and accents, by start time.
+    QList<TranscriptLineModel *> searchTranscriptLines(const QString &text, int limit);
+
+    QString lastError() const { return m_lastError; }
+
+Q_SIGNALS:
+    // After every save that wrote something; list models refresh on it.
+    void saved();
+
+private:
+    friend class Record;
+    explicit ModelContext(const QString &connectionName);
+
+    bool prepareSchema(QString *error);
+    bool execute(const QString &sql, const QVariantList &args = {}, QString *error = nullptr);
+    QSqlQuery &statement(const QString &sql);
+    bool ensureTransaction();
+    bool flush(QString *error = nullptr);
+    void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;
+    Record *materialize(const Schema::Table &table, const QSqlQuery &query);
+    Record *recordFor(const QMetaObject *type, qint64 rowId);
+    QList<Record *> childrenOf(const Record *parent, const Schema::ChildList &list);
+    void markDirty(Record *record);
+    void detach(Record *record);
+    void dropFromParents(Record *record);
+
+    QString m_connection;
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery *> m_statements;
+    QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
+    QSet<Record *> m_dirty;
+    QList<Record *> m_removed;
+    bool m_inTransaction = false;
+    QString m_lastError;
+};

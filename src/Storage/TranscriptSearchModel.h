@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Storage/RecordListModel.h"
+
+// Transcript lines containing the query text (case and accents ignored), by start time.
+class TranscriptSearchModel : public RecordListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString query READ text WRITE setText NOTIFY queryChanged)
+public:
+    explicit TranscriptSearchModel(QObject *parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+Q_SIGNALS:
+    void queryChanged();
+
+protected:
+    std::optional<Fetch> query() const override;
+    QList<Record *> run(const Fetch &fetch) override;
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,438 @@
+#include "Models/AppSettingsRecord.h"
+#include "Models/Concept.h"
+#include "Models/Episode.h"
+#include "Models/Highlight.h"
+#include "Models/QueueItem.h"
+#include "Models/Show.h"
+#include "Models/TranscriptLineModel.h"
+#include "Storage/EpisodesModel.h"
+#include "Storage/ModelContext.h"
+#include "Storage/QueueModel.h"
+#include "Storage/TranscriptSearchModel.h"
+#include "TempDataDirs.h"
+
+#include <QAbstractItemModelTester>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QDateTime kAdded(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+struct Library
+{
+    std::unique_ptr<ModelContext> ctx;
+    Show *show = nullptr;
+    Episode *first = nullptr;
+    Episode *second = nullptr;
+};
+
+Episode *addEpisode(ModelContext *ctx, Show *show, const QString &id, int day)
+{
+    auto *episode = new Episode(id, id + QStringLiteral("-guid"), QStringLiteral("Episode ") + id,
+        QDateTime(QDate(2026, 1, day), QTime(8, 0), Qt::UTC), 1800,
+        QStringLiteral("https://example.org/") + id + QStringLiteral(".mp3"));
+    episode->setShow(show);
+    ctx->insert(episode);
+    return episode;
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+    QString storePath() const { return m_dirs->dataHome() + QStringLiteral("/Tuvo/Tuvo.store"); }
+
+    Library library()
+    {
+        Library lib;
+        QString error;
+        lib.ctx = ModelContext::open(storePath(), &error);
+        if (!lib.ctx)
+            qFatal("open failed: %s", qPrintable(error));
+        lib.show = new Show(QStringLiteral("show_a"), QStringLiteral("Show A"), QStringLiteral("Host"),
+            QStringLiteral("https://example.org/feed"), QStringLiteral("https://example.org/a.png"), {}, {}, {}, {},
+            kAdded);
+        lib.ctx->insert(lib.show);
+        lib.first = addEpisode(lib.ctx.get(), lib.show, QStringLiteral("show_a_ep_1"), 1);
+        lib.second = addEpisode(lib.ctx.get(), lib.show, QStringLiteral("show_a_ep_2"), 2);
+        for (Episode *episode : { lib.first, lib.second }) {
+            for (int i = 0; i < 3; ++i) {
+                auto *line = new TranscriptLineModel(i * 10, QStringLiteral("line %1").arg(i), {}, i);
+                line->setEpisode(episode);
+                lib.ctx->insert(line);
+            }
+            auto *highlight
+                = new Highlight(QStringLiteral("hl_") + episode->id(), 10, QStringLiteral("line 1"), {}, kAdded);
+            highlight->setEpisode(episode);
+            lib.ctx->insert(highlight);
+        }
+        lib.ctx->save();
+        return lib;
+    }
+
+    std::unique_ptr<TempDataDirs> m_dirs;
+
+private Q_SLOTS:
+    void init() { m_dirs = std::make_unique<TempDataDirs>(); }
+    void cleanup() { m_dirs.reset(); }
+
+    void newRecordsHaveTheirDefaults()
+    {
+        Show show(QStringLiteral("show_x"), {}, {}, {}, {}, {}, {}, {}, {}, kAdded);
+        QCOMPARE(show.autoQueue(), QStringLiteral("off"));
+        QVERIFY(show.episodes().isEmpty());
+        Episode episode(QStringLiteral("e"), QStringLiteral("g"), QStringLiteral("t"), kAdded, 0, {});
+        QCOMPARE(episode.played(), 0.0);
+        QCOMPARE(episode.position(), 0.0);
+        QVERIFY(!episode.downloaded() && !episode.transcribed());
+        QVERIFY(episode.aiSummary().isNull() && episode.aiTakeaways().isEmpty() && episode.aiConcepts().isEmpty());
+        QVERIFY(!episode.lastPlayedAt().isValid() && !episode.downloadedAt().isValid());
+        QVERIFY(episode.localFilePath().isNull() && !episode.transcribedAt().isValid());
+        QVERIFY(episode.transcriptLines().isEmpty() && episode.highlights().isEmpty());
+        QVERIFY(!episode.show());
+    }
+
+    void inProgressIsStrictlyBetweenZeroAndOne_data()
+    {
+        QTest::addColumn<double>("played");
+        QTest::addColumn<bool>("inProgress");
+        QTest::newRow("untouched") << 0.0 << false;
+        QTest::newRow("half") << 0.5 << true;
+        QTest::newRow("finished") << 1.0 << false;
+    }
+    void inProgressIsStrictlyBetweenZeroAndOne()
+    {
+        QFETCH(double, played);
+        Episode episode;
+        episode.setPlayed(played);
+        QTEST(episode.isInProgress(), "inProgress");
+    }
+
+    void everyFieldSurvivesReopening()
+    {
+        const QDateTime later = kAdded.addSecs(3600);
+        {
+            auto ctx = ModelContext::open(storePath());
+            auto *show = new Show(QStringLiteral("show_1"), QStringLiteral("Title ✓"), QStringLiteral("Host"),
+                QStringLiteral("https://f"), QStringLiteral("https://a"), QStringLiteral("Pub"), QStringLiteral("Desc"),
+                QStringLiteral("Tech"), qint64(1234567890123), kAdded);
+            QVERIFY(ctx->insert(show));
+            auto *episode = new Episode(QStringLiteral("show_1_ep_x"), QStringLiteral("guid"), QStringLiteral("Ep"),
+                kAdded, 61.5, QStringLiteral("https://audio"), QStringLiteral(""), QStringLiteral("audio/mpeg"),
+                qint64(5000000000));
+            episode->setShow(show);
+            QVERIFY(ctx->insert(episode));
+            episode->setPlayed(0.25);
+            episode->setPosition(15.5);
+            episode->setLastPlayedAt(later);
+            episode->setDownloaded(true);
+            episode->setDownloadedAt(later);
+            episode->setLocalFilePath(QStringLiteral("/tmp/x.mp3"));
+            episode->setTranscribed(true);
+            episode->setTranscribedAt(later);
+            episode->setAiSummary(QStringLiteral("Summary"));
+            episode->setAiTakeaways({ QStringLiteral("one"), QStringLiteral("two") });
+            episode->setAiTakeawayTimes({ 12.0, -1.0 });
+            episode->setAiConcepts({ QStringLiteral("Attention") });
+            auto *line = new TranscriptLineModel(3, QStringLiteral("Hello"), QStringLiteral("Speaker 1"), 7);
+            line->setEpisode(episode);
+            QVERIFY(ctx->insert(line));
+            auto *highlight = new Highlight(QStringLiteral("hl_1"), 3, QStringLiteral("Hello"), {}, later);
+            highlight->setEpisode(episode);
+            QVERIFY(ctx->insert(highlight));
+            QVERIFY(ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2,
+                { QStringLiteral("show_1_ep_x") }, kAdded, QStringLiteral("Def"), later)));
+            QVERIFY(ctx->insert(new AppSettingsRecord(QStringLiteral("bloomStrength"), {}, 0.5, {})));
+            QVERIFY(ctx->insert(new AppSettingsRecord(QStringLiteral("showSecondaryBloom"), {}, {}, false)));
+            auto *item = new QueueItem(QStringLiteral("show_1_ep_x"), 1000, QStringLiteral("manual"), later);
+            item->setEpisode(episode);
+            QVERIFY(ctx->insert(item));
+            QVERIFY(ctx->save());
+        }
+        auto ctx = ModelContext::open(storePath());
+        Show *show = ctx->fetchById<Show>(QStringLiteral("show_1"));
+        QVERIFY(show);
+        QCOMPARE(show->title(), QStringLiteral("Title ✓"));
+        QCOMPARE(show->publisher(), QStringLiteral("Pub"));
+        QCOMPARE(show->itunesId(), QVariant(qint64(1234567890123)));
+        QCOMPARE(show->addedAt(), kAdded);
+        QCOMPARE(show->autoQueue(), QStringLiteral("off"));
+        QCOMPARE(show->episodes().size(), 1);
+        Episode *episode = show->episodes().first();
+        QCOMPARE(episode->show(), show);
+        QCOMPARE(episode->duration(), 61.5);
+        QVERIFY(!episode->episodeDescription().isNull() && episode->episodeDescription().isEmpty());
+        QCOMPARE(episode->audioSize(), QVariant(qint64(5000000000)));
+        QCOMPARE(episode->played(), 0.25);
+        QCOMPARE(episode->position(), 15.5);
+        QCOMPARE(episode->lastPlayedAt(), later);
+        QVERIFY(episode->downloaded() && episode->transcribed());
+        QCOMPARE(episode->localFilePath(), QStringLiteral("/tmp/x.mp3"));
+        QCOMPARE(episode->aiTakeaways(), QStringList({ QStringLiteral("one"), QStringLiteral("two") }));
+        QCOMPARE(episode->aiTakeawayTimes(), QList<double>({ 12.0, -1.0 }));
+        QCOMPARE(episode->aiConcepts(), QStringList { QStringLiteral("Attention") });
+        QCOMPARE(episode->transcriptLines().size(), 1);
+        TranscriptLineModel *line = episode->transcriptLines().first();
+        QCOMPARE(line->speaker(), QStringLiteral("Speaker 1"));
+        QCOMPARE(line->lineIndex(), 7);
+        QCOMPARE(episode->highlights().first()->createdAt(), later);
+        QVERIFY(episode->highlights().first()->note().isNull());
+        Concept *idea = ctx->fetch<Concept>().value(0);
+        QVERIFY(idea);
+        QCOMPARE(idea->episodeIDs(), QStringList { QStringLiteral("show_1_ep_x") });
+        QCOMPARE(idea->aiDefinedAt(), later);
+        const auto settings = ctx->fetch<AppSettingsRecord>({ {}, {}, QStringLiteral("key"), -1 });
+        QCOMPARE(settings.size(), 2);
+        QCOMPARE(settings[0]->doubleValue(), QVariant(0.5));
+        QVERIFY(settings[0]->boolValue().isNull() && settings[0]->stringValue().isNull());
+        QCOMPARE(settings[1]->boolValue(), QVariant(false));
+        QueueItem *item = ctx->fetchById<QueueItem>(QStringLiteral("show_1_ep_x"));
+        QCOMPARE(item->position(), 1000);
+        QCOMPARE(item->episode(), episode);
+    }
+
+    void fetchesShareOneObjectAndItsNotifications()
+    {
+        Library lib = library();
+        Episode *a = lib.ctx->fetchById<Episode>(QStringLiteral("show_a_ep_1"));
+        Episode *b = lib.ctx->fetch<Episode>({ QStringLiteral("title = ?"), { QStringLiteral("Episode show_a_ep_1") } })
+                         .value(0);
+        QCOMPARE(a, b);
+        QCOMPARE(a, lib.first);
+        QSignalSpy spy(b, &Episode::playedChanged);
+        a->setPlayed(0.5);
+        a->setPlayed(0.5);
+        QCOMPARE(spy.size(), 1);
+        QSignalSpy saved(lib.ctx.get(), &ModelContext::saved);
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(saved.size(), 1); // nothing to write, nothing announced
+    }
+
+    void unsavedChangesAreSeenByFetchesAndLostWithoutSave()
+    {
+        {
+            Library lib = library();
+            lib.first->setTitle(QStringLiteral("Renamed"));
+            QCOMPARE(lib.ctx->count<Episode>({ QStringLiteral("title = ?"), { QStringLiteral("Renamed") } }), 1);
+        }
+        auto ctx = ModelContext::open(storePath());
+        QCOMPARE(
+            ctx->fetchById<Episode>(QStringLiteral("show_a_ep_1"))->title(), QStringLiteral("Episode show_a_ep_1"));
+    }
+
+    void deletingAShowCascadesAndLeavesTheQueueEntry()
+    {
+        Library lib = library();
+        auto *item = new QueueItem(lib.first->id(), 1000, QStringLiteral("manual"), kAdded);
+        item->setEpisode(lib.first);
+        QVERIFY(lib.ctx->insert(item));
+        QVERIFY(lib.ctx->insert(
+            new Concept(QStringLiteral("Idea"), QStringLiteral("Other"), 1, { lib.first->id() }, kAdded)));
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(lib.first->transcriptLines().size(), 3); // loaded before the delete, so in-memory lists are live
+
+        QSignalSpy episodeGone(item, &QueueItem::episodeChanged);
+        lib.ctx->remove(lib.show);
+        QCOMPARE(episodeGone.size(), 1);
+        QVERIFY(!item->episode());
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(lib.ctx->count<Episode>(), 0);
+        QCOMPARE(lib.ctx->count<TranscriptLineModel>(), 0);
+        QCOMPARE(lib.ctx->count<Highlight>(), 0);
+        QCOMPARE(lib.ctx->count<QueueItem>(), 1);
+        QCOMPARE(lib.ctx->fetch<Concept>().first()->episodeIDs(), QStringList { QStringLiteral("show_a_ep_1") });
+        QVERIFY(lib.ctx->searchTranscriptLines(QStringLiteral("line"), 10).isEmpty());
+
+        lib.ctx.reset();
+        auto ctx = ModelContext::open(storePath());
+        QueueItem *again = ctx->fetchById<QueueItem>(QStringLiteral("show_a_ep_1"));
+        QVERIFY(again);
+        QVERIFY(!again->episode());
+    }
+
+    void deletingOneEpisodeUpdatesItsShowAndLeavesTheOther()
+    {
+        Library lib = library();
+        QCOMPARE(lib.show->episodes().size(), 2);
+        QSignalSpy listChanged(lib.show, &Show::episodesChanged);
+        lib.ctx->remove(lib.first);
+        QCOMPARE(listChanged.size(), 1);
+        QCOMPARE(lib.show->episodes(), QList<Episode *> { lib.second });
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(lib.ctx->count<TranscriptLineModel>(), 3);
+        QCOMPARE(lib.second->transcriptLines().size(), 3);
+    }
+
+    void linkingAndDeletingLinesKeepsTheListInStep()
+    {
+        Library lib = library();
+        QCOMPARE(lib.first->transcriptLines().size(), 3);
+        auto *line = new TranscriptLineModel(99, QStringLiteral("late"), {}, 3);
+        QVERIFY(lib.ctx->insert(line));
+        QSignalSpy changed(lib.first, &Episode::transcriptLinesChanged);
+        line->setEpisode(lib.first);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(lib.first->transcriptLines().contains(line));
+        lib.ctx->remove(line);
+        QVERIFY(!lib.first->transcriptLines().contains(line));
+        QCOMPARE(lib.first->transcriptLines().size(), 3);
+    }
+
+    void sortedTranscriptLinesIsStable()
+    {
+        Library lib = library();
+        Episode *episode = lib.second;
+        for (TranscriptLineModel *line : episode->transcriptLines())
+            lib.ctx->remove(line);
+        const double times[] = { 5, 0, 5, 2 };
+        for (int i = 0; i < 4; ++i) {
+            auto *line = new TranscriptLineModel(times[i], QString::number(i), {}, i);
+            line->setEpisode(episode);
+            lib.ctx->insert(line);
+        }
+        QStringList order;
+        for (TranscriptLineModel *line : episode->sortedTranscriptLines())
+            order.append(line->text());
+        QCOMPARE(
+            order, QStringList({ QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("2") }));
+    }
+
+    void uniqueFieldsAreRefused()
+    {
+        Library lib = library();
+        QString error;
+        QVERIFY(!lib.ctx->insert(new Show(QStringLiteral("show_a"), {}, {}, {}, {}, {}, {}, {}, {}, kAdded), &error));
+        QVERIFY2(error.contains(QLatin1String("show_a")), qPrintable(error));
+        lib.second->setId(lib.first->id());
+        QVERIFY(!lib.ctx->save(&error));
+        QCOMPARE(lib.ctx->count<Show>(), 1);
+    }
+
+    void foreignOrNewerFilesAreRefusedAndLeftUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("not a database") << QByteArray("garbage");
+        QTest::newRow("newer schema") << QByteArray("newer");
+        QTest::newRow("other sqlite file") << QByteArray("foreign");
+    }
+    void foreignOrNewerFilesAreRefusedAndLeftUntouched()
+    {
+        QFETCH(QByteArray, kind);
+        const QString path = m_dirs->root() + QStringLiteral("/other.store");
+        if (kind == "garbage") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prep"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                if (kind == "newer") {
+                    QVERIFY(q.exec(QStringLiteral("CREATE TABLE TuvoMetadata (key TEXT PRIMARY KEY, value TEXT)")));
+                    QVERIFY(q.exec(QStringLiteral("INSERT INTO TuvoMetadata VALUES ('schemaVersion', '2.0.0')")));
+                } else {
+                    QVERIFY(q.exec(QStringLiteral("CREATE TABLE notes (body TEXT)")));
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("prep"));
+        }
+        const QByteArray before = fileHash(path);
+        QString error;
+        QVERIFY(!ModelContext::open(path, &error));
+        QVERIFY(error.contains(path));
+        QCOMPARE(fileHash(path), before);
+    }
+
+    void transcriptSearchFoldsCaseAndAccents_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("case") << QStringLiteral("CAFÉ") << QStringList { QStringLiteral("b"), QStringLiteral("a") };
+        QTest::newRow("accent") << QStringLiteral("cafe") << QStringList { QStringLiteral("b"), QStringLiteral("a") };
+        QTest::newRow("non-ascii case") << QStringLiteral("ΣΟΦΊΑ") << QStringList { QStringLiteral("c") };
+        QTest::newRow("substring") << QStringLiteral("ntio") << QStringList { QStringLiteral("d") };
+        QTest::newRow("short") << QStringLiteral("é")
+                               << QStringList { QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d") };
+        QTest::newRow("quote") << QStringLiteral("\"x") << QStringList { QStringLiteral("e") };
+        QTest::newRow("none") << QStringLiteral("zebra") << QStringList {};
+    }
+    void transcriptSearchFoldsCaseAndAccents()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        auto ctx = ModelContext::open(storePath());
+        const QList<QPair<double, QString>> lines = { { 30, QStringLiteral("A café at night") },
+            { 10, QStringLiteral("Cafe culture") }, { 20, QStringLiteral("σοφία") },
+            { 40, QStringLiteral("Attention please") }, { 50, QStringLiteral("say \"x\" now") } };
+        const QString keys = QStringLiteral("abcde");
+        for (int i = 0; i < lines.size(); ++i) {
+            auto *line = new TranscriptLineModel(lines[i].first, lines[i].second, QString(keys[i]), i);
+            ctx->insert(line);
+        }
+        ctx->save();
+        QStringList found;
+        for (TranscriptLineModel *line : ctx->searchTranscriptLines(query, 50))
+            found.append(line->speaker());
+        QCOMPARE(found, expected);
+        QCOMPARE(ctx->searchTranscriptLines(QStringLiteral("cafe"), 1).size(), 1);
+    }
+
+    void listModelsFollowSaves()
+    {
+        Library lib = library();
+        EpisodesModel episodes;
+        QAbstractItemModelTester tester(&episodes, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        episodes.setContext(lib.ctx.get());
+        episodes.setShowId(QStringLiteral("show_a"));
+        QCOMPARE(episodes.rowCount(), 2);
+        QCOMPARE(episodes.get(0), lib.second); // newest first
+        const QHash<int, QByteArray> roles = episodes.roleNames();
+        QCOMPARE(episodes.data(episodes.index(0), roles.key("title")).toString(), lib.second->title());
+
+        QueueModel queue;
+        QAbstractItemModelTester queueTester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        queue.setContext(lib.ctx.get());
+        for (Episode *episode : { lib.second, lib.first }) {
+            auto *item = new QueueItem(episode->id(), 1000, QStringLiteral("manual"), kAdded);
+            item->setEpisode(episode);
+            lib.ctx->insert(item);
+        }
+        QCOMPARE(queue.rowCount(), 0);
+        lib.ctx->save();
+        QCOMPARE(queue.rowCount(), 2);
+        QCOMPARE(static_cast<QueueItem *>(queue.get(0))->id(), lib.second->id()); // equal positions: first made first
+
+        addEpisode(lib.ctx.get(), lib.show, QStringLiteral("show_a_ep_3"), 3);
+        QSignalSpy count(&episodes, &RecordListModel::countChanged);
+        lib.ctx->save();
+        QCOMPARE(count.size(), 1);
+        QCOMPARE(static_cast<Episode *>(episodes.get(0))->id(), QStringLiteral("show_a_ep_3"));
+
+        TranscriptSearchModel search;
+        search.setContext(lib.ctx.get());
+        search.setText(QStringLiteral("LINE 2"));
+        QCOMPARE(search.rowCount(), 2);
+    }
+};
+
+TUVO_TEST_MAIN(TestStore)
+#include "tst_store.moc"
