@@ -10,10 +10,14 @@ namespace {
 AppView page(const QString &text)
 {
     static const QHash<QString, AppView::Kind> kinds = {
-        {QStringLiteral("listenNow"), AppView::ListenNow}, {QStringLiteral("browse"), AppView::Browse},
-        {QStringLiteral("library"), AppView::Library},     {QStringLiteral("knowledge"), AppView::Knowledge},
-        {QStringLiteral("settings"), AppView::Settings},   {QStringLiteral("show"), AppView::Show},
-        {QStringLiteral("episode"), AppView::Episode},     {QStringLiteral("search"), AppView::Search},
+        { QStringLiteral("listenNow"), AppView::ListenNow },
+        { QStringLiteral("browse"), AppView::Browse },
+        { QStringLiteral("library"), AppView::Library },
+        { QStringLiteral("knowledge"), AppView::Knowledge },
+        { QStringLiteral("settings"), AppView::Settings },
+        { QStringLiteral("show"), AppView::Show },
+        { QStringLiteral("episode"), AppView::Episode },
+        { QStringLiteral("search"), AppView::Search },
     };
     const QStringList parts = text.split(QLatin1Char('='));
     Q_ASSERT(kinds.contains(parts[0]));
@@ -22,7 +26,8 @@ AppView page(const QString &text)
 
 QString describe(const AppView &view)
 {
-    static const char *names[] = {"listenNow", "browse", "library", "knowledge", "settings", "show", "episode", "search"};
+    static const char *names[]
+        = { "listenNow", "browse", "library", "knowledge", "settings", "show", "episode", "search" };
     return QString::fromLatin1(names[view.kind]) + (view.text.isEmpty() ? QString() : QLatin1Char('=') + view.text);
 }
 
@@ -76,21 +81,41 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("stack");
 
-        QTest::newRow("opens on listen now") << "" << "listenNow" << "";
-        QTest::newRow("navigate pushes") << "n:library n:show=s1" << "show=s1" << "listenNow library";
-        QTest::newRow("navigate to the page shown does nothing") << "n:library n:library" << "library" << "listenNow";
-        QTest::newRow("same kind, other text pushes") << "n:show=a n:show=b" << "show=b" << "listenNow show=a";
-        QTest::newRow("back pops") << "n:library n:show=s1 b" << "library" << "listenNow";
-        QTest::newRow("back with an empty stack") << "g:settings b" << "listenNow" << "";
-        QTest::newRow("back at listen now stays") << "b b" << "listenNow" << "";
-        QTest::newRow("goTo clears") << "n:library n:show=s1 g:knowledge" << "knowledge" << "";
-        QTest::newRow("goTo the page shown still clears") << "g:library n:show=s n:library g:library" << "library" << "";
+        QTest::newRow("opens on listen now") << ""
+                                             << "listenNow"
+                                             << "";
+        QTest::newRow("navigate pushes") << "n:library n:show=s1"
+                                         << "show=s1"
+                                         << "listenNow library";
+        QTest::newRow("navigate to the page shown does nothing") << "n:library n:library"
+                                                                 << "library"
+                                                                 << "listenNow";
+        QTest::newRow("same kind, other text pushes") << "n:show=a n:show=b"
+                                                      << "show=b"
+                                                      << "listenNow show=a";
+        QTest::newRow("back pops") << "n:library n:show=s1 b"
+                                   << "library"
+                                   << "listenNow";
+        QTest::newRow("back with an empty stack") << "g:settings b"
+                                                  << "listenNow"
+                                                  << "";
+        QTest::newRow("back at listen now stays") << "b b"
+                                                  << "listenNow"
+                                                  << "";
+        QTest::newRow("goTo clears") << "n:library n:show=s1 g:knowledge"
+                                     << "knowledge"
+                                     << "";
+        QTest::newRow("goTo the page shown still clears") << "g:library n:show=s n:library g:library"
+                                                          << "library"
+                                                          << "";
         QTest::newRow("thirteen pushes keep twelve, oldest dropped")
             << "n:show=1 n:show=2 n:show=3 n:show=4 n:show=5 n:show=6 n:show=7 n:show=8 n:show=9 n:show=10 "
                "n:show=11 n:show=12 n:show=13"
             << "show=13"
             << "show=1 show=2 show=3 show=4 show=5 show=6 show=7 show=8 show=9 show=10 show=11 show=12";
-        QTest::newRow("searching leaves the stack alone") << "n:library s:abc" << "browse" << "listenNow";
+        QTest::newRow("searching leaves the stack alone") << "n:library s:abc"
+                                                          << "browse"
+                                                          << "listenNow";
     }
 
     void navigation()
@@ -121,19 +146,30 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("posts");
 
-        QTest::newRow("blanks only") << "g:library s:___" << "library" << "   " << QStringList();
-        QTest::newRow("trimmed query opens browse") << "g:library s:_abc_" << "browse" << " abc " << QStringList{"abc"};
-        QTest::newRow("typing on posts each change") << "g:library s:abc s:abcd" << "browse" << "abcd"
-                                                     << QStringList{"abc", "abcd"};
-        QTest::newRow("emptying returns to the page left") << "g:library s:abc s:abcd s:" << "library" << ""
-                                                           << QStringList{"abc", "abcd"};
-        QTest::newRow("browse opened from the sidebar stays") << "g:browse s:abc s:" << "browse" << ""
-                                                              << QStringList{"abc"};
-        QTest::newRow("emptying on another page changes nothing") << "g:library s:abc g:settings s:" << "settings"
-                                                                   << "" << QStringList{"abc"};
-        QTest::newRow("the page first left is kept across navigation")
-            << "g:knowledge s:abc g:library g:browse s:" << "knowledge" << "" << QStringList{"abc"};
-        QTest::newRow("empty text posts nothing") << "s:" << "listenNow" << "" << QStringList();
+        QTest::newRow("blanks only") << "g:library s:___"
+                                     << "library"
+                                     << "   " << QStringList();
+        QTest::newRow("trimmed query opens browse") << "g:library s:_abc_"
+                                                    << "browse"
+                                                    << " abc " << QStringList { "abc" };
+        QTest::newRow("typing on posts each change") << "g:library s:abc s:abcd"
+                                                     << "browse"
+                                                     << "abcd" << QStringList { "abc", "abcd" };
+        QTest::newRow("emptying returns to the page left") << "g:library s:abc s:abcd s:"
+                                                           << "library"
+                                                           << "" << QStringList { "abc", "abcd" };
+        QTest::newRow("browse opened from the sidebar stays") << "g:browse s:abc s:"
+                                                              << "browse"
+                                                              << "" << QStringList { "abc" };
+        QTest::newRow("emptying on another page changes nothing") << "g:library s:abc g:settings s:"
+                                                                  << "settings"
+                                                                  << "" << QStringList { "abc" };
+        QTest::newRow("the page first left is kept across navigation") << "g:knowledge s:abc g:library g:browse s:"
+                                                                       << "knowledge"
+                                                                       << "" << QStringList { "abc" };
+        QTest::newRow("empty text posts nothing") << "s:"
+                                                  << "listenNow"
+                                                  << "" << QStringList();
     }
 
     void searchRouting()
@@ -143,6 +179,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QStringList, posts);
         AppStoreFixture f(false);
+        QCoreApplication::processEvents(); // posts queued by earlier rows
         QSignalSpy spy(NotificationHub::instance(), &NotificationHub::runiTunesSearch);
         run(*f.store, script);
         // The post is queued: nothing has arrived while the calls ran.

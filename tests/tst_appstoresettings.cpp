@@ -12,12 +12,13 @@ namespace {
 
 AppSettingsRecord *row(ModelContext *ctx, const QString &key)
 {
-    const QList<AppSettingsRecord *> rows = ctx->fetch<AppSettingsRecord>({QStringLiteral("key = ?"), {key}, {}, -1});
+    const QList<AppSettingsRecord *> rows
+        = ctx->fetch<AppSettingsRecord>({ QStringLiteral("key = ?"), { key }, {}, -1 });
     return rows.size() == 1 ? rows.first() : nullptr;
 }
 
-void addRow(ModelContext *ctx, const QString &key, const QString &text, const QVariant &number = {},
-            const QVariant &flag = {})
+void addRow(
+    ModelContext *ctx, const QString &key, const QString &text, const QVariant &number = {}, const QVariant &flag = {})
 {
     ctx->insert(new AppSettingsRecord(key, text, number, flag));
     ctx->save();
@@ -79,13 +80,16 @@ private slots:
         QTest::addColumn<int>("saves");
         QTest::addColumn<QString>("expectedGemini");
 
-        QTest::newRow("on-device model id") << "openai_whisper-large-v3-turbo" << "" << 1
-                                            << "gemini-3.1-flash-lite-preview";
-        QTest::newRow("gemini preview") << "" << "gemini-3.1-flash-preview" << 1 << "gemini-3.1-flash-lite-preview";
-        QTest::newRow("gemini flash") << "" << "gemini-3.1-flash" << 1 << "gemini-3.1-flash-lite-preview";
-        QTest::newRow("both") << "openai_whisper-large-v3-turbo" << "gemini-3.1-flash" << 2
-                              << "gemini-3.1-flash-lite-preview";
-        QTest::newRow("flash lite stays") << "" << "gemini-3.1-flash-lite" << 0 << "gemini-3.1-flash-lite";
+        QTest::newRow("on-device model id") << "openai_whisper-large-v3-turbo"
+                                            << "" << 1 << "gemini-3.1-flash-lite-preview";
+        QTest::newRow("gemini preview") << ""
+                                        << "gemini-3.1-flash-preview" << 1 << "gemini-3.1-flash-lite-preview";
+        QTest::newRow("gemini flash") << ""
+                                      << "gemini-3.1-flash" << 1 << "gemini-3.1-flash-lite-preview";
+        QTest::newRow("both") << "openai_whisper-large-v3-turbo"
+                              << "gemini-3.1-flash" << 2 << "gemini-3.1-flash-lite-preview";
+        QTest::newRow("flash lite stays") << ""
+                                          << "gemini-3.1-flash-lite" << 0 << "gemini-3.1-flash-lite";
     }
 
     void migrations()
@@ -108,7 +112,7 @@ private slots:
             QCOMPARE(f.context->fetch<AppSettingsRecord>().size(), 23);
             QCOMPARE(row(f.context.get(), QStringLiteral("geminiModel"))->stringValue(), expectedGemini);
             QCOMPARE(row(f.context.get(), QStringLiteral("localWhisperModel"))->stringValue(),
-                     QStringLiteral("openai_whisper-large-v3-v20240930_turbo"));
+                QStringLiteral("openai_whisper-large-v3-v20240930_turbo"));
         }
     }
 

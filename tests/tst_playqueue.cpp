@@ -17,7 +17,7 @@ struct QueueFixture : AppStoreFixture
     QueueFixture()
     {
         Show *show = addShow(QStringLiteral("show_q"));
-        for (const char *name : {"A", "B", "C", "E", "F", "H", "N", "X", "Y"})
+        for (const char *name : { "A", "B", "C", "E", "F", "H", "N", "X", "Y" })
             episodes.insert(QString::fromLatin1(name), addEpisode(show, QString::fromLatin1(name)));
     }
 
@@ -79,34 +79,98 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("toast");
 
-        QTest::newRow("enqueue into empty") << "" << "enqueue E" << "E:1000" << "Added to queue";
-        QTest::newRow("enqueue appends") << "E:1000" << "enqueue F" << "E:1000 F:2000" << "Added to queue";
-        QTest::newRow("enqueue twice") << "E:1000" << "enqueue E" << "E:1000" << "Already in queue";
-        QTest::newRow("play next midpoint") << "A:1000 B:2000" << "playNext E" << "A:1000 E:1500 B:2000"
+        QTest::newRow("enqueue into empty") << ""
+                                            << "enqueue E"
+                                            << "E:1000"
+                                            << "Added to queue";
+        QTest::newRow("enqueue appends") << "E:1000"
+                                         << "enqueue F"
+                                         << "E:1000 F:2000"
+                                         << "Added to queue";
+        QTest::newRow("enqueue twice") << "E:1000"
+                                       << "enqueue E"
+                                       << "E:1000"
+                                       << "Already in queue";
+        QTest::newRow("play next midpoint") << "A:1000 B:2000"
+                                            << "playNext E"
+                                            << "A:1000 E:1500 B:2000"
                                             << "Playing next";
-        QTest::newRow("play next adjacent") << "A:1000 B:1001" << "playNext E" << "A:1000 B:1001 E:1001"
+        QTest::newRow("play next adjacent") << "A:1000 B:1001"
+                                            << "playNext E"
+                                            << "A:1000 B:1001 E:1001"
                                             << "Playing next";
-        QTest::newRow("play next behind a lone head") << "A:1000" << "playNext E" << "A:1000 E:2000" << "Playing next";
-        QTest::newRow("play next into empty") << "" << "playNext E" << "E:0" << "Playing next";
-        QTest::newRow("play next truncates toward zero") << "H:-1000 N:1" << "playNext E" << "H:-1000 E:-499 N:1"
+        QTest::newRow("play next behind a lone head") << "A:1000"
+                                                      << "playNext E"
+                                                      << "A:1000 E:2000"
+                                                      << "Playing next";
+        QTest::newRow("play next into empty") << ""
+                                              << "playNext E"
+                                              << "E:0"
+                                              << "Playing next";
+        QTest::newRow("play next truncates toward zero") << "H:-1000 N:1"
+                                                         << "playNext E"
+                                                         << "H:-1000 E:-499 N:1"
                                                          << "Playing next";
-        QTest::newRow("play next on the head") << "E:1000 A:2000" << "playNext E" << "A:2000 E:2001" << "Playing next";
-        QTest::newRow("play next of a queued one") << "A:1000 B:2000 E:3000" << "playNext E" << "A:1000 E:1500 B:2000"
+        QTest::newRow("play next on the head") << "E:1000 A:2000"
+                                               << "playNext E"
+                                               << "A:2000 E:2001"
+                                               << "Playing next";
+        QTest::newRow("play next of a queued one") << "A:1000 B:2000 E:3000"
+                                                   << "playNext E"
+                                                   << "A:1000 E:1500 B:2000"
                                                    << "Playing next";
-        QTest::newRow("head of two") << "A:1000 B:2000" << "head B" << "B:0 A:1000" << "";
-        QTest::newRow("head already") << "A:1000 B:2000" << "head A" << "A:1000 B:2000" << "";
-        QTest::newRow("head into empty") << "" << "head X" << "X:-1000" << "";
-        QTest::newRow("batch behind the head") << "H:1000 A:2000" << "batch X Y" << "H:1000 Y:1001 X:1002 A:2000"
+        QTest::newRow("head of two") << "A:1000 B:2000"
+                                     << "head B"
+                                     << "B:0 A:1000"
+                                     << "";
+        QTest::newRow("head already") << "A:1000 B:2000"
+                                      << "head A"
+                                      << "A:1000 B:2000"
+                                      << "";
+        QTest::newRow("head into empty") << ""
+                                         << "head X"
+                                         << "X:-1000"
+                                         << "";
+        QTest::newRow("batch behind the head") << "H:1000 A:2000"
+                                               << "batch X Y"
+                                               << "H:1000 Y:1001 X:1002 A:2000"
                                                << "";
-        QTest::newRow("batch into empty") << "" << "batch X Y" << "Y:1 X:2" << "";
-        QTest::newRow("empty batch") << "H:1000" << "batch" << "H:1000" << "";
-        QTest::newRow("batch moves queued members") << "X:1000 H:2000" << "batch X" << "H:2000 X:2001" << "";
-        QTest::newRow("reorder to the end") << "A:1000 B:2000 C:3000" << "reorder 0>3" << "B:0 C:1000 A:2000" << "";
-        QTest::newRow("reorder to the front") << "A:1000 B:2000 C:3000" << "reorder 2>0" << "C:0 A:1000 B:2000" << "";
-        QTest::newRow("reorder two") << "A:1000 B:2000 C:3000" << "reorder 0,2>1" << "A:0 C:1000 B:2000" << "";
-        QTest::newRow("clear") << "A:1000 B:2000" << "clear" << "" << "";
-        QTest::newRow("remove keeps positions") << "A:1000 B:2000 C:3000" << "remove B" << "A:1000 C:3000" << "";
-        QTest::newRow("remove what is not queued") << "A:1000" << "remove B" << "A:1000" << "";
+        QTest::newRow("batch into empty") << ""
+                                          << "batch X Y"
+                                          << "Y:1 X:2"
+                                          << "";
+        QTest::newRow("empty batch") << "H:1000"
+                                     << "batch"
+                                     << "H:1000"
+                                     << "";
+        QTest::newRow("batch moves queued members") << "X:1000 H:2000"
+                                                    << "batch X"
+                                                    << "H:2000 X:2001"
+                                                    << "";
+        QTest::newRow("reorder to the end") << "A:1000 B:2000 C:3000"
+                                            << "reorder 0>3"
+                                            << "B:0 C:1000 A:2000"
+                                            << "";
+        QTest::newRow("reorder to the front") << "A:1000 B:2000 C:3000"
+                                              << "reorder 2>0"
+                                              << "C:0 A:1000 B:2000"
+                                              << "";
+        QTest::newRow("reorder two") << "A:1000 B:2000 C:3000"
+                                     << "reorder 0,2>1"
+                                     << "A:0 C:1000 B:2000"
+                                     << "";
+        QTest::newRow("clear") << "A:1000 B:2000"
+                               << "clear"
+                               << ""
+                               << "";
+        QTest::newRow("remove keeps positions") << "A:1000 B:2000 C:3000"
+                                                << "remove B"
+                                                << "A:1000 C:3000"
+                                                << "";
+        QTest::newRow("remove what is not queued") << "A:1000"
+                                                   << "remove B"
+                                                   << "A:1000"
+                                                   << "";
     }
 
     void positions()
@@ -131,8 +195,8 @@ private slots:
         else if (verb == u"batch")
             store.playNextBatch(f.named(words.mid(1)), QStringLiteral("auto"));
         else if (verb == u"reorder")
-            store.reorderQueue(offsets(words[1].section(QLatin1Char('>'), 0, 0)),
-                               words[1].section(QLatin1Char('>'), 1).toInt());
+            store.reorderQueue(
+                offsets(words[1].section(QLatin1Char('>'), 0, 0)), words[1].section(QLatin1Char('>'), 1).toInt());
         else if (verb == u"clear")
             store.clearQueue();
         else if (verb == u"remove")
@@ -163,7 +227,7 @@ private slots:
         QueueFixture f;
         QVERIFY(f.store->enqueue(f.episodes.value(QStringLiteral("A")), QStringLiteral("manual"), true));
         QVERIFY(!f.store->enqueue(f.episodes.value(QStringLiteral("A")), QStringLiteral("manual"), true));
-        f.store->playNextBatch(f.named({QStringLiteral("X")}), QStringLiteral("auto"));
+        f.store->playNextBatch(f.named({ QStringLiteral("X") }), QStringLiteral("auto"));
         QVERIFY(f.store->toasts().isEmpty());
         QCOMPARE(PlayQueue::existing(f.context.get(), QStringLiteral("X"))->addedReason(), QStringLiteral("auto"));
     }
@@ -177,7 +241,7 @@ private slots:
         const QList<QueueItem *> queue = PlayQueue::load(f.context.get());
         QCOMPARE(queue.size(), 2);
         QVERIFY(!queue[0]->episode());
-        f.store->reorderQueue({0}, 2);
+        f.store->reorderQueue({ 0 }, 2);
         QCOMPARE(f.queue(), QStringLiteral("B:0 A:1000"));
     }
 };

@@ -212,6 +212,11 @@ QVariantList AppStore::toastList() const
     return list;
 }
 
+ModelContext *AppStore::context() const
+{
+    return m_context;
+}
+
 void AppStore::attach(ModelContext *context)
 {
     m_context = context;
@@ -571,12 +576,15 @@ void AppStore::refreshNext(std::shared_ptr<QStringList> showIDs, std::function<v
 void AppStore::fetchFeed(
     const QString &feedUrl, std::function<void(const ParsedFeed *feed, const QString &errorDescription)> done)
 {
-    RSSService::fetchAndParse(feedUrl, this, [done = std::move(done)](const RSSService::Result &result) {
-        if (result.feed)
-            done(&*result.feed, {});
-        else
-            done(nullptr, result.error->errorDescription());
-    });
+    RSSService::fetchAndParse(
+        feedUrl, this,
+        [done = std::move(done)](const FeedResult &result) {
+            if (result.feed)
+                done(&*result.feed, {});
+            else
+                done(nullptr, result.error->errorDescription());
+        },
+        *m_clock);
 }
 
 void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)

@@ -72,7 +72,7 @@ public:
     bool refreshing() const { return m_refreshing; }
     AudioPlayerStore *player() const { return m_player; }
     MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
-    ModelContext *context() const { return m_context; }
+    ModelContext *context() const;
     // The back stack, newest last.
     QList<AppView> navStack() const { return m_navStack; }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Canonically equivalent spellings name one concept.
+// Canonically equivalent spellings name one row.
 QString nameKey(const QString &name)
 {
     return name.normalized(QString::NormalizationForm_C);
@@ -46,8 +46,8 @@ void rebuild(ModelContext *ctx)
 {
     // Read everything first: the existing rows (for their definitions) and the episodes.
     QHash<QString, Concept *> previous;
-    for (Concept *concept : ctx->fetch<Concept>())
-        previous.insert(nameKey(concept->name()), concept);
+    for (Concept *row : ctx->fetch<Concept>())
+        previous.insert(nameKey(row->name()), row);
     const QList<Episode *> episodes = ctx->fetch<Episode>();
 
     // A row of a name still in use is rewritten in place, which keeps its definition and date; this is
@@ -56,26 +56,26 @@ void rebuild(ModelContext *ctx)
     for (Episode *episode : episodes) {
         for (const QString &name : episode->aiConcepts()) {
             const QString key = nameKey(name);
-            if (Concept *concept = made.value(key)) {
-                concept->setCount(concept->count() + 1);
-                if (!concept->episodeIDs().contains(episode->id()))
-                concept->setEpisodeIDs(concept->episodeIDs() << episode->id());
+            if (Concept *row = made.value(key)) {
+                row->setCount(row->count() + 1);
+                if (!row->episodeIDs().contains(episode->id()))
+                    row->setEpisodeIDs(row->episodeIDs() << episode->id());
                 continue;
             }
             const QDateTime firstSeen
                 = episode->transcribedAt().isValid() ? episode->transcribedAt() : episode->pubDate();
-            Concept *concept = previous.take(key);
-            if (concept) {
-                concept->setName(name);
-                concept->setCluster(inferCluster(name));
-                concept->setCount(1);
-                concept->setEpisodeIDs({ episode->id() });
-                concept->setFirstSeen(firstSeen);
+            Concept *row = previous.take(key);
+            if (row) {
+                row->setName(name);
+                row->setCluster(inferCluster(name));
+                row->setCount(1);
+                row->setEpisodeIDs({ episode->id() });
+                row->setFirstSeen(firstSeen);
             } else {
-                concept = new Concept(name, inferCluster(name), 1, { episode->id() }, firstSeen);
-                ctx->insert(concept);
+                row = new Concept(name, inferCluster(name), 1, { episode->id() }, firstSeen);
+                ctx->insert(row);
             }
-            made.insert(key, concept);
+            made.insert(key, row);
         }
     }
     // Names no episode lists any more go, with their definitions.

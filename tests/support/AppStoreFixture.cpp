@@ -8,9 +8,9 @@
 
 #include <QDir>
 
-AppStoreFixture::AppStoreFixture(bool attach, SecretStore *secretStore)
-    : storePath(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store")))
-    , secretStore(secretStore ? secretStore : &secrets)
+AppStoreFixture::AppStoreFixture(bool attach, SecretStore *realSecrets)
+    : storePath(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))),
+      secretStore(realSecrets ? realSecrets : &secrets)
 {
     QDir().mkpath(QFileInfo(storePath).path());
     QString error;
@@ -44,18 +44,18 @@ void AppStoreFixture::reopen()
 
 Show *AppStoreFixture::addShow(const QString &id, const QString &title)
 {
-    auto *show = new Show(id, title, QStringLiteral("Host"), QStringLiteral("https://feeds.example/") + id,
-                          QString(), QString(), QString(), QString(), QVariant(), clock.now(), QStringLiteral("off"));
+    auto *show = new Show(id, title, QStringLiteral("Host"), QStringLiteral("https://feeds.example/") + id, QString(),
+        QString(), QString(), QString(), QVariant(), clock.now(), QStringLiteral("off"));
     context->insert(show);
     context->save();
     return show;
 }
 
-Episode *AppStoreFixture::addEpisode(Show *show, const QString &id, double duration, const QString &audioUrl,
-                                     const QDateTime &pubDate)
+Episode *AppStoreFixture::addEpisode(
+    Show *show, const QString &id, double duration, const QString &audioUrl, const QDateTime &pubDate)
 {
-    auto *episode = new Episode(id, id, QStringLiteral("Episode ") + id, pubDate.isValid() ? pubDate : clock.now(),
-                                duration, audioUrl);
+    auto *episode = new Episode(
+        id, id, QStringLiteral("Episode ") + id, pubDate.isValid() ? pubDate : clock.now(), duration, audioUrl);
     episode->setShow(show);
     context->insert(episode);
     context->save();

@@ -18,8 +18,8 @@ class Show;
 // backend. Members are declared in the order they must be built; the store goes first on destruction.
 struct AppStoreFixture
 {
-    // `secretStore` replaces the fake one, for the round trip through the real keyring.
-    explicit AppStoreFixture(bool attach = true, SecretStore *secretStore = nullptr);
+    // `realSecrets` replaces the fake store, for the round trip through the real keyring.
+    explicit AppStoreFixture(bool attach = true, SecretStore *realSecrets = nullptr);
     ~AppStoreFixture();
 
     // Reopens the store file, as a second run of the program would.
@@ -27,8 +27,7 @@ struct AppStoreFixture
 
     Show *addShow(const QString &id, const QString &title = QStringLiteral("Show"));
     Episode *addEpisode(Show *show, const QString &id, double duration = 600,
-                        const QString &audioUrl = QStringLiteral("https://audio.example/ep.mp3"),
-                        const QDateTime &pubDate = {});
+        const QString &audioUrl = QStringLiteral("https://audio.example/ep.mp3"), const QDateTime &pubDate = {});
 
     TempDataDirs dirs;
     FakeClock clock;
