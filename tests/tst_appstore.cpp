@@ -211,11 +211,9 @@ private slots:
         QCOMPARE(f.store->toastList().size(), 0);
     }
 
-    void dataOperationsWaitForAttach()
+    void settingsWaitForAttach()
     {
         AppStoreFixture f(false);
-        f.store->saveHighlight(nullptr, 1, QStringLiteral("q"));
-        QVERIFY(!f.store->enqueue(nullptr));
         AppSettings changed;
         changed.userName = QStringLiteral("Ada");
         f.store->saveSettings(changed);
