@@ -79,10 +79,9 @@ private slots:
             << QStringLiteral("Simplified Chinese output") << QStringLiteral("繁体转简体");
         QTest::newRow("speakers") << QStringLiteral("speakers") << QStringLiteral("位说话人");
         QTest::newRow("available") << QStringLiteral("available") << QStringLiteral("可下载");
-        QTest::newRow("Tuvo is open infrastructure on the shoul")
-            << QStringLiteral("Tuvo is open infrastructure on the shoulders of open-source. These are the libraries "
-                              "that make it work.")
-            << QStringLiteral("Tuvo 站在开源软件的肩膀上。以下是支撑它运行的库。");
+        QTest::newRow("Tuvo is open infrastructure on the shoul") << QStringLiteral(
+            "Tuvo is open infrastructure on the shoulders of open-source. These are the libraries "
+            "that make it work.") << QStringLiteral("Tuvo 站在开源软件的肩膀上。以下是支撑它运行的库。");
         QTest::newRow("Audio transcription is performed locally")
             << QStringLiteral("Audio transcription is performed locally via Orvane on Apple Silicon. AI summaries and "
                               "Q&A use the provider configured above, calling that provider directly from this Mac — "

@@ -18,18 +18,6 @@ using Schema::Kind;
 
 namespace {
 
-void foldFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    const QString folded = TextFold::fold(QString::fromUtf16(text, bytes / 2));
-    sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
-}
-
 QVariant nullIfAbsent(const QString &text)
 {
     return text.isNull() ? QVariant() : QVariant(text);
@@ -177,10 +165,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
 
     const QVariant handle = ctx->m_db.driver()->handle();
     sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
-    if (!db
-        || sqlite3_create_function_v2(db, "tuvo_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
-               nullptr, nullptr, nullptr)
-            != SQLITE_OK)
+    if (!db || !TextFold::registerSqlFunction(db))
         return fail(QStringLiteral("the search function cannot be registered."));
 
     QString reason;

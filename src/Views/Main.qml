@@ -1,11 +1,65 @@
 import QtQuick
 import QtQuick.Window
+import Tuvo
 
+// The one window: frameless, with Tuvo's own window buttons, edges to resize it by, and the content.
 Window {
+    id: window
+    property var store: null
+    property var updater: null
+    property var downloads: null
+    property var transcribes: null
+    property var taskCenter: null
+    property var modelContext: null
+    // What glass panels blur: the backdrop, never the panels themselves.
+    readonly property Item glassBackdrop: content.backdrop
+    readonly property alias content: content
+
     width: 1440
     height: 920
     minimumWidth: 1080
     minimumHeight: 760
-    visible: true
+    flags: Qt.Window | Qt.FramelessWindowHint
+    color: Tokens.paper
     title: "Tuvo"
+
+    ContentView {
+        id: content
+        anchors.fill: parent
+        store: window.store
+        updater: window.updater
+        downloads: window.downloads
+        transcribes: window.transcribes
+        taskCenter: window.taskCenter
+        modelContext: window.modelContext
+    }
+
+    // Without a frame the window manager offers no borders, so the edges and corners resize.
+    Repeater {
+        model: [
+            { edges: Qt.LeftEdge, cursor: Qt.SizeHorCursor },
+            { edges: Qt.RightEdge, cursor: Qt.SizeHorCursor },
+            { edges: Qt.TopEdge, cursor: Qt.SizeVerCursor },
+            { edges: Qt.BottomEdge, cursor: Qt.SizeVerCursor },
+            { edges: Qt.LeftEdge | Qt.TopEdge, cursor: Qt.SizeFDiagCursor },
+            { edges: Qt.RightEdge | Qt.BottomEdge, cursor: Qt.SizeFDiagCursor },
+            { edges: Qt.RightEdge | Qt.TopEdge, cursor: Qt.SizeBDiagCursor },
+            { edges: Qt.LeftEdge | Qt.BottomEdge, cursor: Qt.SizeBDiagCursor }
+        ]
+        MouseArea {
+            required property var modelData
+            readonly property int grip: 5
+            readonly property bool atLeft: modelData.edges & Qt.LeftEdge
+            readonly property bool atRight: modelData.edges & Qt.RightEdge
+            readonly property bool atTop: modelData.edges & Qt.TopEdge
+            readonly property bool atBottom: modelData.edges & Qt.BottomEdge
+            enabled: window.visibility !== Window.Maximized
+            x: atRight ? window.width - grip : 0
+            y: atBottom ? window.height - grip : 0
+            width: atLeft || atRight ? grip : window.width
+            height: atTop || atBottom ? grip : window.height
+            cursorShape: modelData.cursor
+            onPressed: window.startSystemResize(modelData.edges)
+        }
+    }
 }

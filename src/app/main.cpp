@@ -1,5 +1,6 @@
+#include "app/TuvoApp.h"
+
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 
 int main(int argc, char *argv[])
 {
@@ -7,10 +8,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Tuvo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-    engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    TuvoApp tuvo;
+    if (!tuvo.start())
         return 1;
     return app.exec();
 }

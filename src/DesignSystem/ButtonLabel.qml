@@ -1,0 +1,28 @@
+import QtQuick
+import Tuvo
+
+// The label of the shared buttons: an optional symbol and the button's text, in the button's font.
+Row {
+    id: label
+    property string symbol
+    property string text
+    property font font
+    property color color
+
+    spacing: 6
+    Icon {
+        visible: label.symbol !== ""
+        anchors.verticalCenter: parent.verticalCenter
+        name: label.symbol
+        size: label.font.pointSize / 0.75
+        color: label.color
+    }
+    Text {
+        visible: label.text !== ""
+        anchors.verticalCenter: parent.verticalCenter
+        text: label.text
+        font: label.font
+        color: label.color
+        textFormat: Text.PlainText
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import Tuvo
+import QtQuick.Shapes
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects as Effects
+
+// The square artwork tile of a show or an episode. Until (or unless) the artwork arrives it shows a
+// gradient in the title's colours with the title's first letter, so no tile is ever empty; bars in the
+// corner mark the episode that is playing.
+Item {
+    id: cover
+    property string artworkUrl
+    property string title
+    property real size: 48
+    property real radius: 8
+    property bool playing: false
+    // Take the largest square that fits the offered space instead of size.
+    property bool fill: false
+
+    readonly property real side: fill ? Math.min(width, height) : size
+    readonly property var colors: Fmt.colorsFor(title)
+    readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
+                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+
+    implicitWidth: size
+    implicitHeight: size
+
+    SoftShadow {
+        anchors.fill: tile
+        shapeRadius: cover.radius
+        shadowRadius: 6
+        offsetY: 4
+        shadowOpacity: 0.18
+    }
+
+    Item {
+        id: tile
+        width: cover.side
+        height: cover.side
+        anchors.centerIn: parent
+
+        layer.enabled: cover.shaders
+        layer.effect: Effects.OpacityMask {
+            maskSource: Rectangle {
+                width: tile.width
+                height: tile.height
+                radius: cover.radius
+            }
+        }
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0
+                    x2: tile.width; y2: tile.height
+                    GradientStop { position: 0; color: cover.colors[0] }
+                    GradientStop { position: 1; color: cover.colors[1] }
+                }
+                PathLine { x: tile.width; y: 0 }
+                PathLine { x: tile.width; y: tile.height }
+                PathLine { x: 0; y: tile.height }
+                PathLine { x: 0; y: 0 }
+            }
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: 0; centerY: 0; centerRadius: 0.7 * cover.side
+                    focalX: 0; focalY: 0; focalRadius: 0
+                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.3) }
+                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
+                }
+                PathLine { x: tile.width; y: 0 }
+                PathLine { x: tile.width; y: tile.height }
+                PathLine { x: 0; y: tile.height }
+                PathLine { x: 0; y: 0 }
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: Fmt.glyph(cover.title)
+            font.family: Tokens.serif
+            font.pointSize: Tokens.pt(Math.max(0.5 * cover.side, 1))
+            font.weight: Font.Medium
+            font.italic: true
+            color: Qt.rgba(1, 1, 1, 0.92)
+            textFormat: Text.PlainText
+            style: Text.Raised
+            styleColor: Qt.rgba(0, 0, 0, 0.18)
+        }
+
+        Image {
+            id: art
+            anchors.fill: parent
+            visible: source.toString() !== ""
+            source: /^https?:\/\/|^file:|^qrc:/.test(cover.artworkUrl) ? cover.artworkUrl : ""
+            sourceSize.width: 512
+            sourceSize.height: 512
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            opacity: status === Image.Ready ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 320; easing.type: Easing.OutQuad } }
+        }
+
+        Rectangle {
+            visible: cover.playing
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            width: 20
+            height: 14
+            radius: 7
+            color: Qt.rgba(0, 0, 0, 0.45)
+            Row {
+                anchors.centerIn: parent
+                spacing: 2
+                Repeater {
+                    model: 3
+                    BarsAnim {
+                        required property int index
+                        delay: index * 80
+                        running: cover.playing
+                    }
+                }
+            }
+        }
+    }
+
+    // One bar of the playing badge, swinging between 4 and 12 high, each 80 ms behind its left neighbour.
+    component BarsAnim: Rectangle {
+        id: bar
+        property int delay
+        property bool running
+        anchors.verticalCenter: parent.verticalCenter
+        width: 2
+        height: 4
+        radius: 1
+        color: "white"
+        SequentialAnimation on height {
+            running: bar.running
+            PauseAnimation { duration: bar.delay }
+            SequentialAnimation {
+                loops: Animation.Infinite
+                NumberAnimation { to: 12; duration: 600; easing.type: Easing.InOutQuad }
+                NumberAnimation { to: 4; duration: 600; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+}

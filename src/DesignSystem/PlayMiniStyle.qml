@@ -1,0 +1,31 @@
+import QtQuick
+import Tuvo
+import QtQuick.Templates as T
+
+// The round dark play button of rows and tiles; symbol is the glyph it shows ("play.fill", "pause.fill").
+T.Button {
+    id: control
+    property string symbol: "play.fill"
+    property real symbolSize: 14
+
+    implicitWidth: 34
+    implicitHeight: 34
+    padding: 0
+    opacity: enabled ? 1 : 0.45
+    scale: down ? 0.94 : 1
+    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+    contentItem: Icon {
+        name: control.symbol
+        size: control.symbolSize
+        color: Qt.rgba(1, 1, 1, 0.95)
+    }
+    background: Item {
+        SoftShadow { shapeRadius: 17; shadowRadius: 1; offsetY: 1; shadowOpacity: 0.18 }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: control.down ? Tokens.brandOrange : Tokens.inkOnPaper
+        }
+    }
+}

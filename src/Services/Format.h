@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+
+class Clock;
+
+// Small pure formatting rules every screen uses to show stored values. Stateless and safe on any thread;
+// QML reaches them through the `Fmt` singleton.
+class Fmt : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // "MMM d" within the current year, "MMM d, yyyy" otherwise, with English month names whatever the
+    // interface language, in the system's time zone.
+    Q_INVOKABLE static QString date(const QDateTime &date);
+    static QString date(const QDateTime &date, const Clock *clock);
+    // A duration label: "45m", "1h 5m"; "—" for nothing to show.
+    Q_INVOKABLE static QString dur(double seconds);
+    // A clock time: "0:05", "1:02:05"; "0:00" for what cannot be a time.
+    Q_INVOKABLE static QString time(double seconds);
+    // The two gradient colours (start, end) of a cover tile without artwork, stable per title.
+    Q_INVOKABLE static QList<QColor> colorsFor(const QString &title);
+    // The letter on such a tile: the title's first character upper-cased, or "·".
+    Q_INVOKABLE static QString glyph(const QString &title);
+    // A description as plain text in paragraphs of up to three sentences, one blank line apart.
+    Q_INVOKABLE static QString segmented(const QString &description);
+    // An opaque sRGB colour from hexadecimal text ("#d06a3a", "abc"); unreadable text gives black.
+    Q_INVOKABLE static QColor color(const QString &hex);
+};

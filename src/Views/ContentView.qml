@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tuvo
+import "AppViews.js" as AppViews
+
+// The content of the window: the bloom backdrop behind everything, the sidebar on its glass panel, the
+// page of the current destination with the player dock at its bottom, the toasts, and the update chip
+// with its alert.
+Item {
+    id: root
+    property var store: null
+    property var updater: null
+    property var downloads: null
+    property var transcribes: null
+    property var taskCenter: null
+    property var modelContext: null
+    // The subscribed shows for the sidebar, read again after every save.
+    property var shows: []
+
+    property bool showingUpdateAlert: false
+
+    readonly property alias backdrop: bloom
+    readonly property alias environment: environment
+    readonly property var view: store ? store.view : null
+    readonly property string viewIdentifier: AppViews.identifier(view)
+    readonly property Item page: stack.currentItem
+    readonly property var settings: store ? store.settings : null
+    readonly property var offer: updater && updater.available ? updater.available : null
+    readonly property var knownLanguages: ["auto", "en", "zh-Hans", "ja", "es", "fr", "de"]
+    readonly property string appLanguage: settings && knownLanguages.indexOf(settings.appLanguage) >= 0
+                                          ? settings.appLanguage : "auto"
+
+    // The page built for each destination; a destination without one shows an empty page with its title.
+    readonly property var pages: ({
+        "show": { url: "", title: "Show", argument: "showId" },
+        "episode": { url: "", title: "Episode", argument: "episodeId" },
+        "search": { url: "", title: "Search", argument: "query" },
+        "listenNow": { url: "", title: "Listen Now" },
+        "browse": { url: "", title: "Browse" },
+        "library": { url: "", title: "Library" },
+        "knowledge": { url: "", title: "Knowledge" },
+        "settings": { url: "", title: "Settings" }
+    })
+    readonly property string dockUrl: ""
+
+    ShowsModel {
+        id: showsModel
+        context: root.modelContext
+        onModelReset: {
+            const list = [];
+            for (let i = 0; i < count; ++i)
+                list.push(get(i));
+            root.shows = list;
+        }
+    }
+
+    onAppLanguageChanged: L10n.setLanguageFromSetting(appLanguage)
+
+    ViewEnvironment {
+        id: environment
+        store: root.store
+        downloads: root.downloads
+        transcribes: root.transcribes
+        updater: root.updater
+        taskCenter: root.taskCenter
+        modelContext: root.modelContext
+        brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
+        appLanguage: root.appLanguage
+        locale: root.appLanguage === "auto" ? Qt.locale() : Qt.locale(root.appLanguage)
+    }
+
+    function showPage(transition) {
+        const kind = AppViews.kindOf(view);
+        const entry = pages[kind] || pages.listenNow;
+        const properties = { env: environment };
+        if (entry.url === "")
+            properties.title = environment.tr(entry.title);
+        else if (entry.argument)
+            properties[entry.argument] = AppViews.payloadOf(view);
+        stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
+    }
+
+    onViewIdentifierChanged: showPage(StackView.ReplaceTransition)
+    // Within one identity a page only receives its new argument: typing keeps the search page.
+    onViewChanged: {
+        const entry = pages[AppViews.kindOf(view)];
+        if (entry && entry.argument && stack.currentItem && entry.url !== "")
+            stack.currentItem[entry.argument] = AppViews.payloadOf(view);
+    }
+    Component.onCompleted: {
+        L10n.setLanguageFromSetting(appLanguage);
+        showPage(StackView.Immediate);
+    }
+
+    Component {
+        id: emptyPage
+        EmptyPage {}
+    }
+
+    BloomBackdrop {
+        id: bloom
+        anchors.fill: parent
+        accent: environment.brandAccent
+        strength: root.settings ? root.settings.bloomStrength : 0.85
+        secondary: root.settings ? root.settings.showSecondaryBloom : true
+    }
+
+    WindowDragArea {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 12
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 12
+        spacing: 12
+
+        Item {
+            Layout.fillHeight: true
+            Layout.bottomMargin: 12
+            implicitWidth: sidebar.implicitWidth
+            GlassBackground {
+                anchors.fill: parent
+                variant: "sidebar"
+            }
+            Sidebar {
+                id: sidebar
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                env: environment
+                shows: root.shows
+            }
+            WindowButtons {
+                x: 10
+                y: 10
+            }
+        }
+
+        Item {
+            id: pageArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            StackView {
+                id: stack
+                objectName: "pageStack"
+                anchors.fill: parent
+                clip: true
+                replaceEnter: Transition {
+                    ParallelAnimation {
+                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutQuad }
+                        NumberAnimation { property: "y"; from: 4; to: 0; duration: 220; easing.type: Easing.OutQuad }
+                    }
+                }
+                replaceExit: Transition {
+                    NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.OutQuad }
+                }
+            }
+
+            Loader {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                active: root.dockUrl !== ""
+                source: root.dockUrl
+                onLoaded: item.env = environment
+            }
+        }
+    }
+
+    Column {
+        objectName: "toastStack"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 100
+        spacing: 8
+        Repeater {
+            model: root.store ? root.store.toasts : []
+            Item {
+                required property var modelData
+                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                implicitWidth: toastText.implicitWidth + 32
+                implicitHeight: toastText.implicitHeight + 20
+                SoftShadow { shapeRadius: 10; shadowRadius: 24; offsetY: 8; shadowOpacity: 0.2 }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: Tokens.inkOnPaper
+                }
+                Text {
+                    id: toastText
+                    objectName: "toastText"
+                    anchors.centerIn: parent
+                    text: modelData.message
+                    font.family: Tokens.sans
+                    font.pointSize: Tokens.pt(12.5)
+                    font.weight: Font.Medium
+                    color: "white"
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+    }
+
+    UpdateChip {
+        id: chip
+        objectName: "updateChip"
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        y: root.offer ? 14 : -height - 10
+        opacity: root.offer ? 1 : 0
+        visible: opacity > 0
+        version: root.offer ? root.offer.version : ""
+        availableText: environment.tr("available")
+        onClicked: root.showingUpdateAlert = true
+        Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+    }
+
+    UpdateAlert {
+        id: alert
+        objectName: "updateAlert"
+        updater: root.updater
+        offer: root.offer
+        tr: environment.tr
+        visible: root.showingUpdateAlert && root.offer !== null
+        onClosed: root.showingUpdateAlert = false
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Tuvo
+
+// A 22 × 22 symbol button on a faint square, as in the sidebar's header and footer.
+AbstractButton {
+    id: button
+    property string symbol
+    property real symbolSize: 11
+    property string toolTip
+
+    implicitWidth: 22
+    implicitHeight: 22
+    ToolTip.visible: toolTip !== "" && hovered
+    ToolTip.text: toolTip
+    ToolTip.delay: 600
+    contentItem: Icon {
+        name: button.symbol
+        size: button.symbolSize
+        color: Tokens.inkSecondary
+    }
+    background: Rectangle {
+        radius: 5
+        color: Qt.rgba(0, 0, 0, button.down ? 0.08 : 0.04)
+    }
+}

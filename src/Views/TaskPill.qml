@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tuvo
+import "AppViews.js" as AppViews
+
+// The background task the task list puts first, near the bottom of the sidebar: its status symbol,
+// title and subtitle, and while it runs a thin progress bar and a cancel button. A click opens the
+// task's episode. With no task it draws nothing and takes no room.
+Item {
+    id: pill
+    property ViewEnvironment env
+    property var center: env ? env.taskCenter : null
+
+    readonly property var task: center ? center.current : null
+    readonly property bool hasTask: task !== null && task !== undefined
+    readonly property bool active: hasTask && (task.status === "pending" || task.status === "running")
+    readonly property bool opensEpisode: hasTask && !!task.episodeID
+    readonly property color accent: env ? env.brandAccent : Tokens.brandOrange
+    readonly property string statusSymbol: hasTask ? statusIcon(task).symbol : ""
+
+    function tr(text) { return env ? env.tr(text) : text }
+
+    function statusIcon(t) {
+        switch (t.status) {
+        case "succeeded": return { symbol: "checkmark.circle.fill", color: Tokens.successPrimary };
+        case "cancelled": return { symbol: "xmark.circle.fill", color: Tokens.inkTertiary };
+        case "failed": return { symbol: "exclamationmark.triangle.fill", color: Tokens.dangerPrimary };
+        }
+        if (t.kind === "analysis")
+            return { symbol: "sparkles", color: accent };
+        if (t.kind === "download")
+            return { symbol: "arrow.down.circle", color: accent };
+        return { symbol: "waveform", color: accent };
+    }
+
+    function open() {
+        if (opensEpisode && env && env.store)
+            env.store.navigate(AppViews.kindValue("episode"), task.episodeID);
+    }
+
+    visible: hasTask
+    implicitHeight: hasTask ? card.implicitHeight + 8 : 0
+
+    // Each new task fades in while rising from the bottom.
+    property string shownId: hasTask ? String(task.id) : ""
+    onShownIdChanged: if (hasTask) enter.restart()
+    ParallelAnimation {
+        id: enter
+        NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad }
+        NumberAnimation { target: card; property: "y"; from: 8; to: 0; duration: 180; easing.type: Easing.OutQuad }
+    }
+
+    AbstractButton {
+        id: card
+        objectName: "taskCard"
+        width: pill.width
+        implicitHeight: column.implicitHeight + 20
+        enabled: pill.opensEpisode
+        hoverEnabled: true
+        onClicked: pill.open()
+        ToolTip.visible: pill.opensEpisode && hovered
+        ToolTip.text: pill.tr("Open episode")
+        ToolTip.delay: 600
+
+        background: GlassBackground { variant: "deep" }
+        contentItem: Item {}
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 6
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Icon {
+                    objectName: "statusIcon"
+                    Layout.preferredWidth: 18
+                    name: pill.statusSymbol
+                    size: 12
+                    color: pill.hasTask ? pill.statusIcon(pill.task).color : Tokens.inkTertiary
+                }
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 1
+                    Text {
+                        width: parent.width
+                        text: pill.hasTask ? pill.task.title : ""
+                        font.family: Tokens.sans
+                        font.pointSize: Tokens.pt(11.5)
+                        font.weight: Font.DemiBold
+                        color: Tokens.inkPrimary
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        width: parent.width
+                        text: pill.hasTask ? pill.task.subtitle : ""
+                        font.family: Tokens.mono
+                        font.pointSize: Tokens.pt(10)
+                        font.weight: Font.Medium
+                        color: Tokens.inkTertiary
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                    }
+                }
+                Icon {
+                    objectName: "openArrow"
+                    visible: card.hovered && pill.opensEpisode
+                    name: "arrow.up.right"
+                    size: 9
+                    font.weight: Font.DemiBold
+                    color: Tokens.inkTertiary
+                }
+                AbstractButton {
+                    objectName: "cancelButton"
+                    visible: pill.active
+                    implicitWidth: 18
+                    implicitHeight: 18
+                    onClicked: if (pill.center) pill.center.cancel(pill.task.id)
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Cancel")
+                    ToolTip.delay: 600
+                    contentItem: Icon {
+                        name: "xmark"
+                        size: 9
+                        font.weight: Font.DemiBold
+                        color: Tokens.inkSecondary
+                    }
+                    background: Rectangle {
+                        radius: 9
+                        color: Qt.rgba(0, 0, 0, 0.05)
+                    }
+                }
+            }
+            Item {
+                objectName: "progressBar"
+                visible: pill.active
+                Layout.fillWidth: true
+                implicitHeight: 3
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 1.5
+                    color: Qt.rgba(0, 0, 0, 0.06)
+                }
+                Rectangle {
+                    objectName: "progressFill"
+                    height: 3
+                    radius: 1.5
+                    color: pill.accent
+                    width: Math.max(0, (pill.hasTask ? pill.task.progress : 0) * parent.width)
+                    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                }
+            }
+        }
+    }
+}

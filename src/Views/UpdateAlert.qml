@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tuvo
+
+// The modal offer of a new version: Download opens the download page and keeps the offer, Skip this
+// version forgets it for good, Later only closes.
+Popup {
+    id: alert
+    property var updater
+    property var offer: null
+    // Looks up an interface text in the language of the settings.
+    property var tr: function (text) { return text }
+
+    readonly property string message: offer
+        ? "Tuvo " + offer.version + (offer.releaseNotes && offer.releaseNotes.length > 0 ? "\n\n" + offer.releaseNotes : "")
+        : ""
+
+    function download() {
+        close();
+        if (updater)
+            updater.openDownload();
+    }
+    function skip() {
+        close();
+        if (updater)
+            updater.skipCurrent();
+    }
+    function later() {
+        close();
+    }
+
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: 380
+    padding: 22
+    Overlay.modal: Rectangle { color: Qt.rgba(0.08, 0.06, 0.04, 0.18) }
+
+    background: Item {
+        SoftShadow { shapeRadius: 14; shadowRadius: 30; offsetY: 12; shadowOpacity: 0.18 }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Qt.rgba(0.988, 0.98, 0.969, 0.97)
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, 0.06)
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+        Text {
+            Layout.fillWidth: true
+            text: alert.tr("New version available")
+            font.family: Tokens.serif
+            font.pointSize: Tokens.pt(20)
+            font.weight: Font.DemiBold
+            color: Tokens.inkPrimary
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "updateMessage"
+            Layout.fillWidth: true
+            Layout.maximumHeight: 260
+            text: alert.message
+            font.family: Tokens.sans
+            font.pointSize: Tokens.pt(13)
+            color: Tokens.inkSecondary
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 8
+            TextButtonStyle {
+                objectName: "skipButton"
+                text: alert.tr("Skip this version")
+                contentItem: ButtonLabel {
+                    text: parent.text
+                    font: parent.font
+                    color: Tokens.dangerPrimary
+                }
+                onClicked: alert.skip()
+            }
+            Item { Layout.fillWidth: true }
+            GhostButtonStyle {
+                objectName: "laterButton"
+                text: alert.tr("Later")
+                onClicked: alert.later()
+            }
+            PrimaryButtonStyle {
+                objectName: "downloadButton"
+                text: alert.tr("Download")
+                onClicked: alert.download()
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Window
+import Tuvo
+import "WindowActions.js" as WindowActions
+
+// Close, minimise and zoom for the frameless window, drawn in the usual three colours; their symbols
+// show while the pointer is over the row, and they turn grey while the window is inactive.
+Row {
+    id: buttons
+    readonly property bool active: Window.window ? Window.window.active : true
+
+    spacing: 8
+
+    HoverHandler { id: rowHover }
+
+    Repeater {
+        model: [
+            { role: "close", color: "#ff5f57", edge: "#e0443e", glyph: "\ue5cd" },
+            { role: "minimise", color: "#febc2e", edge: "#dea123", glyph: "\ue15b" },
+            { role: "zoom", color: "#28c840", edge: "#1aab29", glyph: "\ue145" }
+        ]
+        Rectangle {
+            required property var modelData
+            objectName: "window-" + modelData.role
+            width: 12
+            height: 12
+            radius: 6
+            color: buttons.active || rowHover.hovered ? modelData.color : "#d9d6d2"
+            border.width: 0.5
+            border.color: buttons.active || rowHover.hovered ? modelData.edge : "#c7c3be"
+            Text {
+                anchors.centerIn: parent
+                visible: rowHover.hovered
+                text: modelData.glyph
+                font.family: "Material Icons"
+                font.pointSize: Tokens.pt(10)
+                color: Qt.rgba(0, 0, 0, 0.55)
+            }
+            TapHandler {
+                onTapped: {
+                    const w = buttons.Window.window;
+                    if (!w)
+                        return;
+                    if (modelData.role === "close")
+                        w.close();
+                    else if (modelData.role === "minimise")
+                        w.showMinimized();
+                    else
+                        WindowActions.toggleZoom(w, Window.Maximized);
+                }
+            }
+        }
+    }
+}

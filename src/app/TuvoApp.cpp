@@ -1,0 +1,80 @@
+#include "app/TuvoApp.h"
+
+#include "Platform/Network.h"
+#include "Storage/ModelContext.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+constexpr int kUpdateCheckDelayMs = 3000;
+
+// The interface is always light, whatever the desktop's theme.
+QPalette lightPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xf6, 0xf3, 0xee));
+    palette.setColor(QPalette::WindowText, QColor(0x14, 0x14, 0x13));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf6, 0xf3, 0xee));
+    palette.setColor(QPalette::Text, QColor(0x14, 0x14, 0x13));
+    palette.setColor(QPalette::Button, QColor(0xfc, 0xfa, 0xf7));
+    palette.setColor(QPalette::ButtonText, QColor(0x14, 0x14, 0x13));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x87, 0x85, 0x7f));
+    palette.setColor(QPalette::Highlight, QColor(0xd0, 0x6a, 0x3a));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x14, 0x14, 0x13));
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    return palette;
+}
+} // namespace
+
+TuvoApp::TuvoApp(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TuvoApp::~TuvoApp() = default;
+
+bool TuvoApp::start()
+{
+    QGuiApplication::setPalette(lightPalette());
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+
+    Network::shared();
+
+    QString error;
+    m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
+    if (!m_context) {
+        std::fprintf(stderr, "Tuvo: setting up the data container failed: %s\n", qUtf8Printable(error));
+        return false;
+    }
+
+    m_engine.setInitialProperties({
+        { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
+    });
+    m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Main.qml")));
+    if (m_engine.rootObjects().isEmpty())
+        return false;
+    auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+    if (!window)
+        return false;
+    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible)
+            onWindowAppeared();
+    });
+    window->show();
+    return true;
+}
+
+void TuvoApp::onWindowAppeared()
+{
+    QTimer::singleShot(kUpdateCheckDelayMs, this, [] {});
+}

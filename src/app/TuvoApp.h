@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+#include <memory>
+
+class ModelContext;
+
+// The program's start-up: the shared URL cache, the object store, the stores in their order, and the
+// one window, which attaches the store's context when it comes on screen and asks for an update check
+// 3 s later.
+class TuvoApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TuvoApp(QObject *parent = nullptr);
+    ~TuvoApp() override;
+
+    // False, with the reason on stderr, when the object store cannot be opened; nothing else runs then.
+    bool start();
+
+private:
+    void onWindowAppeared();
+
+    std::unique_ptr<ModelContext> m_context;
+    // Declared last so that the views go before the stores and the store they read.
+    QQmlApplicationEngine m_engine;
+};

@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import Tuvo
+
+Item {
+    width: 260
+    height: 200
+
+    FakeStore { id: store }
+    FakeTaskCenter { id: tasks }
+    ViewEnvironment {
+        id: env
+        store: store
+        taskCenter: tasks
+    }
+
+    TaskPill {
+        id: pill
+        width: 224
+        env: env
+    }
+
+    TestCase {
+        name: "TaskPill"
+        when: windowShown
+
+        function task(status, extra) {
+            return Object.assign({ id: "t1", kind: "transcribeLocal", title: "Transcribing", subtitle: "42%",
+                                   progress: 0.4, status: status, episodeID: "show_1_ep_1" }, extra || {});
+        }
+
+        function init() {
+            store.calls = [];
+            tasks.cancelled = [];
+            tasks.current = null;
+        }
+
+        function test_noTaskTakesNoRoom() {
+            verify(!pill.visible);
+            compare(pill.implicitHeight, 0);
+            tasks.current = task("running");
+            verify(pill.visible);
+            verify(pill.implicitHeight > 0);
+        }
+
+        function test_symbols_data() {
+            return [
+                { tag: "running local", status: "running", kind: "transcribeLocal", symbol: "waveform", bar: true },
+                { tag: "pending cloud", status: "pending", kind: "transcribeCloud", symbol: "waveform", bar: true },
+                { tag: "running analysis", status: "running", kind: "analysis", symbol: "sparkles", bar: true },
+                { tag: "running download", status: "running", kind: "download", symbol: "arrow.down.circle", bar: true },
+                { tag: "succeeded", status: "succeeded", kind: "transcribeLocal", symbol: "checkmark.circle.fill", bar: false },
+                { tag: "cancelled", status: "cancelled", kind: "transcribeLocal", symbol: "xmark.circle.fill", bar: false },
+                { tag: "failed", status: "failed", kind: "transcribeCloud", symbol: "exclamationmark.triangle.fill", bar: false }
+            ];
+        }
+        function test_symbols(data) {
+            tasks.current = task(data.status, { kind: data.kind });
+            compare(findChild(pill, "statusIcon").name, data.symbol);
+            compare(findChild(pill, "progressBar").visible, data.bar);
+            compare(findChild(pill, "cancelButton").visible, data.bar);
+        }
+
+        function test_statusColours() {
+            tasks.current = task("succeeded");
+            compare(findChild(pill, "statusIcon").color, Tokens.successPrimary);
+            tasks.current = task("failed", { id: "t2" });
+            compare(findChild(pill, "statusIcon").color, Tokens.dangerPrimary);
+        }
+
+        function test_cancelRemovesTheTask() {
+            tasks.current = task("running");
+            mouseClick(findChild(pill, "cancelButton"));
+            compare(tasks.cancelled, ["t1"]);
+            verify(!pill.visible);
+            compare(store.calls, []);
+        }
+
+        function test_clickOpensTheEpisode() {
+            tasks.current = task("succeeded");
+            mouseClick(findChild(pill, "taskCard"));
+            compare(store.calls, ["navigate:episode:show_1_ep_1"]);
+        }
+
+        function test_withoutEpisodeNothingHappens() {
+            tasks.current = task("running", { episodeID: null });
+            const card = findChild(pill, "taskCard");
+            verify(!card.enabled);
+            mouseClick(card);
+            mouseClick(findChild(pill, "cancelButton"));
+            compare(store.calls, []);
+            compare(tasks.cancelled, []);
+        }
+
+        function test_progress_data() {
+            return [
+                { tag: "empty", progress: 0, fraction: 0 },
+                { tag: "full", progress: 1, fraction: 1 },
+                { tag: "negative", progress: -0.5, fraction: 0 },
+                { tag: "half", progress: 0.5, fraction: 0.5 }
+            ];
+        }
+        function test_progress(data) {
+            tasks.current = task("running", { progress: data.progress });
+            const bar = findChild(pill, "progressBar");
+            tryCompare(findChild(pill, "progressFill"), "width", data.fraction * bar.width);
+        }
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Services/SpeechEngineBackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// A scripted recogniser: "decodes" a file into the windows it was given, reporting each window through
+// the segment callback, and can be told to fail, to leave a model incomplete, or to hold until cancelled.
+class FakeSpeechEngine final : public SpeechEngine
+{
+public:
+    QList<QList<EngineSegment>> windows;
+    QList<EngineResult> results;
+    QString failure;
+    std::atomic_bool holdUntilCancelled = false;
+    std::atomic_int runs = 0;
+    QString lastLanguage;
+
+    void setSegmentCallback(SegmentCallback callback) override { m_onSegment = std::move(callback); }
+    void setStateCallback(StateCallback callback) override { m_onState = std::move(callback); }
+
+    std::optional<QList<EngineResult>> transcribe(const QString &audioPath, const DecodingOptions &options,
+        const CancelToken &cancel, EngineFailure *fail) override
+    {
+        ++runs;
+        lastLanguage = options.language;
+        if (m_onState)
+            m_onState(State::Transcribing);
+        const QString tag = QFileInfo(audioPath).completeBaseName();
+        for (QList<EngineSegment> window : windows) {
+            for (EngineSegment &segment : window)
+                segment.text.replace(QLatin1String("$file"), tag);
+            if (m_onSegment)
+                m_onSegment(window);
+        }
+        while (holdUntilCancelled && !cancel.isCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (cancel.isCancelled()) {
+            fail->cancelled = true;
+            return std::nullopt;
+        }
+        if (!failure.isNull()) {
+            fail->description = failure;
+            return std::nullopt;
+        }
+        return results;
+    }
+
+private:
+    SegmentCallback m_onSegment;
+    StateCallback m_onState;
+};
+
+class FakeSpeechBackend final : public SpeechEngineBackend
+{
+public:
+    std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
+    QString omitEntry; // a required entry the download leaves out
+    QString downloadFailure; // the download fails with this text
+    std::atomic_bool holdDownloadUntilCancelled = false;
+    int createFailures = 0; // this many engine creations fail first
+    std::atomic_int downloads = 0;
+    std::atomic_int creations = 0;
+
+    static void makeModelFolder(const QString &folder, const QString &omit = {})
+    {
+        for (const char *entry : { "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc", "MelSpectrogram.mlmodelc" })
+            if (omit != QLatin1String(entry))
+                QDir().mkpath(QDir(folder).filePath(QLatin1String(entry)));
+    }
+
+    QString downloadModel(const QString &modelId, const QString &modelsFolder, const Progress &progress,
+        const CancelToken &cancel, QString *error) override
+    {
+        ++downloads;
+        while (holdDownloadUntilCancelled && !cancel.isCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (cancel.isCancelled() || !downloadFailure.isNull()) {
+            *error = cancel.isCancelled() ? QStringLiteral("Cancelled") : downloadFailure;
+            return {};
+        }
+        const QString folder = QDir(modelsFolder).filePath(QStringLiteral("hub/") + modelId);
+        makeModelFolder(folder, omitEntry);
+        progress(0.5);
+        progress(1.0);
+        return folder;
+    }
+
+    std::shared_ptr<SpeechEngine> createEngine(const EngineConfig &, QString *error) override
+    {
+        if (creations++ < createFailures) {
+            *error = QStringLiteral("bad model");
+            return nullptr;
+        }
+        return engine;
+    }
+};

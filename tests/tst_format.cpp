@@ -1,0 +1,254 @@
+#include "FakeClock.h"
+#include "Services/Format.h"
+#include "TempDataDirs.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+class TestFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dur_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("zero") << 0.0 << "—";
+        QTest::newRow("negative") << -5.0 << "—";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "—";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "—";
+        QTest::newRow("half a second") << 0.5 << "0m";
+        QTest::newRow("29 s") << 29.0 << "0m";
+        QTest::newRow("30 s rounds up") << 30.0 << "1m";
+        QTest::newRow("3569 s") << 3569.0 << "59m";
+        QTest::newRow("3570 s stays in minutes") << 3570.0 << "60m";
+        QTest::newRow("one hour") << 3600.0 << "1h 0m";
+        QTest::newRow("3725 s") << 3725.0 << "1h 2m";
+        QTest::newRow("5400 s") << 5400.0 << "1h 30m";
+        QTest::newRow("7170 s carries into the hour") << 7170.0 << "2h 0m";
+        QTest::newRow("2^63 s") << 0x1p63 << "2562047788015215h 30m";
+        QTest::newRow("huge") << 1e300 << "2562047788015215h 30m";
+    }
+
+    void dur()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, label);
+        QCOMPARE(Fmt::dur(seconds), label);
+    }
+
+    void time_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("negative") << -1.0 << "0:00";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "0:00";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "0:00";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0:00";
+        QTest::newRow("zero") << 0.0 << "0:00";
+        QTest::newRow("5 s") << 5.0 << "0:05";
+        QTest::newRow("59.9 s truncates") << 59.9 << "0:59";
+        QTest::newRow("600 s") << 600.0 << "10:00";
+        QTest::newRow("3599 s") << 3599.0 << "59:59";
+        QTest::newRow("3600 s") << 3600.0 << "1:00:00";
+        QTest::newRow("3725 s") << 3725.0 << "1:02:05";
+        QTest::newRow("100 hours") << 360000.0 << "100:00:00";
+        QTest::newRow("huge") << 1e300 << "2562047788015215:30:07";
+    }
+
+    void time()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, label);
+        QCOMPARE(Fmt::time(seconds), label);
+    }
+
+    void date_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("label");
+        const auto local = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(12, 0)); };
+        QTest::newRow("this year") << local(2026, 3, 5) << "Mar 5";
+        QTest::newRow("first day of this year") << QDateTime(QDate(2026, 1, 1), QTime(0, 0)) << "Jan 1";
+        QTest::newRow("last day of last year") << QDateTime(QDate(2025, 12, 31), QTime(23, 59)) << "Dec 31, 2025";
+        QTest::newRow("next year") << local(2027, 11, 20) << "Nov 20, 2027";
+        QTest::newRow("long ago") << local(1999, 9, 9) << "Sep 9, 1999";
+    }
+
+    void date()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QString, label);
+        FakeClock clock(QDateTime(QDate(2026, 5, 9), QTime(12, 0)));
+        QCOMPARE(Fmt::date(date, &clock), label);
+        // The interface language never changes the month names.
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        QCOMPARE(Fmt::date(date, &clock), label);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void glyph_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("glyph");
+        QTest::newRow("leading spaces") << "  abc"
+                                        << "A";
+        QTest::newRow("leading tab") << "\tzeta"
+                                     << "Z";
+        QTest::newRow("empty") << ""
+                               << "·";
+        QTest::newRow("only spaces and tabs") << " \t "
+                                              << "·";
+        QTest::newRow("sharp s upper-cases to two letters") << "ßeta"
+                                                            << "SS";
+        QTest::newRow("combining accent stays with its letter")
+            << QString::fromUtf8("e\u0301cole") << QString::fromUtf8("E\u0301");
+        QTest::newRow("flag is one character")
+            << QString::fromUtf8("\U0001F1EF\U0001F1F5 news") << QString::fromUtf8("\U0001F1EF\U0001F1F5");
+        QTest::newRow("Chinese") << "  播客"
+                                 << "播";
+        QTest::newRow("line breaks are not trimmed") << "\nabc"
+                                                     << "\n";
+    }
+
+    void glyph()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, glyph);
+        QCOMPARE(Fmt::glyph(title), glyph);
+    }
+
+    void colorsFor_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("empty title is row 0") << ""
+                                              << "#1f2530"
+                                              << "#3a4759";
+        // ((97 * 31 + 98) * 31 + 99) mod 11 = 5
+        QTest::newRow("abc is row 5") << "abc"
+                                      << "#141413"
+                                      << "#2e2e2c";
+        // 'a' = 97, 97 mod 11 = 9
+        QTest::newRow("a is row 9") << "a"
+                                    << "#1d3a2e"
+                                    << "#2e7a5a";
+    }
+
+    void colorsFor()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QList<QColor> pair = Fmt::colorsFor(title);
+        QCOMPARE(pair.size(), 2);
+        QCOMPARE(pair.at(0).name(), first);
+        QCOMPARE(pair.at(1).name(), second);
+        QCOMPARE(Fmt::colorsFor(title), pair);
+    }
+
+    void colorsForLongTitlesWrap()
+    {
+        // The hash wraps at 64 bits; a long title must still land on a row of the palette.
+        const QList<QColor> pair = Fmt::colorsFor(QString(5000, u'\u4E2D'));
+        QCOMPARE(pair.size(), 2);
+        QVERIFY(pair.at(0).isValid());
+    }
+
+    void color_data()
+    {
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<QString>("rgb");
+        QTest::newRow("lower case with #") << "#d06a3a"
+                                           << "#d06a3a";
+        QTest::newRow("upper case without #") << "D06A3A"
+                                              << "#d06a3a";
+        QTest::newRow("mixed case") << "#D06a3A"
+                                    << "#d06a3a";
+        QTest::newRow("three digits double") << "#abc"
+                                             << "#aabbcc";
+        QTest::newRow("three digits without #") << "fff"
+                                                << "#ffffff";
+        QTest::newRow("eight digits keep the last six") << "#1a2b3c4d"
+                                                        << "#2b3c4d";
+        QTest::newRow("lone #") << "#"
+                                << "#000000";
+        QTest::newRow("not hexadecimal") << "xyz"
+                                         << "#000000";
+        QTest::newRow("empty") << ""
+                               << "#000000";
+        QTest::newRow("0x prefix") << "0x00ff00"
+                                   << "#00ff00";
+        QTest::newRow("leading white space") << "  \n12ab34"
+                                             << "#12ab34";
+        QTest::newRow("stops at the first non-digit") << "#12g456"
+                                                      << "#000012";
+        QTest::newRow("# after spaces is not dropped") << " #123456"
+                                                       << "#000000";
+        QTest::newRow("too long saturates") << QString(40, u'7') << "#ffffff";
+    }
+
+    void color()
+    {
+        QFETCH(QString, hex);
+        QFETCH(QString, rgb);
+        const QColor c = Fmt::color(hex);
+        QCOMPARE(c.name(), rgb);
+        QCOMPARE(c.alphaF(), 1.0);
+        QCOMPARE(c.spec(), QColor::Rgb);
+    }
+
+    void segmented_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("paragraphs");
+        QTest::newRow("blank line: unchanged") << "One. Two.\n\nThree. Four. Five."
+                                               << "One. Two.\n\nThree. Four. Five.";
+        QTest::newRow("three sentences: unchanged") << "  One. Two. Three.  "
+                                                    << "  One. Two. Three.  ";
+        QTest::newRow("seven sentences: 3, 3, 1") << "A a. B b. C c. D d. E e. F f. G g."
+                                                  << "A a. B b. C c.\n\nD d. E e. F f.\n\nG g.";
+        QTest::newRow("point after a number") << "Episode 12. Guests join. We talk. Then bye. Fin."
+                                              << "Episode 12. Guests join. We talk. Then bye.\n\nFin.";
+        QTest::newRow("decimal number") << "It costs 10.5 dollars. A. B. C."
+                                        << "It costs 10.5 dollars. A. B.\n\nC.";
+        QTest::newRow("a lone digit before the point") << "Pi is 3.14 today. A. B."
+                                                       << "Pi is 3. 14 today. A.\n\nB.";
+        QTest::newRow("runs of marks") << "What?! Yes. No. Maybe."
+                                       << "What? ! Yes.\n\nNo. Maybe.";
+        QTest::newRow("ellipsis") << "Wait... One. Two. Three."
+                                  << "Wait. . .\n\nOne. Two. Three.";
+        QTest::newRow("Chinese marks") << "你好。今天很好！是吗？对。"
+                                       << "你好。 今天很好！ 是吗？\n\n对。";
+        QTest::newRow("HTML paragraphs are kept") << "<p>a</p><p>b</p>"
+                                                  << "a\n\nb";
+        QTest::newRow("HTML sentences") << "<b>One.</b> Two. Three. Four."
+                                        << "One. Two. Three.\n\nFour.";
+        const QString longSentence = QString(200, u'x') + u'.';
+        QTest::newRow("long sentence stands alone")
+            << longSentence + QStringLiteral(" A. B. C.") << longSentence + QStringLiteral("\n\nA. B. C.");
+        QString accented;
+        for (int i = 0; i < 100; ++i)
+            accented += QString::fromUtf8("e\u0301");
+        accented += u'.';
+        const QString seventy = QString(70, u'y') + u'.';
+        // 101 + 71 characters stay under 180 although they take 272 UTF-16 units.
+        QTest::newRow("length counts characters") << accented + u' ' + seventy + QStringLiteral(" A. B.")
+                                                  << accented + u' ' + seventy + QStringLiteral(" A.\n\nB.");
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void segmented()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, paragraphs);
+        QCOMPARE(Fmt::segmented(description), paragraphs);
+    }
+};
+
+TUVO_TEST_MAIN(TestFormat)
+#include "tst_format.moc"

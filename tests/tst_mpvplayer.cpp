@@ -1,0 +1,201 @@
+#include "LoopbackServer.h"
+#include "Platform/Clock.h"
+#include "Services/AudioPlayerStore.h"
+#include "Services/MpvPlayerBackend.h"
+#include "TempDataDirs.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// The real libmpv backend, silent (null audio output), on audio the test makes with sox and serves from
+// a file and from the loopback server.
+class TestMpvPlayer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    LoopbackServer m_server;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static std::unique_ptr<AudioPlayerStore> newPlayer()
+    {
+        return std::make_unique<AudioPlayerStore>(
+            std::make_unique<MpvPlayerBackend>(QStringLiteral("null")), Clock::system());
+    }
+
+    QUrl source(const QString &origin, const QString &name) const
+    {
+        return origin == u"file" ? QUrl::fromLocalFile(path(name)) : m_server.url(QLatin1Char('/') + name);
+    }
+
+    // Serves a file with byte ranges, as audio hosts do, so the engine can seek in it.
+    void serve(const QString &name)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray body = file.readAll();
+        m_server.route(QLatin1Char('/') + name, [body](const RecordedRequest &request) {
+            ScriptedReply reply;
+            reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("audio/ogg")));
+            reply.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+            const QByteArray range = request.header("range");
+            qint64 from = 0;
+            if (range.startsWith("bytes=")) {
+                from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+                from = qBound<qint64>(0, from, body.size());
+                reply.status = 206;
+                reply.headers.append(qMakePair(QByteArray("Content-Range"),
+                    "bytes " + QByteArray::number(from) + '-' + QByteArray::number(body.size() - 1) + '/'
+                        + QByteArray::number(body.size())));
+            }
+            reply.body = body.mid(from);
+            return reply;
+        });
+    }
+
+    static void addOrigins()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("file") << QStringLiteral("file");
+        QTest::newRow("loopback") << QStringLiteral("http");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const auto synth = [this](const QString &name, const QString &seconds) {
+            QProcess sox;
+            sox.start(QStringLiteral("sox"),
+                { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+                    QStringLiteral("1"), path(name), QStringLiteral("synth"), seconds, QStringLiteral("sine"),
+                    QStringLiteral("440") });
+            return sox.waitForFinished(20000) && sox.exitCode() == 0;
+        };
+        QVERIFY(synth(QStringLiteral("long.ogg"), QStringLiteral("30")));
+        QVERIFY(synth(QStringLiteral("short.ogg"), QStringLiteral("1.5")));
+        QFile junk(path(QStringLiteral("junk.ogg")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(64 * 1024, 'x'));
+        junk.close();
+        for (const QString &name :
+            { QStringLiteral("long.ogg"), QStringLiteral("short.ogg"), QStringLiteral("junk.ogg") })
+            serve(name);
+    }
+
+    void startsAtTheStartTimeWithoutATickAtZero_data() { addOrigins(); }
+    void startsAtTheStartTimeWithoutATickAtZero()
+    {
+        QFETCH(QString, origin);
+        auto player = newPlayer();
+        QList<double> ticks;
+        connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
+        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("long.ogg")), 12.0);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 10000);
+        for (double t : ticks)
+            QVERIFY2(t >= 11.7 && t < 16, qPrintable(QString::number(t)));
+        QTRY_COMPARE_WITH_TIMEOUT(player->duration(), 30.0, 5000);
+        QVERIFY(player->isPlaying());
+
+        player->commitSeek(25.0);
+        QCOMPARE(player->currentTime(), 25.0);
+        ticks.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 5000);
+        QVERIFY2(ticks.first() >= 25.0 && ticks.first() < 26.0, qPrintable(QString::number(ticks.first())));
+    }
+
+    void reportsTheEndOnce_data() { addOrigins(); }
+    void reportsTheEndOnce()
+    {
+        QFETCH(QString, origin);
+        auto player = newPlayer();
+        QStringList finished;
+        bool playingAtEnd = true;
+        player->onFinished = [&](const QString &id) {
+            finished.append(id);
+            playingAtEnd = player->isPlaying();
+        };
+        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("short.ogg")), 0);
+        player->play();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first(), QStringLiteral("ep"));
+        QVERIFY(!playingAtEnd);
+        QTest::qWait(1000);
+        QCOMPARE(finished.size(), 1);
+        // The item stays loaded at its end.
+        QCOMPARE(player->currentEpisodeID(), QStringLiteral("ep"));
+    }
+
+    void playsFasterAtAHigherRate_data() { addOrigins(); }
+    void playsFasterAtAHigherRate()
+    {
+        QFETCH(QString, origin);
+        auto player = newPlayer();
+        QList<QPair<qint64, double>> ticks;
+        QElapsedTimer wall;
+        wall.start();
+        connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) {
+            ticks.append({ wall.elapsed(), t });
+        });
+        player->setPlaybackRate(2.0);
+        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("long.ogg")), 0);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 6, 10000);
+        // Compare media time against wall time between the second and the last tick, past start-up.
+        const double media = ticks.last().second - ticks[1].second;
+        const double seconds = (ticks.last().first - ticks[1].first) / 1000.0;
+        QVERIFY2(media / seconds > 1.6 && media / seconds < 2.4,
+            qPrintable(QStringLiteral("%1 s in %2 s").arg(media).arg(seconds)));
+    }
+
+    void unreadableSourceIsReportedAndNotPlaying_data()
+    {
+        QTest::addColumn<QUrl>("source");
+        QTest::newRow("junk file") << QUrl::fromLocalFile(path(QStringLiteral("junk.ogg")));
+        QTest::newRow("missing file") << QUrl::fromLocalFile(path(QStringLiteral("missing.ogg")));
+        QTest::newRow("junk over http") << m_server.url(QStringLiteral("/junk.ogg"));
+        QTest::newRow("http 404") << m_server.url(QStringLiteral("/nothing-here.ogg"));
+    }
+    void unreadableSourceIsReportedAndNotPlaying()
+    {
+        QFETCH(QUrl, source);
+        auto player = newPlayer();
+        QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
+        QSignalSpy ticks(player.get(), &AudioPlayerStore::timePublisher);
+        player->load(QStringLiteral("ep"), source, 40);
+        player->play();
+        QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
+        QCOMPARE(failures[0][0].toString(), QStringLiteral("ep"));
+        QVERIFY(!player->isPlaying());
+        QVERIFY(player->currentEpisodeID().isEmpty());
+        QCOMPARE(ticks.count(), 0);
+
+        // The player is usable again afterwards.
+        player->load(QStringLiteral("next"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() > 0, 10000);
+        QCOMPARE(failures.count(), 1);
+    }
+
+    void replacingTheItemReportsNothingForTheOldOne()
+    {
+        auto player = newPlayer();
+        QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
+        QStringList finished;
+        player->onFinished = [&](const QString &id) { finished.append(id); };
+        player->load(QStringLiteral("a"), QUrl::fromLocalFile(path(QStringLiteral("junk.ogg"))), 0);
+        player->load(QStringLiteral("b"), QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
+        player->play();
+        QTRY_COMPARE_WITH_TIMEOUT(finished, QStringList { QStringLiteral("b") }, 10000);
+        QCOMPARE(failures.count(), 0);
+    }
+};
+
+TUVO_TEST_MAIN(TestMpvPlayer)
+#include "tst_mpvplayer.moc"

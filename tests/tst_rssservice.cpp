@@ -1,0 +1,302 @@
+#include "FakeClock.h"
+#include "LoopbackServer.h"
+#include "Platform/Network.h"
+#include "Services/FeedDates.h"
+#include "Services/FeedText.h"
+#include "Services/RSSService.h"
+#include "TempDataDirs.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+namespace {
+
+QString fixturePath(const QString &name)
+{
+    return QDir(qEnvironmentVariable("TUVO_FIXTURES")).filePath(QStringLiteral("feeds/") + name);
+}
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(fixturePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// Runs one fetch to its end and returns what it reported.
+FeedResult fetch(const QString &address)
+{
+    QObject context;
+    std::optional<FeedResult> result;
+    RSSService::fetchAndParse(address, &context, [&](const FeedResult &r) { result = r; });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 70'000))
+        qFatal("fetch of %s never finished", qPrintable(address));
+    return *result;
+}
+
+const QByteArray kSmallFeed = "<rss><channel><title>Small</title><item><title>One</title><guid>1</guid>"
+                              "<enclosure url=\"https://x.example/1.mp3\"/></item></channel></rss>";
+
+} // namespace
+
+class TestRSSService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeFeedPerFixture_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : { "cdata-html", "enclosures-guids", "dates-durations", "windows-1252" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void wholeFeedPerFixture()
+    {
+        QFETCH(QString, name);
+        const FakeClock clock;
+        const auto feed = RSSService::parse(readFixture(name + QStringLiteral(".xml")), clock);
+        QVERIFY(feed);
+        const QJsonObject actual = toJson(*feed);
+        const QJsonObject expected = QJsonDocument::fromJson(readFixture(name + QStringLiteral(".json"))).object();
+        if (actual != expected)
+            QFAIL(qPrintable(QStringLiteral("parsed feed differs; it reads:\n")
+                + QString::fromUtf8(QJsonDocument(actual).toJson())));
+    }
+
+    void documentsWithoutChannel_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("html entity unescaped") << QByteArray("<rss><channel><title>A&nbsp;B</title></channel></rss>");
+        QTest::newRow("garbage after a complete channel")
+            << QByteArray("<rss><channel><title>T</title></channel></rss><extra/>");
+        QTest::newRow("unclosed channel") << QByteArray("<rss><channel><title>T</title>");
+        QTest::newRow("atom") << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>A</title>"
+                                            "<entry><title>E</title></entry></feed>");
+        QTest::newRow("html page") << QByteArray("<!DOCTYPE html><html><body><p>Not a feed</p></body></html>");
+        QByteArray laughs = "<!DOCTYPE rss [<!ENTITY l0 \"ha\">";
+        for (int i = 1; i < 12; ++i)
+            laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
+                + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        QTest::newRow("entity amplification") << laughs + "]><rss><channel><title>&l11;</title></channel></rss>";
+    }
+
+    void documentsWithoutChannel()
+    {
+        QFETCH(QByteArray, document);
+        QVERIFY(!RSSService::parse(document));
+    }
+
+    void entitiesAreDecodedButExternalOnesNeverLoaded()
+    {
+        const auto feed = RSSService::parse("<!DOCTYPE rss [<!ENTITY me \"Tuvo\">"
+                                            "<!ENTITY secret SYSTEM \"file:///etc/hostname\">]><rss><channel>"
+                                            "<title>&me; &#169; &#x4E2D; &lt;&gt;</title><itunes:author>&secret;"
+                                            "</itunes:author></channel></rss>");
+        QVERIFY(feed);
+        QCOMPARE(feed->show.title, QStringLiteral("Tuvo © 中 <>"));
+        QCOMPARE(feed->show.host, QString());
+    }
+
+    void strip_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paragraphs") << "<p>One</p><p>Two</p>"
+                                    << "One\n\nTwo";
+        QTest::newRow("spaced closing tags") << "a</ P >b</h6>c</h7>d"
+                                             << "a\n\nb\n\ncd";
+        QTest::newRow("line breaks") << "a<br>b< BR / >c<br/>d"
+                                     << "a\nb\nc\nd";
+        QTest::newRow("twice-escaped entity") << "&amp;lt;3 &amp;nbsp;"
+                                              << "<3 &nbsp;";
+        QTest::newRow("tag removal after breaks") << "x<a<br>>y"
+                                                  << "xy";
+        QTest::newRow("empty angle pair stays") << "a <> b"
+                                                << "a <> b";
+        QTest::newRow("unclosed tag stays") << "a < b"
+                                            << "a < b";
+        QTest::newRow("blank runs and empty lines") << "\n\n  a \t b  \n\n\n\n c\u00a0d \n"
+                                                    << "a b\n\nc d";
+        QTest::newRow("crlf makes an empty line") << "a\r\nb"
+                                                  << "a\n\nb";
+        QTest::newRow("only tags") << "<img src='x'>"
+                                   << "";
+    }
+
+    void strip()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(FeedText::strip(html), text);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("date");
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+        };
+        QTest::newRow("rfc822 GMT") << "Tue, 05 Mar 2024 10:00:00 GMT" << utc(2024, 3, 5, 10, 0, 0);
+        QTest::newRow("rfc822 one-digit day") << "Tue, 5 Mar 2024 10:00:00 GMT" << utc(2024, 3, 5, 10, 0, 0);
+        QTest::newRow("rfc822 offset") << "Tue, 05 Mar 2024 10:00:00 -0800" << utc(2024, 3, 5, 18, 0, 0);
+        QTest::newRow("rfc822 zone name") << "Tue, 05 Mar 2024 10:00:00 EST" << utc(2024, 3, 5, 15, 0, 0);
+        QTest::newRow("rfc822 UTC") << "Tue, 05 Mar 2024 10:00:00 UTC" << utc(2024, 3, 5, 10, 0, 0);
+        QTest::newRow("iso fraction") << "2024-03-05T10:00:00.123+0000" << utc(2024, 3, 5, 10, 0, 0, 123);
+        QTest::newRow("iso colon offset") << "2024-03-05T10:00:00+01:00" << utc(2024, 3, 5, 9, 0, 0);
+        QTest::newRow("iso zulu") << "2024-03-05T10:00:00Z" << utc(2024, 3, 5, 10, 0, 0);
+        QTest::newRow("bare date") << "2024-03-05" << QDateTime();
+        QTest::newRow("trailing text") << "Tue, 05 Mar 2024 10:00:00 GMT and more" << QDateTime();
+        QTest::newRow("no zone") << "Tue, 05 Mar 2024 10:00:00" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, date);
+        const auto parsed = FeedDates::parseDate(text);
+        QCOMPARE(parsed.has_value(), date.isValid());
+        if (parsed)
+            QCOMPARE(*parsed, date);
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("hms") << "1:02:03" << 3723.0;
+        QTest::newRow("ms") << "45:10" << 2710.0;
+        QTest::newRow("seconds") << "3600" << 3600.0;
+        QTest::newRow("blanks") << " \t90 " << 90.0;
+        QTest::newRow("empty piece") << "1::30" << 90.0;
+        QTest::newRow("fraction") << "12.5" << 12.5;
+        QTest::newRow("exponent") << "1e2" << 100.0;
+        QTest::newRow("word") << "abc" << 0.0;
+        QTest::newRow("four pieces") << "1:2:3:4" << 0.0;
+        QTest::newRow("unreadable piece") << "x:30" << 30.0;
+        QTest::newRow("not a number") << "nan" << 0.0;
+        QTest::newRow("infinite") << "inf" << 0.0;
+    }
+
+    void durations()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, seconds);
+        QCOMPARE(FeedDates::parseDuration(text), seconds);
+    }
+
+    void fetchSendsFeedHeaders()
+    {
+        LoopbackServer server;
+        server.route(QStringLiteral("/feed.xml"), ScriptedReply::text(kSmallFeed, "application/rss+xml"));
+        const FeedResult result = fetch(server.url(QStringLiteral("/feed.xml?id=7")).toString());
+        QVERIFY(result.feed);
+        QCOMPARE(result.feed->show.title, QStringLiteral("Small"));
+        QCOMPARE(result.feed->episodes.size(), 1);
+        QCOMPARE(server.requestCount(), 1);
+        const RecordedRequest request = server.requests().constFirst();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.query.queryItemValue(QStringLiteral("id")), QStringLiteral("7"));
+        QCOMPARE(request.header("accept"), QByteArray("application/rss+xml, application/xml, text/xml, */*"));
+        QCOMPARE(request.header("user-agent"), QByteArray("Tuvo/0.1 (macOS)"));
+        QCOMPARE(RSSService::feedRequest(server.url()).transferTimeout(), 60'000);
+    }
+
+    void fetchFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("404 with a feed body") << 404 << kSmallFeed << "Feed fetch failed (HTTP 404).";
+        QTest::newRow("500") << 500 << QByteArray("oops") << "Feed fetch failed (HTTP 500).";
+        QTest::newRow("html page") << 200 << QByteArray("<html><body>Hi") << "Feed has no channel.";
+    }
+
+    void fetchFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        LoopbackServer server;
+        server.route(QStringLiteral("/feed"), ScriptedReply::text(body, "text/xml", status));
+        const FeedResult result = fetch(server.url(QStringLiteral("/feed")).toString());
+        QVERIFY(!result.feed);
+        QCOMPARE(result.error->errorDescription(), message);
+        if (status != 200)
+            QCOMPARE(*result.error, RSSError::fetchFailed(status));
+    }
+
+    void unusableAddressesAreNeverFetched_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("empty") << "";
+        QTest::newRow("words") << "not an address";
+        QTest::newRow("file") << "file:///etc/passwd";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/feed.xml";
+        QTest::newRow("no host") << "http://";
+        QTest::newRow("surrounding blanks") << " https://example.org/feed ";
+    }
+
+    void unusableAddressesAreNeverFetched()
+    {
+        QFETCH(QString, address);
+        const FeedResult result = fetch(address);
+        QVERIFY(!result.feed);
+        QCOMPARE(*result.error, RSSError::invalidXML());
+        QCOMPARE(result.error->errorDescription(), QStringLiteral("Couldn't parse the feed."));
+    }
+
+    void transportErrorsPassThrough()
+    {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        const FeedResult result = fetch(QStringLiteral("http://127.0.0.1:%1/feed").arg(closedPort));
+        QVERIFY(!result.feed);
+        QCOMPARE(result.error->kind(), RSSError::Kind::Transport);
+        QCOMPARE(result.error->networkError(), QNetworkReply::ConnectionRefusedError);
+        QVERIFY(!result.error->errorDescription().isEmpty());
+    }
+
+    void cutConnectionIsATransportError()
+    {
+        LoopbackServer server;
+        ScriptedReply reply = ScriptedReply::text(kSmallFeed.repeated(50), "text/xml");
+        reply.dropAfter = 100;
+        server.route(QStringLiteral("/feed"), reply);
+        const FeedResult result = fetch(server.url(QStringLiteral("/feed")).toString());
+        QVERIFY(!result.feed);
+        QCOMPARE(result.error->kind(), RSSError::Kind::Transport);
+    }
+
+    void destroyedContextGetsNoCallback()
+    {
+        LoopbackServer server;
+        ScriptedReply slow = ScriptedReply::text(kSmallFeed, "text/xml");
+        slow.delayMs = 200;
+        server.route(QStringLiteral("/feed"), slow);
+        bool called = false;
+        {
+            QObject context;
+            RSSService::fetchAndParse(
+                server.url(QStringLiteral("/feed")).toString(), &context, [&](const FeedResult &) { called = true; });
+            QTRY_COMPARE(server.requestCount(), 1);
+        }
+        QTest::qWait(400);
+        QVERIFY(!called);
+    }
+};
+
+TUVO_TEST_MAIN(TestRSSService)
+#include "tst_rssservice.moc"

@@ -1,0 +1,52 @@
+#include "TempDataDirs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// Starts the real program the way a user does, with its folders pointed at a temporary place.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unopenableStoreEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("not a database") << QByteArray("these bytes are not a store\n");
+        QTest::newRow("truncated header") << QByteArray("SQLite format 3\0\x10", 18);
+    }
+
+    void unopenableStoreEndsTheProgram()
+    {
+        QFETCH(QByteArray, contents);
+        TempDataDirs dirs;
+        const QString storePath = QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"));
+        QVERIFY(QDir().mkpath(QFileInfo(storePath).path()));
+        QFile store(storePath);
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write(contents);
+        store.close();
+
+        QProcess tuvo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        tuvo.setProcessEnvironment(env);
+        tuvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"), {});
+        QVERIFY(tuvo.waitForStarted());
+        QVERIFY2(tuvo.waitForFinished(20000), "the program kept running on an unopenable store");
+
+        QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
+        QVERIFY(tuvo.exitCode() != 0);
+        const QString err = QString::fromUtf8(tuvo.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("setting up the data container failed: ")), qPrintable(err));
+
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), contents);
+    }
+};
+
+TUVO_TEST_MAIN(TestStartup)
+
+#include "tst_startup.moc"
