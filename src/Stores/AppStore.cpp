@@ -135,7 +135,7 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
             self->m_lastPositionSaveMs = now;
             self->persistPlaybackPosition(id, time, duration);
         }
-        self->pushNowPlayingTime(time);
+        self->pushNowPlayingPlayState(self->m_player->isPlaying());
     };
     m_player->onFinished = [self](const QString &id) {
         if (!self)
@@ -631,10 +631,11 @@ void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
         stored.insert(id, episode);
         added.append(episode);
     }
-    m_context->save();
-
-    if (!hadEpisodes || added.isEmpty())
+    if (!hadEpisodes || added.isEmpty()) {
+        m_context->save();
         return;
+    }
+    // Queued in the same transaction as the episodes: the batch's save commits both.
     std::stable_sort(
         added.begin(), added.end(), [](const Episode *a, const Episode *b) { return a->pubDate() < b->pubDate(); });
     playNextBatch(added, QStringLiteral("auto"));
@@ -755,7 +756,7 @@ void AppStore::advanceQueue(const QString &finishedEpisodeID)
     if (!m_context)
         return;
     PlayQueue::remove(m_context, finishedEpisodeID);
-    const QList<QueueItem *> queue = PlayQueue::load(m_context);
+    const QList<QueueItem *> queue = PlayQueue::first(m_context, 1);
     if (!queue.isEmpty() && queue.first()->episode())
         startPlaying(queue.first()->episode());
     else
@@ -785,19 +786,17 @@ void AppStore::pushNowPlayingForEpisode(Episode *episode)
 {
     m_mediaCommands->setCurrentTitle(episode->title());
     m_mediaCommands->setCurrentArtist(episode->show() ? episode->show()->title() : QString());
-    m_mediaCommands->publishNowPlaying(episode->duration(), m_player->currentTime(), m_player->playbackRate(), true);
-}
-
-void AppStore::pushNowPlayingTime(double time)
-{
-    const bool playing = m_player->isPlaying();
-    m_mediaCommands->publishNowPlaying(m_player->duration(), time, playing ? m_player->playbackRate() : 0, playing);
+    // The desktop reads the elapsed time and the rate from the player itself when it asks.
+    m_mediaCommands->setNowPlaying(
+        { m_mediaCommands->currentTitle(), m_mediaCommands->currentArtist(), episode->duration() },
+        MediaCommandsService::PlaybackState::Playing);
 }
 
 void AppStore::pushNowPlayingPlayState(bool isPlaying)
 {
-    m_mediaCommands->publishNowPlaying(
-        m_player->duration(), m_player->currentTime(), isPlaying ? m_player->playbackRate() : 0, isPlaying);
+    m_mediaCommands->setNowPlaying(
+        { m_mediaCommands->currentTitle(), m_mediaCommands->currentArtist(), m_player->duration() },
+        isPlaying ? MediaCommandsService::PlaybackState::Playing : MediaCommandsService::PlaybackState::Paused);
 }
 
 // ---- Highlights and concepts

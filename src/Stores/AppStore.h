@@ -150,7 +150,6 @@ private:
     void markFinished(const QString &episodeID);
     void persistPlaybackPosition(const QString &episodeID, double time, double duration);
     void pushNowPlayingForEpisode(Episode *episode);
-    void pushNowPlayingTime(double time);
     void pushNowPlayingPlayState(bool isPlaying);
 
     Clock *m_clock;

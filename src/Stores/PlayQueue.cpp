@@ -33,7 +33,12 @@ namespace PlayQueue {
 
 QList<QueueItem *> load(ModelContext *ctx)
 {
-    return ctx->fetch<QueueItem>({ {}, {}, QStringLiteral("position ASC"), -1 });
+    return first(ctx, -1);
+}
+
+QList<QueueItem *> first(ModelContext *ctx, int count)
+{
+    return ctx->fetch<QueueItem>({ {}, {}, QStringLiteral("position ASC"), count });
 }
 
 QueueItem *existing(ModelContext *ctx, const QString &episodeID)
@@ -45,8 +50,8 @@ bool enqueue(ModelContext *ctx, Episode *episode, const QString &reason, const Q
 {
     if (existing(ctx, episode->id()))
         return false;
-    const QList<QueueItem *> queue = load(ctx);
-    const qint64 position = queue.isEmpty() ? kSpacing : queue.last()->position() + kSpacing;
+    const QList<QueueItem *> last = ctx->fetch<QueueItem>({ {}, {}, QStringLiteral("position DESC"), 1 });
+    const qint64 position = last.isEmpty() ? kSpacing : last.first()->position() + kSpacing;
     insertEntry(ctx, episode->id(), position, reason, now, episode);
     ctx->save();
     return true;
@@ -55,7 +60,8 @@ bool enqueue(ModelContext *ctx, Episode *episode, const QString &reason, const Q
 void playNext(ModelContext *ctx, Episode *episode, const QString &reason, const QDateTime &now)
 {
     const QString id = episode->id();
-    const QList<QueueItem *> snapshot = load(ctx);
+    // Only the first three entries matter: the episode's own entry may be one of them.
+    const QList<QueueItem *> snapshot = first(ctx, 3);
     // When the episode itself heads the queue, head and next are the same entry, so it lands behind it.
     const std::optional<qint64> head = firstPositionWithout(snapshot, 0, id);
     const std::optional<qint64> next = firstPositionWithout(snapshot, 1, id);
@@ -81,15 +87,13 @@ void playNextBatch(ModelContext *ctx, const QList<Episode *> &episodes, const QS
     for (Episode *episode : episodes)
         batchIDs.insert(episode->id());
 
-    std::optional<qint64> base;
-    for (QueueItem *item : load(ctx)) {
-        if (batchIDs.contains(item->id()))
+    for (const QString &id : std::as_const(batchIDs))
+        if (QueueItem *item = existing(ctx, id))
             ctx->remove(item);
-        else if (!base)
-            base = item->position();
-    }
+    // Removals reach the file at once, so the head is now the first entry not in the batch.
+    const QList<QueueItem *> head = first(ctx, 1);
     // The batch's last episode goes right behind the head; the batch keeps its own order behind it.
-    qint64 position = base.value_or(0);
+    qint64 position = head.isEmpty() ? 0 : head.first()->position();
     for (qsizetype i = episodes.size() - 1; i >= 0; --i)
         insertEntry(ctx, episodes[i]->id(), ++position, reason, now, episodes[i]);
     ctx->save();
@@ -97,8 +101,8 @@ void playNextBatch(ModelContext *ctx, const QList<Episode *> &episodes, const QS
 
 void moveToHead(ModelContext *ctx, const QString &episodeID, const QDateTime &now)
 {
-    const QList<QueueItem *> queue = load(ctx);
-    const qint64 headPosition = queue.isEmpty() ? 0 : queue.first()->position();
+    const QList<QueueItem *> head = first(ctx, 1);
+    const qint64 headPosition = head.isEmpty() ? 0 : head.first()->position();
     if (QueueItem *own = existing(ctx, episodeID)) {
         if (own->position() == headPosition)
             return;

@@ -14,6 +14,8 @@ class QueueItem;
 namespace PlayQueue {
 
 QList<QueueItem *> load(ModelContext *ctx);
+// The first `count` entries in queue order (all of them for -1).
+QList<QueueItem *> first(ModelContext *ctx, int count);
 QueueItem *existing(ModelContext *ctx, const QString &episodeID);
 
 // Appends at the end; false when the episode is already queued.
