@@ -365,6 +365,29 @@ private slots:
         QVERIFY(!result.error().description().contains(QStringLiteral("secret-key")));
     }
 
+    void redirects()
+    {
+        // A same-origin redirect is followed with the key; one to another host is not.
+        LoopbackServer elsewhere;
+        elsewhere.route(QStringLiteral("/v1/messages"), ScriptedReply::text(R"({"content":[{"text":"leaked"}]})"));
+        ScriptedReply moved = ScriptedReply::text({}, "text/plain", 307);
+        moved.headers.append({ "Location", m_server->url(QStringLiteral("/v2/messages")).toEncoded() });
+        m_server->route(QStringLiteral("/v1/messages"), moved);
+        m_server->route(QStringLiteral("/v2/messages"), ScriptedReply::text(R"({"content":[{"text":"moved"}]})"));
+        const AIClientConfig config = configFor(AIProvider::Anthropic);
+        AIResult<QString> result = await(AIService::call(config, QStringLiteral("S"), QStringLiteral("U"), 16, false));
+        QVERIFY(result.ok());
+        QCOMPARE(result.value(), QStringLiteral("moved"));
+        QCOMPARE(m_server->requests().last().header("x-api-key"), QByteArray("sk-test"));
+
+        ScriptedReply away = ScriptedReply::text({}, "text/plain", 307);
+        away.headers.append({ "Location", elsewhere.url(QStringLiteral("/v1/messages")).toEncoded() });
+        m_server->route(QStringLiteral("/v1/messages"), away);
+        result = await(AIService::call(config, QStringLiteral("S"), QStringLiteral("U"), 16, false));
+        QVERIFY(!result.ok());
+        QCOMPARE(elsewhere.requestCount(), 0);
+    }
+
     void extractJSON_data()
     {
         QTest::addColumn<QString>("reply");

@@ -79,6 +79,7 @@ Item {
             }
         }
         Text {
+            objectName: "coverGlyph"
             anchors.centerIn: parent
             text: Fmt.glyph(cover.title)
             font.family: Tokens.serif

@@ -1,22 +1,15 @@
 import QtQuick
 import Tuvo
-import QtQuick.Templates as T
 
 // A light secondary action with a hairline outline.
-T.Button {
+ButtonBase {
     id: control
-    property string symbol
-
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     leftPadding: 14
     rightPadding: 14
     topPadding: 8
     bottomPadding: 8
-    font.family: Tokens.sans
     font.pointSize: Tokens.pt(13)
     font.weight: Font.DemiBold
-    opacity: enabled ? 1 : 0.45
 
     contentItem: ButtonLabel {
         symbol: control.symbol

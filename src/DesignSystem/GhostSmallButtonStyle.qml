@@ -1,22 +1,15 @@
 import QtQuick
 import Tuvo
-import QtQuick.Templates as T
 
 // A small quiet action on a faint grey ground.
-T.Button {
+ButtonBase {
     id: control
-    property string symbol
-
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     leftPadding: 11
     rightPadding: 11
     topPadding: 7
     bottomPadding: 7
-    font.family: Tokens.sans
     font.pointSize: Tokens.pt(12)
     font.weight: Font.Medium
-    opacity: enabled ? 1 : 0.45
 
     contentItem: ButtonLabel {
         symbol: control.symbol

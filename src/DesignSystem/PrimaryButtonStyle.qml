@@ -1,22 +1,15 @@
 import QtQuick
 import Tuvo
-import QtQuick.Templates as T
 
 // The dark main action of a card or page.
-T.Button {
+ButtonBase {
     id: control
-    property string symbol
-
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     leftPadding: 14
     rightPadding: 14
     topPadding: 8
     bottomPadding: 8
-    font.family: Tokens.sans
     font.pointSize: Tokens.pt(13)
     font.weight: Font.DemiBold
-    opacity: enabled ? 1 : 0.45
     scale: down ? 0.98 : 1
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 

@@ -1,5 +1,7 @@
 #include "Models/AppLanguage.h"
 
+#include "Models/NamedCases.h"
+
 #include <array>
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 struct LanguageInfo
 {
     AppLanguage::Value value;
-    QStringView raw;
+    QStringView name;
     QStringView code;
 };
 
@@ -21,40 +23,23 @@ constexpr std::array<LanguageInfo, 7> languages { {
     { AppLanguage::De, u"de", u"de" },
 } };
 
-constexpr bool tableInEnumOrder()
-{
-    for (std::size_t i = 0; i < languages.size(); ++i) {
-        if (static_cast<std::size_t>(languages[i].value) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(tableInEnumOrder());
+static_assert(NamedCases::inEnumOrder(languages));
 
 } // namespace
 
 std::optional<AppLanguage::Value> AppLanguage::fromRawValue(QStringView raw)
 {
-    for (const LanguageInfo &info : languages) {
-        if (info.raw == raw)
-            return info.value;
-    }
-    return std::nullopt;
+    return NamedCases::fromName(languages, raw);
 }
 
 QString AppLanguage::rawValue(Value language)
 {
-    return languages.at(language).raw.toString();
+    return languages.at(language).name.toString();
 }
 
 const QList<AppLanguage::Value> &AppLanguage::allCases()
 {
-    static const QList<Value> cases = [] {
-        QList<Value> all;
-        for (const LanguageInfo &info : languages)
-            all.append(info.value);
-        return all;
-    }();
+    static const QList<Value> cases = NamedCases::values(languages);
     return cases;
 }
 

@@ -1,12 +1,14 @@
 #include "Models/SettingsKey.h"
 
+#include "Models/NamedCases.h"
+
 #include <array>
 
 namespace {
 
 struct KeyInfo
 {
-    SettingsKey::Key key;
+    SettingsKey::Key value;
     QStringView name;
     SettingsKey::Column column;
 };
@@ -41,25 +43,13 @@ constexpr std::array<KeyInfo, 23> keyTable { {
 } };
 
 // The table is indexed by the enumerator; this keeps the two in step.
-constexpr bool tableInEnumOrder()
-{
-    for (std::size_t i = 0; i < keyTable.size(); ++i) {
-        if (static_cast<std::size_t>(keyTable[i].key) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(tableInEnumOrder());
+static_assert(NamedCases::inEnumOrder(keyTable));
 
 } // namespace
 
 std::optional<SettingsKey::Key> SettingsKey::fromText(QStringView text)
 {
-    for (const KeyInfo &info : keyTable) {
-        if (info.name == text)
-            return info.key;
-    }
-    return std::nullopt;
+    return NamedCases::fromName(keyTable, text);
 }
 
 QString SettingsKey::toText(Key key)
@@ -69,12 +59,7 @@ QString SettingsKey::toText(Key key)
 
 const QList<SettingsKey::Key> &SettingsKey::allCases()
 {
-    static const QList<Key> cases = [] {
-        QList<Key> all;
-        for (const KeyInfo &info : keyTable)
-            all.append(info.key);
-        return all;
-    }();
+    static const QList<Key> cases = NamedCases::values(keyTable);
     return cases;
 }
 

@@ -2,7 +2,7 @@
 
 Hosts Hosts::defaults()
 {
-    return Hosts{
+    return Hosts {
         QUrl(QStringLiteral("https://itunes.apple.com")),
         QUrl(QStringLiteral("https://api.anthropic.com")),
         QUrl(QStringLiteral("https://api.openai.com")),
@@ -17,4 +17,12 @@ Hosts &Hosts::current()
 {
     static Hosts hosts = defaults();
     return hosts;
+}
+
+QString Hosts::base(const QUrl &host)
+{
+    QString text = host.toString(QUrl::FullyEncoded);
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
 }

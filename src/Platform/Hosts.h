@@ -7,13 +7,16 @@
 // environment.
 struct Hosts
 {
-    QUrl directory;      // public podcast directory: search, lookup, top charts
-    QUrl anthropic;      // messages API
-    QUrl openai;         // chat completions and the cloud transcription endpoint
-    QUrl gemini;         // generateContent
-    QUrl website;        // the product's web site: update manifest, share-link landing page
-    QUrl modelHub;       // on-device speech models: an http(s) manifest address or a local folder
+    QUrl directory; // public podcast directory: search, lookup, top charts
+    QUrl anthropic; // messages API
+    QUrl openai; // chat completions and the cloud transcription endpoint
+    QUrl gemini; // generateContent
+    QUrl website; // the product's web site: update manifest, share-link landing page
+    QUrl modelHub; // on-device speech models: an http(s) manifest address or a local folder
 
     static Hosts &current();
     static Hosts defaults();
+
+    // A host as text without trailing slashes, ready for a path to be appended.
+    static QString base(const QUrl &host);
 };

@@ -1,50 +1,46 @@
 #include "Services/AIClientConfig.h"
 
+#include "Models/AppLanguage.h"
 #include "Models/AppSettings.h"
 
 namespace {
 
-struct LanguageLabel
+QString labelFor(AppLanguage::Value language)
 {
-    const char16_t *code;
-    const char16_t *label;
-};
-
-// Each interface language with the label the prompts name it by.
-constexpr LanguageLabel kLanguages[] = {
-    { u"en", u"English" },
-    { u"zh-Hans", u"Simplified Chinese (中文/简体)" },
-    { u"ja", u"Japanese (日本語)" },
-    { u"es", u"Spanish (Español)" },
-    { u"fr", u"French (Français)" },
-    { u"de", u"German (Deutsch)" },
-};
-
-QString labelFor(QStringView code)
-{
-    for (const LanguageLabel &entry : kLanguages)
-        if (code == QStringView(entry.code))
-            return QString::fromUtf16(entry.label);
-    return {};
+    switch (language) {
+    case AppLanguage::Auto:
+        return {};
+    case AppLanguage::En:
+        return QStringLiteral("English");
+    case AppLanguage::ZhHans:
+        return QStringLiteral("Simplified Chinese (中文/简体)");
+    case AppLanguage::Ja:
+        return QStringLiteral("Japanese (日本語)");
+    case AppLanguage::Es:
+        return QStringLiteral("Spanish (Español)");
+    case AppLanguage::Fr:
+        return QStringLiteral("French (Français)");
+    case AppLanguage::De:
+        return QStringLiteral("German (Deutsch)");
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace
 
 QString AIClientConfig::languageLabel(const QString &appLanguage, const QLocale &locale)
 {
-    if (appLanguage != QLatin1String("auto")) {
-        const QString picked = labelFor(appLanguage);
-        if (!picked.isEmpty())
-            return picked;
-    }
-    // Under "auto" English is left unnamed: an English system needs no language instruction. Any Chinese
+    const AppLanguage::Value picked = AppLanguage::fromSetting(appLanguage);
+    if (picked != AppLanguage::Auto)
+        return labelFor(picked);
+    // Under "auto" English is left unnamed, so an English system gets no language instruction; any Chinese
     // locale, Traditional included, gets the Simplified label.
     const QString code = QLocale::languageToCode(locale.language());
     if (code == QLatin1String("zh"))
-        return labelFor(u"zh-Hans");
+        return labelFor(AppLanguage::ZhHans);
     if (code == QLatin1String("en"))
         return {};
-    return labelFor(code);
+    return labelFor(AppLanguage::fromRawValue(code).value_or(AppLanguage::Auto));
 }
 
 AIClientConfig AIClientConfig::fromSettings(const AppSettings &settings, const QLocale &locale)

@@ -18,8 +18,8 @@ struct AIClientConfig
     QString language; // reply-language label for the prompts; empty means no instruction
 
     // `locale` stands in for the system's when the interface language is "auto".
-    static AIClientConfig fromSettings(const AppSettings &settings, const QLocale &locale = QLocale());
+    static AIClientConfig fromSettings(const AppSettings &settings, const QLocale &locale = QLocale::system());
 
     // The label for an `appLanguage` setting value.
-    static QString languageLabel(const QString &appLanguage, const QLocale &locale = QLocale());
+    static QString languageLabel(const QString &appLanguage, const QLocale &locale = QLocale::system());
 };

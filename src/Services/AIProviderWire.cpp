@@ -11,13 +11,6 @@ namespace {
 
 constexpr double kTemperature = 0.4;
 
-QString withoutTrailingSlashes(QString text)
-{
-    while (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
-}
-
 // Qt's tolerant parsing would quietly repair a malformed address into some other one; a request only goes
 // to an address that parses as written.
 std::optional<QUrl> strictWebAddress(const QString &text)
@@ -29,11 +22,6 @@ std::optional<QUrl> strictWebAddress(const QString &text)
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return std::nullopt;
     return url;
-}
-
-QString hostBase(const QUrl &host)
-{
-    return withoutTrailingSlashes(host.toString(QUrl::FullyEncoded));
 }
 
 QJsonObject textPart(const QString &text)
@@ -203,17 +191,18 @@ AIResult<AIWireRequest> AIProviderWire::request(AIProvider provider, const QStri
     switch (provider) {
     case AIProvider::Anthropic:
         request = anthropic(key, model, system, user, maxTokens);
-        address = hostBase(hosts.anthropic) + QLatin1String("/v1/messages");
+        address = Hosts::base(hosts.anthropic) + QLatin1String("/v1/messages");
         break;
     case AIProvider::OpenAI:
         request = chat(key, model, system, user, maxTokens, jsonMode);
-        address = hostBase(hosts.openai) + QLatin1String("/v1/chat/completions");
+        address = Hosts::base(hosts.openai) + QLatin1String("/v1/chat/completions");
         break;
     case AIProvider::Custom: {
         QString base = baseURL.trimmed();
         while (base.startsWith(u'/'))
             base.remove(0, 1);
-        base = withoutTrailingSlashes(base);
+        while (base.endsWith(u'/'))
+            base.chop(1);
         if (base.isEmpty())
             return AIError::missingBaseURL();
         // Custom endpoints speak the chat dialect but not always its JSON switch.
@@ -223,7 +212,7 @@ AIResult<AIWireRequest> AIProviderWire::request(AIProvider provider, const QStri
     }
     case AIProvider::Gemini:
         request = gemini(system, user, maxTokens, jsonMode);
-        address = hostBase(hosts.gemini) + QLatin1String("/v1beta/models/") + model
+        address = Hosts::base(hosts.gemini) + QLatin1String("/v1beta/models/") + model
             + QLatin1String(":generateContent?key=") + key;
         break;
     }

@@ -56,7 +56,7 @@ QString utf8OrEmpty(const QByteArray &body)
 // Qt's error texts may quote the address, and a Gemini key travels in it.
 QString transportDetail(const QNetworkReply *reply, const QString &key)
 {
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
         return QStringLiteral("no answer within %1 seconds").arg(kTimeoutMs / 1000);
     QString detail = reply->errorString();
     const QString hidden = QStringLiteral("…");
@@ -88,6 +88,8 @@ QFuture<AIResult<QString>> send(AIProvider provider, const QString &key, const A
     QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
         QNetworkRequest request(wire.url);
         request.setTransferTimeout(kTimeoutMs);
+        // Headers travel with a followed redirect; the key must not follow one to another host.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         for (const auto &[name, value] : wire.headers)

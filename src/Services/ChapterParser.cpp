@@ -1,13 +1,12 @@
 #include "Services/ChapterParser.h"
 
+#include "Services/Format.h"
 #include "Services/Graphemes.h"
 #include "Services/HTMLStripper.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -30,23 +29,11 @@ Cache &cache()
     return shared;
 }
 
-// Whole seconds, truncated toward zero. Durations that are not finite 64-bit numbers are clamped first;
-// they all filter no stamp, so sharing a key with the clamped value gives the same chapters.
-qint64 wholeSeconds(double seconds)
-{
-    if (std::isnan(seconds))
-        return 0;
-    constexpr double limit = 0x1p63;
-    if (seconds >= limit)
-        return std::numeric_limits<qint64>::max();
-    if (seconds < -limit)
-        return std::numeric_limits<qint64>::min();
-    return qint64(seconds);
-}
-
+// Durations that are not finite 64-bit numbers filter no stamp, so sharing a key with their clamped
+// value gives the same chapters.
 QString cacheKey(const QString &description, double episodeDuration)
 {
-    return QString::number(wholeSeconds(episodeDuration)) + QLatin1String("::") + description;
+    return QString::number(Fmt::wholeSeconds(episodeDuration)) + QLatin1String("::") + description;
 }
 
 const QRegularExpression &stampExpression()

@@ -154,13 +154,19 @@ std::optional<QDateTime> parseInternetDateTime(QStringView s)
 // not-a-number readings are refused so that no stored duration becomes unusable.
 std::optional<double> readNumber(QStringView s)
 {
-    if (s.isEmpty() || s[0].isSpace())
+    char buffer[64];
+    if (s.isEmpty() || s.size() >= qsizetype(sizeof buffer) || s[0].isSpace())
         return std::nullopt;
-    const QByteArray latin = s.toLatin1();
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].unicode() >= 0x80)
+            return std::nullopt;
+        buffer[i] = char(s[i].unicode());
+    }
+    buffer[s.size()] = '\0';
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     char *end = nullptr;
-    const double value = strtod_l(latin.constData(), &end, cLocale);
-    if (end != latin.constData() + latin.size() || !std::isfinite(value))
+    const double value = strtod_l(buffer, &end, cLocale);
+    if (end != buffer + s.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -190,12 +196,17 @@ double FeedDates::parseDuration(QStringView text)
         return 0;
     if (const auto seconds = readNumber(trimmed))
         return *seconds;
-    QList<double> parts;
-    for (QStringView piece : trimmed.split(u':', Qt::SkipEmptyParts))
-        parts.append(readNumber(piece).value_or(0));
-    if (parts.size() == 2)
+    // "h:m:s" or "m:s", empty pieces dropped, an unreadable piece counting as 0.
+    double parts[3] = {};
+    int count = 0;
+    for (QStringView piece : trimmed.tokenize(u':', Qt::SkipEmptyParts)) {
+        if (++count > 3)
+            return 0;
+        parts[count - 1] = readNumber(piece).value_or(0);
+    }
+    if (count == 2)
         return parts[0] * 60 + parts[1];
-    if (parts.size() == 3)
+    if (count == 3)
         return parts[0] * 3600 + parts[1] * 60 + parts[2];
     return 0;
 }

@@ -36,48 +36,41 @@ enum class Element : quint8 {
 
 Element elementFor(const char *name)
 {
-    struct Known
-    {
-        const char *name;
-        Element element;
-    };
-    static const Known known[] = {
-        { "title", Element::Title },
-        { "guid", Element::Guid },
-        { "pubDate", Element::PubDate },
-        { "enclosure", Element::Enclosure },
-        { "description", Element::Description },
-        { "item", Element::Item },
-        { "itunes:duration", Element::ItunesDuration },
-        { "itunes:summary", Element::ItunesSummary },
-        { "content:encoded", Element::ContentEncoded },
-        { "itunes:image", Element::ItunesImage },
-        { "itunes:author", Element::ItunesAuthor },
-        { "itunes:owner", Element::ItunesOwner },
-        { "itunes:name", Element::ItunesName },
-        { "itunes:category", Element::ItunesCategory },
-        { "channel", Element::Channel },
-        { "image", Element::Image },
-        { "url", Element::Url },
-    };
-    // Only names starting with one of these letters can be known; most others are rejected at once.
+    auto is = [&name](const char *known) { return std::strcmp(name, known) == 0; };
     switch (name[0]) {
     case 't':
+        return is("title") ? Element::Title : Element::Other;
     case 'g':
+        return is("guid") ? Element::Guid : Element::Other;
     case 'p':
+        return is("pubDate") ? Element::PubDate : Element::Other;
     case 'e':
+        return is("enclosure") ? Element::Enclosure : Element::Other;
     case 'd':
-    case 'i':
+        return is("description") ? Element::Description : Element::Other;
     case 'c':
+        return is("channel") ? Element::Channel : is("content:encoded") ? Element::ContentEncoded : Element::Other;
     case 'u':
-        for (const Known &k : known)
-            if (std::strcmp(name, k.name) == 0)
-                return k.element;
-        break;
+        return is("url") ? Element::Url : Element::Other;
+    case 'i':
+        if (is("item"))
+            return Element::Item;
+        if (is("image"))
+            return Element::Image;
+        if (std::strncmp(name, "itunes:", 7) != 0)
+            return Element::Other;
+        name += 7;
+        return is("duration") ? Element::ItunesDuration
+            : is("summary")   ? Element::ItunesSummary
+            : is("image")     ? Element::ItunesImage
+            : is("author")    ? Element::ItunesAuthor
+            : is("owner")     ? Element::ItunesOwner
+            : is("name")      ? Element::ItunesName
+            : is("category")  ? Element::ItunesCategory
+                              : Element::Other;
     default:
-        break;
+        return Element::Other;
     }
-    return Element::Other;
 }
 
 // Elements whose text the reader uses; the text of any other element is not even collected.
@@ -127,7 +120,11 @@ std::optional<qint64> readLength(const char *text)
 class Reader
 {
 public:
-    explicit Reader(const Clock &clock) : m_clock(clock) { m_stack.reserve(16); }
+    Reader(const Clock &clock, qsizetype expectedItems) : m_clock(clock)
+    {
+        m_stack.reserve(16);
+        m_episodes.reserve(expectedItems);
+    }
 
     static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
     {
@@ -162,15 +159,21 @@ private:
         case Element::Item:
             m_inItem = true;
             m_item = ParsedEpisode();
+            m_hasItemDescription = false;
             m_item.pubDate = m_clock.now();
             break;
         case Element::Enclosure:
             if (m_inItem) {
                 if (const char *url = attribute(attributes, "url"))
                     m_item.audioUrl = QString::fromUtf8(url);
-                if (const char *type = attribute(attributes, "type"))
-                    m_item.audioType = QString::fromUtf8(type);
-                else
+                if (const char *type = attribute(attributes, "type")) {
+                    // Nearly every item names the same type; sharing one string saves a copy per item.
+                    if (m_lastType != type) {
+                        m_lastType = type;
+                        m_lastTypeText = QString::fromUtf8(type);
+                    }
+                    m_item.audioType = m_lastTypeText;
+                } else
                     m_item.audioType.reset();
                 if (const char *length = attribute(attributes, "length"))
                     if (const auto size = readLength(length))
@@ -187,7 +190,22 @@ private:
         }
     }
 
-    QString text() const { return QString::fromUtf8(m_text.data(), qsizetype(m_text.size())).trimmed(); }
+    // The element's text trimmed of white space; ASCII blanks go before the conversion, which is the
+    // common case, and the rare non-ASCII space at an end is left to QString.
+    QString text() const
+    {
+        size_t from = 0;
+        size_t to = m_text.size();
+        auto asciiSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (from < to && asciiSpace(m_text[from]))
+            ++from;
+        while (to > from && asciiSpace(m_text[to - 1]))
+            --to;
+        QString text = QString::fromUtf8(m_text.data() + from, qsizetype(to - from));
+        if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+            return std::move(text).trimmed();
+        return text;
+    }
 
     void end()
     {
@@ -212,12 +230,15 @@ private:
             m_item.guid = text();
             break;
         case Element::ContentEncoded:
-            m_item.description = FeedText::strip(text());
+            m_itemDescription.swap(m_text);
+            m_hasItemDescription = true;
             break;
         case Element::Description:
         case Element::ItunesSummary:
-            if (!m_item.description)
-                m_item.description = FeedText::strip(text());
+            if (!m_hasItemDescription) {
+                m_itemDescription.swap(m_text);
+                m_hasItemDescription = true;
+            }
             break;
         case Element::PubDate:
             if (const auto date = FeedDates::parseDate(text())) {
@@ -229,6 +250,12 @@ private:
             m_item.duration = FeedDates::parseDuration(text());
             break;
         case Element::Item:
+            // Stripped once here, not for each description element: an item often carries two.
+            if (m_hasItemDescription) {
+                m_text.swap(m_itemDescription);
+                m_item.description = FeedText::strip(text());
+                m_hasItemDescription = false;
+            }
             if (!m_item.audioUrl.isEmpty()) {
                 if (m_item.guid.isEmpty())
                     m_item.guid = m_item.audioUrl;
@@ -301,10 +328,14 @@ private:
     QString m_showTitle, m_showAuthor, m_showOwnerName, m_showImageHref, m_showImageUrl, m_showDescription,
         m_showCategory;
     ParsedEpisode m_item;
+    std::string m_itemDescription; // the winning description as read, converted and stripped at the item's end
+    bool m_hasItemDescription = false;
     QList<ParsedEpisode> m_episodes;
     std::vector<Element> m_stack;
     std::string m_text;
     bool m_collect = false;
+    std::string m_lastType;
+    QString m_lastTypeText;
     std::string m_lastStartText;
     bool m_lastStartHasText = false;
 };
@@ -326,6 +357,22 @@ QByteArray declaredEncoding(const QByteArray &document)
         return {};
     const qsizetype close = declaration.indexOf(declaration[at], at + 1);
     return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1).toLower();
+}
+
+// An upper bound of the items, so that the list of tens of thousands of episodes is allocated once
+// rather than grown (and moved) step by step.
+qsizetype countItemTags(const QByteArray &document)
+{
+    const char *const begin = document.constData();
+    const char *const end = begin + document.size();
+    qsizetype count = 0;
+    for (const char *at = begin; (at = static_cast<const char *>(memmem(at, size_t(end - at), "<item", 5)));) {
+        at += 5;
+        const char after = at < end ? *at : '\0';
+        if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r')
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -353,11 +400,22 @@ std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clo
     XML_Parser parser = XML_ParserCreate(forcedEncoding);
     if (!parser)
         return std::nullopt;
-    Reader reader(clock);
+    Reader reader(clock, countItemTags(bytes));
     XML_SetUserData(parser, &reader);
     XML_SetElementHandler(parser, &Reader::onStart, &Reader::onEnd);
     XML_SetCharacterDataHandler(parser, &Reader::onText);
-    const bool ok = XML_Parse(parser, bytes.constData(), int(bytes.size()), 1) == XML_STATUS_OK;
+    // Handed over in pieces: given the whole document at once, expat first copies all of it into a buffer
+    // of its own, which doubles the memory a large feed needs.
+    constexpr qsizetype kPiece = 256 * 1024;
+    bool ok = true;
+    for (qsizetype at = 0; ok;) {
+        const qsizetype length = qMin(kPiece, bytes.size() - at);
+        const bool last = at + length == bytes.size();
+        ok = XML_Parse(parser, bytes.constData() + at, int(length), last) == XML_STATUS_OK;
+        at += length;
+        if (last)
+            break;
+    }
     XML_ParserFree(parser);
     if (!ok)
         return std::nullopt;

@@ -1,161 +1,235 @@
 #include "Services/FeedText.h"
 
+#include <cstring>
+
+// Every step rewrites the text in place: none of them makes it longer, so a write position never passes
+// the read position. Descriptions of large feeds add up to tens of megabytes, which is why this is not a
+// chain of regular-expression replaces.
+
 namespace {
 
-bool isRegexSpace(QChar c)
+bool isSpace(char16_t c)
 {
-    return c.isSpace();
+    return c < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : QChar::isSpace(c);
 }
 
-qsizetype skipSpaces(const QString &s, qsizetype i)
+bool isLineBreak(char16_t c)
 {
-    while (i < s.size() && isRegexSpace(s[i]))
-        ++i;
-    return i;
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
-bool matchesWordAt(const QString &s, qsizetype i, QLatin1StringView word)
+bool isBlank(char16_t c)
 {
-    return i + word.size() <= s.size() && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    if (c < 0x80)
+        return c == u' ' || c == u'\t';
+    return QChar::category(char32_t(c)) == QChar::Separator_Space;
 }
+
+char16_t lower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+struct Text
+{
+    char16_t *data;
+    qsizetype size;
+
+    qsizetype skipSpaces(qsizetype i) const
+    {
+        while (i < size && isSpace(data[i]))
+            ++i;
+        return i;
+    }
+    bool wordAt(qsizetype i, const char *word) const
+    {
+        for (; *word; ++word, ++i)
+            if (i >= size || lower(data[i]) != char16_t(*word))
+                return false;
+        return true;
+    }
+    qsizetype closeAt(qsizetype from, qsizetype i) const
+    {
+        const qsizetype j = skipSpaces(i);
+        return j < size && data[j] == u'>' ? j + 1 - from : 0;
+    }
+};
 
 // Length of "<\s*br\s*/?\s*>" at i, or 0.
-qsizetype lineBreakTagAt(const QString &s, qsizetype i)
+qsizetype lineBreakTagAt(const Text &t, qsizetype i)
 {
-    qsizetype j = skipSpaces(s, i + 1);
-    if (!matchesWordAt(s, j, QLatin1StringView("br")))
+    qsizetype j = t.skipSpaces(i + 1);
+    if (!t.wordAt(j, "br"))
         return 0;
-    j = skipSpaces(s, j + 2);
-    if (j < s.size() && s[j] == u'/')
-        j = skipSpaces(s, j + 1);
-    return j < s.size() && s[j] == u'>' ? j + 1 - i : 0;
+    j = t.skipSpaces(j + 2);
+    if (j < t.size && t.data[j] == u'/')
+        ++j;
+    return t.closeAt(i, j);
 }
 
 // Length of "</\s*(p|div|li|h[1-6]|blockquote|tr)\s*>" at i, or 0.
-qsizetype blockEndTagAt(const QString &s, qsizetype i)
+qsizetype blockEndTagAt(const Text &t, qsizetype i)
 {
-    if (i + 1 >= s.size() || s[i + 1] != u'/')
+    if (i + 1 >= t.size || t.data[i + 1] != u'/')
         return 0;
-    const qsizetype name = skipSpaces(s, i + 2);
-    static const QLatin1StringView names[] = { QLatin1StringView("p"), QLatin1StringView("div"),
-        QLatin1StringView("li"), QLatin1StringView("blockquote"), QLatin1StringView("tr") };
-    auto closesAt = [&](qsizetype afterName) {
-        const qsizetype j = skipSpaces(s, afterName);
-        return j < s.size() && s[j] == u'>' ? j + 1 - i : 0;
-    };
-    for (QLatin1StringView n : names)
-        if (matchesWordAt(s, name, n))
-            if (const qsizetype length = closesAt(name + n.size()))
+    const qsizetype name = t.skipSpaces(i + 2);
+    for (const char *n : { "p", "div", "li", "blockquote", "tr" })
+        if (t.wordAt(name, n))
+            if (const qsizetype length = t.closeAt(i, name + qsizetype(strlen(n))))
                 return length;
-    if (name + 1 < s.size() && (s[name] == u'h' || s[name] == u'H') && s[name + 1] >= u'1' && s[name + 1] <= u'6')
-        return closesAt(name + 2);
+    if (name + 1 < t.size && lower(t.data[name]) == u'h' && t.data[name + 1] >= u'1' && t.data[name + 1] <= u'6')
+        return t.closeAt(i, name + 2);
     return 0;
 }
 
 // Length of "<[^>]+>" at i, or 0.
-qsizetype anyTagAt(const QString &s, qsizetype i)
+qsizetype anyTagAt(const Text &t, qsizetype i)
 {
-    if (i + 1 >= s.size() || s[i + 1] == u'>')
+    if (i + 1 >= t.size || t.data[i + 1] == u'>')
         return 0;
-    const qsizetype end = s.indexOf(u'>', i + 2);
-    return end < 0 ? 0 : end + 1 - i;
+    for (qsizetype j = i + 2; j < t.size; ++j)
+        if (t.data[j] == u'>')
+            return j + 1 - i;
+    return 0;
 }
 
-// Replaces every leftmost, non-overlapping match of a tag pattern, like a regular-expression replace.
-template<typename Match> QString replaceTags(const QString &s, Match match, QStringView replacement)
+// Moves text[from, to) down to `write` and returns the new write position.
+qsizetype keep(Text &t, qsizetype write, qsizetype from, qsizetype to)
 {
-    qsizetype from = s.indexOf(u'<');
-    if (from < 0)
-        return s;
-    QString out;
-    out.reserve(s.size());
+    if (write != from)
+        std::memmove(t.data + write, t.data + from, size_t(to - from) * sizeof(char16_t));
+    return write + (to - from);
+}
+
+qsizetype next(const Text &t, qsizetype from, char16_t c)
+{
+    const qsizetype at = QStringView(t.data + from, t.size - from).indexOf(QChar(c));
+    return at < 0 ? t.size : from + at;
+}
+
+// Replaces every leftmost, non-overlapping match, as a regular-expression replace would.
+template<typename Match> void replaceTags(Text &t, Match match, QStringView replacement)
+{
+    qsizetype write = 0;
     qsizetype copied = 0;
-    while (from >= 0) {
-        if (const qsizetype length = match(s, from)) {
-            out.append(QStringView(s).mid(copied, from - copied));
-            out.append(replacement);
-            copied = from + length;
-            from = s.indexOf(u'<', copied);
-        } else {
-            from = s.indexOf(u'<', from + 1);
+    for (qsizetype at = next(t, 0, u'<'); at < t.size; at = next(t, at + 1, u'<')) {
+        if (const qsizetype length = match(t, at)) {
+            write = keep(t, write, copied, at);
+            for (QChar c : replacement)
+                t.data[write++] = c.unicode();
+            copied = at + length;
+            at = copied - 1;
         }
     }
-    out.append(QStringView(s).mid(copied));
-    return out;
+    t.size = keep(t, write, copied, t.size);
 }
 
-bool isLineBreak(QChar c)
+bool startsWith(const Text &t, qsizetype i, QLatin1StringView word)
 {
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    return i + word.size() <= t.size && QStringView(t.data + i, word.size()) == word;
 }
 
-bool isBlank(QChar c)
+// The seven entity replaces, applied one after the other over the whole text, in a single pass: only
+// "&amp;" can make a new entity, and only one of the five replaced after it.
+void decodeEntities(Text &t)
 {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    static const std::pair<QLatin1StringView, char16_t> afterAmp[] = {
+        { QLatin1StringView("lt;"), u'<' },
+        { QLatin1StringView("gt;"), u'>' },
+        { QLatin1StringView("quot;"), u'"' },
+        { QLatin1StringView("#39;"), u'\'' },
+        { QLatin1StringView("#x27;"), u'\'' },
+    };
+    qsizetype write = 0;
+    qsizetype copied = 0;
+    for (qsizetype at = next(t, 0, u'&'); at < t.size; at = next(t, copied, u'&')) {
+        char16_t decoded = 0;
+        qsizetype length = 0;
+        if (startsWith(t, at, QLatin1StringView("&nbsp;"))) {
+            decoded = u' ';
+            length = 6;
+        } else {
+            qsizetype from = at + 1;
+            if (startsWith(t, at, QLatin1StringView("&amp;")))
+                from = at + 5;
+            for (const auto &[name, character] : afterAmp) {
+                if (startsWith(t, from, name)) {
+                    decoded = character;
+                    length = from + name.size() - at;
+                    break;
+                }
+            }
+            if (!decoded && from != at + 1) {
+                decoded = u'&';
+                length = 5;
+            }
+        }
+        if (!decoded) {
+            write = keep(t, write, copied, at + 1);
+            copied = at + 1;
+            continue;
+        }
+        write = keep(t, write, copied, at);
+        t.data[write++] = decoded;
+        copied = at + length;
+    }
+    t.size = keep(t, write, copied, t.size);
 }
 
 // Splits into lines, collapses blanks inside each, keeps at most one empty line in a row and trims.
-QString tidyLines(const QString &s)
+void tidyLines(Text &t)
 {
-    QString out;
-    out.reserve(s.size());
+    qsizetype write = 0;
     bool wroteLine = false;
     bool emptyPending = false;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i <= n) {
-        qsizetype lineEnd = i;
-        while (lineEnd < n && !isLineBreak(s[lineEnd]))
-            ++lineEnd;
+    qsizetype read = 0;
+    while (read <= t.size) {
         bool lineStarted = false;
-        qsizetype j = i;
-        while (j < lineEnd) {
-            while (j < lineEnd && isBlank(s[j]))
-                ++j;
-            const qsizetype word = j;
-            while (j < lineEnd && !isBlank(s[j]))
-                ++j;
-            if (j == word)
+        bool blankPending = false;
+        for (; read < t.size; ++read) {
+            const char16_t c = t.data[read];
+            // Printable ASCII is neither a blank nor a line break, and is almost all of the text.
+            const bool plain = c > u' ' && c < 0x7f;
+            if (!plain && isLineBreak(c))
                 break;
-            if (!lineStarted) {
-                if (wroteLine)
-                    out.append(emptyPending ? QStringView(u"\n\n") : QStringView(u"\n"));
-                lineStarted = true;
-                wroteLine = true;
-                emptyPending = false;
-            } else {
-                out.append(u' ');
+            if (!plain && isBlank(c)) {
+                blankPending = lineStarted;
+                continue;
             }
-            out.append(QStringView(s).mid(word, j - word));
+            if (!lineStarted) {
+                if (wroteLine) {
+                    t.data[write++] = u'\n';
+                    if (emptyPending)
+                        t.data[write++] = u'\n';
+                }
+                lineStarted = wroteLine = true;
+                emptyPending = false;
+            } else if (blankPending) {
+                t.data[write++] = u' ';
+            }
+            blankPending = false;
+            t.data[write++] = c;
         }
         if (!lineStarted)
             emptyPending = true;
-        i = lineEnd + 1;
+        ++read;
     }
-    return out.trimmed();
+    t.size = write;
 }
 
 } // namespace
 
-QString FeedText::strip(const QString &html)
+QString FeedText::strip(QString result)
 {
-    QString text = replaceTags(html, lineBreakTagAt, u"\n");
-    text = replaceTags(text, blockEndTagAt, u"\n\n");
-    text = replaceTags(text, anyTagAt, u"");
-    if (text.contains(u'&')) {
-        // The order matters: a twice-escaped "&amp;lt;" ends as "<".
-        static const std::pair<QLatin1StringView, QLatin1StringView> entities[] = {
-            { QLatin1StringView("&nbsp;"), QLatin1StringView(" ") },
-            { QLatin1StringView("&amp;"), QLatin1StringView("&") },
-            { QLatin1StringView("&lt;"), QLatin1StringView("<") },
-            { QLatin1StringView("&gt;"), QLatin1StringView(">") },
-            { QLatin1StringView("&quot;"), QLatin1StringView("\"") },
-            { QLatin1StringView("&#39;"), QLatin1StringView("'") },
-            { QLatin1StringView("&#x27;"), QLatin1StringView("'") },
-        };
-        for (const auto &[entity, character] : entities)
-            text.replace(entity, character);
+    Text t { reinterpret_cast<char16_t *>(result.data()), result.size() };
+    replaceTags(t, lineBreakTagAt, u"\n");
+    replaceTags(t, blockEndTagAt, u"\n\n");
+    replaceTags(t, anyTagAt, u"");
+    decodeEntities(t);
+    tidyLines(t);
+    if (t.size < result.size()) {
+        result.truncate(t.size);
+        result.squeeze();
     }
-    return tidyLines(text);
+    return result;
 }

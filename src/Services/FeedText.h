@@ -7,6 +7,6 @@
 // to one. It is applied once when a feed is read, so stored descriptions are plain text.
 namespace FeedText {
 
-QString strip(const QString &html);
+QString strip(QString html);
 
 } // namespace FeedText

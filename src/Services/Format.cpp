@@ -13,14 +13,6 @@
 
 namespace {
 
-// Whole seconds of a finite, non-negative value. Values past the 64-bit range are clamped rather than
-// converted, which would be undefined.
-qint64 wholeSeconds(double seconds)
-{
-    constexpr double limit = 0x1p63;
-    return seconds >= limit ? std::numeric_limits<qint64>::max() : qint64(seconds);
-}
-
 QString formatWithPosixLocale(const QDateTime &date, const char16_t *pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -111,6 +103,19 @@ QString Fmt::date(const QDateTime &date, const Clock *clock)
 {
     const bool thisYear = date.toLocalTime().date().year() == clock->now().toLocalTime().date().year();
     return formatWithPosixLocale(date, thisYear ? u"MMM d" : u"MMM d, yyyy");
+}
+
+qint64 Fmt::wholeSeconds(double seconds)
+{
+    // Converting a double outside the 64-bit range is undefined, so such values are clamped first.
+    constexpr double limit = 0x1p63;
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (seconds < -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(seconds);
 }
 
 QString Fmt::dur(double seconds)

@@ -39,9 +39,20 @@ QList<QStringView> Graphemes::split(QStringView text)
     // A read-only alias: the iterator only reads `text` while this call runs.
     const icu::UnicodeString alias(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
     it->setText(alias);
-    int32_t start = it->first();
-    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
-        out.append(text.mid(start, end - start));
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        // Between two ASCII characters there is always a boundary, except inside CR LF; everything that
+        // can join a cluster lies outside ASCII. That spares ICU the bulk of Latin text.
+        const bool ascii = text.at(at).unicode() < 0x80 && text.at(at) != u'\r';
+        if (ascii && (at + 1 == text.size() || text.at(at + 1).unicode() < 0x80)) {
+            out.append(text.sliced(at, 1));
+            ++at;
+            continue;
+        }
+        const qsizetype next = it->following(int32_t(at));
+        out.append(text.sliced(at, next - at));
+        at = next;
+    }
     return out;
 }
 

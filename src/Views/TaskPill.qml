@@ -14,22 +14,27 @@ Item {
 
     readonly property var task: center ? center.current : null
     readonly property bool hasTask: task !== null && task !== undefined
-    readonly property bool active: hasTask && (task.status === "pending" || task.status === "running")
+    readonly property bool active: hasTask && (statusOf(task) === "pending" || statusOf(task) === "running")
     readonly property bool opensEpisode: hasTask && !!task.episodeID
     readonly property color accent: env ? env.brandAccent : Tokens.brandOrange
     readonly property string statusSymbol: hasTask ? statusIcon(task).symbol : ""
 
     function tr(text) { return env ? env.tr(text) : text }
 
+    // TaskItem's enumerations, in their declared order.
+    readonly property var statuses: ["failed", "pending", "running", "succeeded", "cancelled"]
+    readonly property var kinds: ["transcribeLocal", "transcribeCloud", "analysis", "download"]
+    function statusOf(t) { return statuses[t.status] }
+
     function statusIcon(t) {
-        switch (t.status) {
+        switch (statusOf(t)) {
         case "succeeded": return { symbol: "checkmark.circle.fill", color: Tokens.successPrimary };
         case "cancelled": return { symbol: "xmark.circle.fill", color: Tokens.inkTertiary };
         case "failed": return { symbol: "exclamationmark.triangle.fill", color: Tokens.dangerPrimary };
         }
-        if (t.kind === "analysis")
+        if (kinds[t.kind] === "analysis")
             return { symbol: "sparkles", color: accent };
-        if (t.kind === "download")
+        if (kinds[t.kind] === "download")
             return { symbol: "arrow.down.circle", color: accent };
         return { symbol: "waveform", color: accent };
     }

@@ -74,6 +74,12 @@ bool TuvoApp::start()
     return true;
 }
 
+QQuickWindow *TuvoApp::window() const
+{
+    const QList<QObject *> roots = m_engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+}
+
 void TuvoApp::onWindowAppeared()
 {
     QTimer::singleShot(kUpdateCheckDelayMs, this, [] {});

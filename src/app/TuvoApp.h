@@ -5,6 +5,7 @@
 #include <memory>
 
 class ModelContext;
+class QQuickWindow;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
@@ -18,6 +19,8 @@ public:
 
     // False, with the reason on stderr, when the object store cannot be opened; nothing else runs then.
     bool start();
+
+    QQuickWindow *window() const;
 
 private:
     void onWindowAppeared();

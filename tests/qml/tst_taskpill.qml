@@ -24,9 +24,16 @@ Item {
         name: "TaskPill"
         when: windowShown
 
+        // TaskItem's enumerations by name, in their declared order.
+        readonly property var statuses: ["failed", "pending", "running", "succeeded", "cancelled"]
+        readonly property var kinds: ["transcribeLocal", "transcribeCloud", "analysis", "download"]
+
         function task(status, extra) {
-            return Object.assign({ id: "t1", kind: "transcribeLocal", title: "Transcribing", subtitle: "42%",
-                                   progress: 0.4, status: status, episodeID: "show_1_ep_1" }, extra || {});
+            const t = Object.assign({ id: "t1", kind: "transcribeLocal", title: "Transcribing", subtitle: "42%",
+                                      progress: 0.4, status: status, episodeID: "show_1_ep_1" }, extra || {});
+            t.status = statuses.indexOf(t.status);
+            t.kind = kinds.indexOf(t.kind);
+            return t;
         }
 
         function init() {

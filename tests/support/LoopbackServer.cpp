@@ -153,6 +153,7 @@ void LoopbackServer::onReadyRead(QTcpSocket *socket)
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         RecordedRequest request;
         request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
         const QUrl target(QString::fromLatin1(requestLine.value(1)));
         request.path = target.path(QUrl::FullyEncoded);
         request.query = QUrlQuery(target.query(QUrl::FullyEncoded));

@@ -19,6 +19,7 @@ class QThread;
 struct RecordedRequest
 {
     QByteArray method;
+    QByteArray target; // path and query exactly as sent
     QString path;
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;

@@ -1,0 +1,144 @@
+// Feed parsing speed against a bare expat scan of the same bytes (the floor), and peak memory.
+//
+//   bench_feed --feed=<file> [--feed=<file> ...] [benchmark flags]   speed, one benchmark pair per file
+//   bench_feed --peak-memory=<file>                                 peak resident bytes of reading + parsing
+//
+// bench/feed_bench.py generates the item-heavy and text-heavy feeds and compares with podcastparser.
+#include "Services/RSSService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <expat.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray readAll(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_feed: cannot read %s\n", path.c_str());
+        std::exit(2);
+    }
+    return file.read(file.size()); // readAll() would grow its buffer past the file's size
+}
+
+void expatScan(const QByteArray &document, benchmark::State &state)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(
+        parser, [](void *, const XML_Char *, const XML_Char **) {}, [](void *, const XML_Char *) {});
+    XML_SetCharacterDataHandler(parser, [](void *, const XML_Char *, int) {});
+    // In the same pieces as the reader, so the floor does not pay for expat copying the whole document.
+    constexpr qsizetype kPiece = 256 * 1024;
+    for (qsizetype at = 0; at < document.size(); at += kPiece) {
+        const qsizetype length = qMin(kPiece, document.size() - at);
+        if (XML_Parse(parser, document.constData() + at, int(length), at + length == document.size())
+            != XML_STATUS_OK) {
+            state.SkipWithError("expat could not read the feed");
+            break;
+        }
+    }
+    XML_ParserFree(parser);
+}
+
+void report(benchmark::State &state, qsizetype bytes, qsizetype items)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.SetItemsProcessed(int64_t(state.iterations()) * items);
+    state.counters["items"] = double(items);
+}
+
+// Resident-set figures of this process in bytes, from /proc/self/status ("VmRSS", "VmHWM").
+long long statusBytes(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size())) * 1024;
+    return -1;
+}
+
+int peakMemory(const std::string &path)
+{
+    // Resetting the high-water mark makes VmHWM the peak of what follows alone.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long long before = statusBytes("VmRSS");
+    const QByteArray document = readAll(path);
+    const auto feed = RSSService::parse(document);
+    const long long peak = statusBytes("VmHWM");
+    if (!feed)
+        return 1;
+    std::printf("{\"file\": \"%s\", \"bytes\": %lld, \"items\": %lld, \"peakBytes\": %lld}\n", path.c_str(),
+        (long long)document.size(), (long long)feed->episodes.size(), peak - before);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> rest { argv[0] };
+    std::vector<std::string> feeds;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--peak-memory=", 0) == 0)
+            return peakMemory(arg.substr(14));
+        if (arg.rfind("--feed=", 0) == 0)
+            feeds.push_back(arg.substr(7));
+        else
+            rest.push_back(argv[i]);
+    }
+    if (feeds.empty()) {
+        std::fprintf(stderr, "usage: bench_feed --feed=<file> ... [benchmark flags] | --peak-memory=<file>\n");
+        return 2;
+    }
+
+    std::vector<QByteArray> documents;
+    documents.reserve(feeds.size());
+    for (const std::string &path : feeds) {
+        documents.push_back(readAll(path));
+        const QByteArray &document = documents.back();
+        const auto parsed = RSSService::parse(document);
+        if (!parsed) {
+            std::fprintf(stderr, "bench_feed: %s is not a feed\n", path.c_str());
+            return 2;
+        }
+        const qsizetype items = parsed->episodes.size();
+        const std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+        benchmark::RegisterBenchmark(("parse/" + name).c_str(),
+            [&document, items](benchmark::State &state) {
+                for (auto _ : state) {
+                    auto feed = RSSService::parse(document);
+                    benchmark::DoNotOptimize(feed);
+                    // Freeing tens of thousands of episodes is not part of reading them.
+                    state.PauseTiming();
+                    feed.reset();
+                    state.ResumeTiming();
+                }
+                report(state, document.size(), items);
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("expat-scan/" + name).c_str(),
+            [&document, items](benchmark::State &state) {
+                for (auto _ : state)
+                    expatScan(document, state);
+                report(state, document.size(), items);
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+
+    int benchArgc = int(rest.size());
+    benchmark::Initialize(&benchArgc, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

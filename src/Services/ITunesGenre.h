@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// A directory genre offered as a chip on the charts.
+struct ITunesGenre
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+
+public:
+    qint64 id = 0;
+    QString name;
+
+    friend bool operator==(const ITunesGenre &, const ITunesGenre &) = default;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+// One show as the public podcast directory describes it, identified by collectionId. Views read it
+// through its properties; absent optional fields read as empty text (or -1 episodes).
+struct ITunesPodcast
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 collectionId MEMBER collectionId CONSTANT)
+    Q_PROPERTY(QString collectionName MEMBER collectionName CONSTANT)
+    Q_PROPERTY(QString artistName MEMBER artistName CONSTANT)
+    Q_PROPERTY(QString feedUrl READ feedUrlText CONSTANT)
+    Q_PROPERTY(QString artworkUrl600 READ artworkUrl600Text CONSTANT)
+    Q_PROPERTY(QString artworkUrl100 READ artworkUrl100Text CONSTANT)
+    Q_PROPERTY(QString primaryGenreName READ primaryGenreNameText CONSTANT)
+    Q_PROPERTY(qint64 trackCount READ trackCountValue CONSTANT)
+
+public:
+    qint64 collectionId = 0;
+    QString collectionName;
+    QString artistName;
+    std::optional<QString> feedUrl;
+    std::optional<QString> artworkUrl600;
+    std::optional<QString> artworkUrl100;
+    std::optional<QString> primaryGenreName;
+    std::optional<qint64> trackCount;
+
+    // Reads one directory result strictly: a missing required key or any of the eight keys holding a
+    // value of the wrong JSON type fails (with the reason in `error`); null optional keys are absent.
+    static std::optional<ITunesPodcast> fromJson(const QJsonValue &value, QString *error);
+
+    friend bool operator==(const ITunesPodcast &, const ITunesPodcast &) = default;
+
+private:
+    QString feedUrlText() const { return feedUrl.value_or(QString()); }
+    QString artworkUrl600Text() const { return artworkUrl600.value_or(QString()); }
+    QString artworkUrl100Text() const { return artworkUrl100.value_or(QString()); }
+    QString primaryGenreNameText() const { return primaryGenreName.value_or(QString()); }
+    qint64 trackCountValue() const { return trackCount.value_or(-1); }
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// A chart region: the lower-case two-letter code the chart address carries, and its menu name.
+struct ITunesRegion
+{
+    Q_GADGET
+    Q_PROPERTY(QString code MEMBER code CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+
+public:
+    QString code;
+    QString name;
+
+    friend bool operator==(const ITunesRegion &, const ITunesRegion &) = default;
+};

@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import Tuvo
+
+Item {
+    id: top
+    width: 600
+    height: 600
+
+    GlassScroll {
+        id: scroll
+        width: 200
+        height: 500
+        Item {
+            id: tall
+            width: 200
+            height: 1000
+        }
+    }
+
+    PillBar {
+        id: bar
+        y: 520
+        property string chosen: "summary"
+        items: [{ value: "summary", label: "Summary" }, { value: "takeaways", label: "Takeaways" },
+                { value: "ask", label: "Ask" }]
+        selection: chosen
+        onPicked: value => chosen = value
+    }
+
+    Item {
+        id: frame
+        x: 250
+        width: 300
+        height: 200
+        CoverView {
+            id: filled
+            anchors.fill: parent
+            title: "  deep work"
+            fill: true
+            radius: 12
+        }
+    }
+
+    CoverView {
+        id: small
+        x: 250
+        y: 250
+        title: "   "
+        size: 48
+    }
+
+    TestCase {
+        name: "DesignSystem"
+        when: windowShown
+
+        function thumb() {
+            return scroll.children[scroll.children.length - 1];
+        }
+
+        function test_thumb_data() {
+            return [
+                { tag: "twice the view", content: 1000, offset: 0, shown: true, height: 250, y: 0 },
+                { tag: "scrolled a quarter", content: 1000, offset: 250, shown: true, height: 250, y: 125 },
+                { tag: "scrolled to the end", content: 1000, offset: 500, shown: true, height: 250, y: 250 },
+                { tag: "very long content", content: 100000, offset: 0, shown: true, height: 48, y: 0 },
+                { tag: "four points taller", content: 504, offset: 0, shown: false },
+                { tag: "five points taller", content: 505, offset: 0, shown: true, height: 500 * 500 / 505, y: 0 }
+            ];
+        }
+        function test_thumb(data) {
+            tall.height = data.content;
+            scroll.flickable.contentY = data.offset;
+            const t = thumb();
+            compare(t.visible, data.shown);
+            if (!data.shown)
+                return;
+            fuzzyCompare(t.height, data.height, 0.01);
+            fuzzyCompare(t.y, data.y, 0.01);
+            compare(t.x + t.width, scroll.width - 4);
+        }
+
+        function test_pillSelection() {
+            const pills = bar.children[0].children;
+            compare(pills[0].selected, true);
+            mouseClick(pills[2]);
+            compare(bar.chosen, "ask");
+            verify(pills[2].selected);
+            verify(!pills[0].selected);
+            mouseClick(pills[2]);
+            compare(bar.chosen, "ask");
+            bar.chosen = "nothing";
+            for (let i = 0; i < 3; ++i)
+                verify(!pills[i].selected);
+            bar.chosen = "takeaways";
+            verify(pills[1].selected);
+        }
+
+        function test_coverFallback() {
+            compare(filled.side, 200);
+            const glyph = findChild(filled, "coverGlyph");
+            compare(glyph.text, "D");
+            compare(glyph.font.pointSize, Tokens.pt(100));
+            compare(findChild(small, "coverGlyph").text, "·");
+            compare(findChild(small, "coverGlyph").font.pointSize, Tokens.pt(24));
+            compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
+        }
+    }
+}

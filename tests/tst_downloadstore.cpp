@@ -1,0 +1,221 @@
+#include "EpisodeFixture.h"
+#include "FakeClock.h"
+#include "LoopbackServer.h"
+#include "Services/AudioDownloader.h"
+#include "Stores/DownloadStore.h"
+#include "TempDataDirs.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+struct Wait
+{
+    bool done = false;
+    QString path;
+    std::optional<AudioJobError> error;
+    DownloadStore::Waiter waiter()
+    {
+        return [this](const QString &p, const std::optional<AudioJobError> &e) {
+            done = true;
+            path = p;
+            error = e;
+        };
+    }
+};
+
+ScriptedReply slowAudio(int bytes = 200'000)
+{
+    ScriptedReply reply = ScriptedReply::text(QByteArray(bytes, 'a'), "audio/mpeg");
+    reply.chunkSize = 10000;
+    reply.chunkDelayMs = 10;
+    return reply;
+}
+
+QStringList audioFiles()
+{
+    return QDir(AudioDownloader::audioFolder()).entryList(QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+class TestDownloadStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QDir(AudioDownloader::audioFolder()).removeRecursively(); }
+
+    void progressRule()
+    {
+        const QDateTime t(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
+        DownloadJob job;
+        QVERIFY(job.takeProgress(50, 100, t)); // the first report always
+        QVERIFY(!job.takeProgress(51, 100, t.addMSecs(50))); // too soon
+        QVERIFY(!job.takeProgress(50, 100, t.addMSecs(500))); // same percent
+        QVERIFY(job.takeProgress(51, 100, t.addMSecs(150)));
+        QVERIFY(job.takeProgress(100, 100, t.addMSecs(160))); // the last always
+        QCOMPARE(job.loaded, 100);
+        QCOMPARE(job.lastProgressPct, 100);
+
+        DownloadJob unknown;
+        QVERIFY(unknown.takeProgress(10, -1, t));
+        QCOMPARE(unknown.total, -1);
+        QCOMPARE(unknown.lastProgressPct, 0);
+        QVERIFY(!unknown.takeProgress(5000, -1, t.addSecs(10)));
+    }
+
+    void frozenClockStoresFirstAndLastReports()
+    {
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/a.mp3"), slowAudio());
+        ScriptedReply noLength = slowAudio();
+        noLength.contentLength = false;
+        server.route(QStringLiteral("/b.mp3"), noLength);
+        FakeClock clock;
+        DownloadStore store(&clock);
+        for (const QString &path : { QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3") }) {
+            EpisodeFixture fx(server.url(path).toString());
+            QList<QPair<qint64, qint64>> seen;
+            connect(&store, &DownloadStore::jobsChanged, this, [&](const QString &id) {
+                if (store.jobs().contains(id))
+                    seen.append({ store.jobs()[id].loaded, store.jobs()[id].total });
+            });
+            Wait wait;
+            store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+            QTRY_VERIFY(wait.done);
+            store.disconnect(this);
+            QVERIFY(!wait.error);
+            QVERIFY(seen.size() >= 2);
+            QCOMPARE(seen.first(), (QPair<qint64, qint64>(0, 0)));
+            if (path == QLatin1String("/a.mp3")) {
+                QCOMPARE(seen.size(), 3); // created, first report, last report
+                QCOMPARE(seen.last(), (QPair<qint64, qint64>(200'000, 200'000)));
+            } else {
+                // No length: after the first report nothing until the transfer's own closing report.
+                QVERIFY(seen.size() <= 3);
+                QCOMPARE(seen[1].second, -1);
+            }
+            QCOMPARE(QFileInfo(wait.path).size(), 200'000);
+        }
+    }
+
+    void twoWaitersShareOneTransfer()
+    {
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/episode.m4a"), slowAudio());
+        EpisodeFixture fx(server.url(QStringLiteral("/episode.m4a?x=1")).toString());
+        DownloadStore store;
+        Wait first, second;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), first.waiter());
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), second.waiter());
+        store.startDownload(fx.episode, fx.ctx.get());
+        QTRY_VERIFY(first.done && second.done);
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(first.path, second.path);
+        QVERIFY(first.path.endsWith(QLatin1String(".m4a")));
+        QVERIFY(fx.episode->downloaded());
+        QCOMPARE(fx.episode->localFilePath(), first.path);
+        QCOMPARE(fx.episode->audioSize().toLongLong(), 200'000);
+        QVERIFY(fx.episode->downloadedAt().isValid());
+        QVERIFY(store.jobs().isEmpty());
+
+        // Present file: no transfer. File deleted outside: a new one.
+        Wait present;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), present.waiter());
+        QVERIFY(present.done);
+        QCOMPARE(present.path, first.path);
+        QFile::remove(first.path);
+        Wait again;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), again.waiter());
+        QTRY_VERIFY(again.done);
+        QCOMPARE(server.requestCount(), 2);
+        QVERIFY(again.path != first.path);
+        QCOMPARE(fx.episode->localFilePath(), again.path);
+
+        store.removeDownload(fx.episode, fx.ctx.get());
+        QVERIFY(!QFile::exists(again.path));
+        QVERIFY(!fx.episode->downloaded());
+        QVERIFY(fx.episode->localFilePath().isNull());
+        store.removeDownload(fx.episode, fx.ctx.get()); // already gone: still fine
+    }
+
+    void cancelWhileWaiting()
+    {
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/a.mp3"), slowAudio(2'000'000));
+        EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
+        DownloadStore store;
+        Wait wait;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        QTRY_VERIFY(store.jobs().value(fx.episode->id()).loaded > 0);
+        store.cancel(fx.episode->id());
+        QVERIFY(wait.done);
+        QVERIFY(wait.error && wait.error->isCancellation());
+        QVERIFY(store.jobs().isEmpty());
+        QTRY_VERIFY(audioFiles().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(store.jobs().isEmpty());
+        QVERIFY(!fx.episode->downloaded());
+    }
+
+    void badStatusFailsAndRetries()
+    {
+        LoopbackServer server;
+        server.route(QStringLiteral("/a.mp3"), ScriptedReply::text("<html>not here</html>", "text/html", 404));
+        EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
+        DownloadStore store;
+        Wait wait;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        QTRY_VERIFY(wait.done);
+        QCOMPARE(wait.error->kind, AudioJobError::BadStatus);
+        const DownloadJob failed = store.jobs().value(fx.episode->id());
+        QCOMPARE(failed.error, QStringLiteral("The server returned a bad response."));
+        QVERIFY(!failed.running());
+        QVERIFY(!fx.episode->downloaded());
+        QVERIFY(audioFiles().isEmpty());
+
+        server.route(QStringLiteral("/a.mp3"), slowAudio());
+        store.startDownload(fx.episode, fx.ctx.get());
+        QVERIFY(store.jobs().value(fx.episode->id()).running());
+        QVERIFY(store.jobs().value(fx.episode->id()).error.isNull());
+        QTRY_VERIFY(fx.episode->downloaded());
+    }
+
+    void badAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("not an address") << "http://exa mple.org/%%";
+        QTest::newRow("not the web") << "file:///etc/passwd";
+        QTest::newRow("empty") << "";
+    }
+    void badAddresses()
+    {
+        QFETCH(QString, address);
+        EpisodeFixture fx(address);
+        DownloadStore store;
+        Wait wait;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        QVERIFY(wait.done);
+        QCOMPARE(wait.error->kind, AudioJobError::BadURL);
+        QCOMPARE(store.jobs().value(fx.episode->id()).error, QStringLiteral("Bad audio URL"));
+        store.cancel(fx.episode->id());
+        QVERIFY(store.jobs().isEmpty());
+    }
+
+    void episodeDeletedWhileDownloading()
+    {
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/a.mp3"), slowAudio());
+        EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
+        DownloadStore store;
+        Wait wait;
+        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        fx.deleteShow();
+        QTRY_VERIFY(wait.done);
+        QCOMPARE(wait.error->kind, AudioJobError::EpisodeGone);
+        QVERIFY(audioFiles().isEmpty());
+        QVERIFY(store.jobs().isEmpty());
+    }
+};
+
+TUVO_TEST_MAIN(TestDownloadStore)
+#include "tst_downloadstore.moc"
