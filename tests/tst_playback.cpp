@@ -3,6 +3,7 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Services/AudioPlayerStore.h"
+#include "Services/MediaCommandsService.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/PlayQueue.h"
@@ -298,6 +299,30 @@ private slots:
         // Not marked, no advance: the player stays loaded at the end.
         QCOMPARE(f.player->currentEpisodeID(), QStringLiteral("A"));
         QCOMPARE(f.queue(), (QStringList { "A", "B" }));
+    }
+
+    void nowPlaying()
+    {
+        PlaybackFixture f;
+        MediaCommandsService *media = f.store->mediaCommands();
+        QCOMPARE(media->playbackStatus(), QStringLiteral("Stopped"));
+        f.store->startPlaying(f.a);
+        QCOMPARE(media->playbackStatus(), QStringLiteral("Playing"));
+        QCOMPARE(media->metadata().value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Episode A"));
+        QCOMPARE(media->metadata().value(QStringLiteral("xesam:artist")).toStringList(),
+            QStringList { QStringLiteral("Playback Show") });
+        QCOMPARE(media->metadata().value(QStringLiteral("mpris:length")).toLongLong(), 600'000'000LL);
+
+        f.store->togglePlay(f.a);
+        QCOMPARE(media->playbackStatus(), QStringLiteral("Paused"));
+        f.store->togglePlay(f.a);
+        f.backend->setDuration(600);
+        f.backend->land(10); // a tick publishes the state again
+        QCOMPARE(media->playbackStatus(), QStringLiteral("Playing"));
+
+        f.backend->reachEnd();
+        QCOMPARE(media->playbackStatus(), QStringLiteral("Stopped"));
+        QVERIFY(media->metadata().value(QStringLiteral("xesam:title")).toString().isEmpty());
     }
 
     void unplayableSourceIsTold()
