@@ -4,6 +4,7 @@
 #include "Services/MpvPlayerBackend.h"
 #include "TempDataDirs.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,10 +23,24 @@ private:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static std::unique_ptr<AudioPlayerStore> newPlayer()
+    static std::unique_ptr<AudioPlayerStore> newPlayer(
+        const MpvPlayerBackend::OutputOptions &output = { { "ao", "null" } })
     {
-        return std::make_unique<AudioPlayerStore>(
-            std::make_unique<MpvPlayerBackend>(QStringLiteral("null")), Clock::system());
+        return std::make_unique<AudioPlayerStore>(std::make_unique<MpvPlayerBackend>(output), Clock::system());
+    }
+
+    // The "Rough frequency" that sox measures in a sound file.
+    static double roughFrequency(const QString &file)
+    {
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), { file, QStringLiteral("-n"), QStringLiteral("stat") });
+        if (!sox.waitForFinished(20000))
+            return -1;
+        for (const QString &line : QString::fromUtf8(sox.readAllStandardError()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Rough   frequency:")))
+                return line.section(QLatin1Char(':'), 1).trimmed().toDouble();
+        }
+        return -1;
     }
 
     QUrl source(const QString &origin, const QString &name) const
@@ -154,6 +169,23 @@ private slots:
             qPrintable(QStringLiteral("%1 s in %2 s").arg(media).arg(seconds)));
     }
 
+    void keepsThePitchAtAHigherRate()
+    {
+        // The sound itself, written out by mpv's file output: a 440 Hz tone at rate 2 must stay at 440 Hz.
+        const QString written = path(QStringLiteral("written.wav"));
+        {
+            auto player = newPlayer({ { "ao", "pcm" }, { "ao-pcm-file", written.toUtf8() } });
+            QStringList finished;
+            player->onFinished = [&](const QString &id) { finished.append(id); };
+            player->setPlaybackRate(2.0);
+            player->load(QStringLiteral("ep"), QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
+            player->play();
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        }
+        const double frequency = roughFrequency(written);
+        QVERIFY2(frequency > 400 && frequency < 480, qPrintable(QString::number(frequency)));
+    }
+
     void unreadableSourceIsReportedAndNotPlaying_data()
     {
         QTest::addColumn<QUrl>("source");
@@ -181,6 +213,43 @@ private slots:
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() > 0, 10000);
         QCOMPARE(failures.count(), 1);
+    }
+
+    void ignoresTheUsersMpvSetup()
+    {
+        // Scripts in the user's mpv folder must not run inside Tuvo's player.
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mpv");
+        const QString marker = path(QStringLiteral("script-ran"));
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/scripts")));
+        QFile script(config + QStringLiteral("/scripts/mark.lua"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("io.open(\"" + marker.toUtf8() + "\", \"w\"):close()\n");
+        script.close();
+
+        auto player = newPlayer();
+        QList<double> ticks;
+        connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
+        player->load(QStringLiteral("ep"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000);
+        QVERIFY(!QFile::exists(marker));
+        QDir(config).removeRecursively();
+    }
+
+    void aRedirectCannotReachLocalFiles()
+    {
+        ScriptedReply redirect;
+        redirect.status = 302;
+        redirect.headers.append(
+            qMakePair(QByteArray("Location"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))).toEncoded()));
+        m_server.route(QStringLiteral("/redirect.ogg"), redirect);
+        auto player = newPlayer();
+        QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
+        QSignalSpy ticks(player.get(), &AudioPlayerStore::timePublisher);
+        player->load(QStringLiteral("ep"), m_server.url(QStringLiteral("/redirect.ogg")), 0);
+        player->play();
+        QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
+        QCOMPARE(ticks.count(), 0);
     }
 
     void replacingTheItemReportsNothingForTheOldOne()

@@ -47,16 +47,17 @@ QByteArray number(double value)
 
 } // namespace
 
-MpvPlayerBackend::MpvPlayerBackend(const QString &audioOutput, QObject *parent) : PlayerBackend(parent)
+MpvPlayerBackend::MpvPlayerBackend(const OutputOptions &outputOptions, QObject *parent) : PlayerBackend(parent)
 {
     mpv_handle *mpv = mpv_create();
     if (!mpv)
         return;
     bool ok = true;
+    for (const auto &[name, value] : outputOptions)
+        ok = ok && mpv_set_option_string(mpv, name.constData(), value.constData()) >= 0;
+    // The lock-down goes last, so no output option can undo it.
     for (const auto &option : kLockDown)
         ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;
-    if (!audioOutput.isEmpty())
-        ok = ok && mpv_set_option_string(mpv, "ao", audioOutput.toUtf8().constData()) >= 0;
     if (!ok || mpv_initialize(mpv) < 0) {
         mpv_terminate_destroy(mpv);
         return;

@@ -2,6 +2,8 @@
 
 #include "Services/PlayerBackend.h"
 
+#include <QList>
+#include <QPair>
 #include <optional>
 
 struct mpv_handle;
@@ -15,8 +17,9 @@ class MpvPlayerBackend final : public PlayerBackend
 {
     Q_OBJECT
 public:
-    // `audioOutput` names mpv's audio output ("null" in tests); empty picks the system's.
-    explicit MpvPlayerBackend(const QString &audioOutput = {}, QObject *parent = nullptr);
+    // mpv options of the audio output, such as {"ao", "null"} in tests; none picks the system's output.
+    using OutputOptions = QList<QPair<QByteArray, QByteArray>>;
+    explicit MpvPlayerBackend(const OutputOptions &outputOptions = {}, QObject *parent = nullptr);
     ~MpvPlayerBackend() override;
 
     void open(const QUrl &source, double startAt) override;

@@ -4,8 +4,11 @@
 #include <QQmlApplicationEngine>
 #include <memory>
 
+class AudioPlayerStore;
+class DownloadStore;
 class ModelContext;
 class QQuickWindow;
+class TranscribeStore;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
@@ -26,6 +29,9 @@ private:
     void onWindowAppeared();
 
     std::unique_ptr<ModelContext> m_context;
+    std::unique_ptr<AudioPlayerStore> m_player;
+    std::unique_ptr<DownloadStore> m_downloads;
+    std::unique_ptr<TranscribeStore> m_transcribes;
     // Declared last so that the views go before the stores and the store they read.
     QQmlApplicationEngine m_engine;
 };
