@@ -1,48 +1,33 @@
 #include "LoopbackServer.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 
 const char *reasonPhrase(int status)
 {
     switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 206:
-        return "Partial Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 304:
-        return "Not Modified";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
     }
 }
 
@@ -67,7 +52,7 @@ ScriptedReply ScriptedReply::text(QByteArray body, QByteArray contentType, int s
     ScriptedReply r;
     r.status = status;
     r.body = std::move(body);
-    r.headers.append({ "Content-Type", std::move(contentType) });
+    r.headers.append({"Content-Type", std::move(contentType)});
     return r;
 }
 
@@ -96,8 +81,7 @@ LoopbackServer::~LoopbackServer()
     if (m_thread) {
         QObject context;
         context.moveToThread(m_thread);
-        QMetaObject::invokeMethod(
-            &context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         delete m_thread;
@@ -125,7 +109,7 @@ void LoopbackServer::route(const QString &path, Handler handler)
             return;
         }
     }
-    m_routes.append({ path, std::move(handler) });
+    m_routes.append({path, std::move(handler)});
 }
 
 QList<RecordedRequest> LoopbackServer::requests() const
@@ -139,8 +123,8 @@ int LoopbackServer::requestCount(const QString &path) const
     QMutexLocker lock(&m_mutex);
     if (path.isEmpty())
         return int(m_requests.size());
-    return int(
-        std::count_if(m_requests.begin(), m_requests.end(), [&](const RecordedRequest &r) { return r.path == path; }));
+    return int(std::count_if(m_requests.begin(), m_requests.end(),
+                             [&](const RecordedRequest &r) { return r.path == path; }));
 }
 
 void LoopbackServer::clearRequests()
@@ -177,7 +161,7 @@ void LoopbackServer::onReadyRead(QTcpSocket *socket)
             const QByteArray line = lines[i].trimmed();
             const qsizetype colon = line.indexOf(':');
             if (colon > 0)
-                request.headers.append({ line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed() });
+                request.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
         }
         qsizetype consumed = headerEnd + 4;
         if (hasHeaderValue(request, "transfer-encoding", "chunked")) {
@@ -255,8 +239,8 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
         send();
 }
 
-void LoopbackServer::writeBody(
-    QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset, const ScriptedReply &reply)
+void LoopbackServer::writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset,
+                               const ScriptedReply &reply)
 {
     const qint64 total = body->size();
     const qint64 limit = reply.dropAfter >= 0 ? qMin(reply.dropAfter, total) : total;

@@ -34,12 +34,12 @@ struct ScriptedReply
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int delayMs = 0; // wait before the status line
-    bool chunked = false; // Transfer-Encoding: chunked
-    bool contentLength = true; // false: no Content-Length, the connection closes after the body
-    int chunkSize = 0; // > 0: write the body in pieces of this size ...
-    int chunkDelayMs = 0; // ... with this pause between them
-    qint64 dropAfter = -1; // >= 0: abort the connection after this many body bytes
+    int delayMs = 0;            // wait before the status line
+    bool chunked = false;       // Transfer-Encoding: chunked
+    bool contentLength = true;  // false: no Content-Length, the connection closes after the body
+    int chunkSize = 0;          // > 0: write the body in pieces of this size ...
+    int chunkDelayMs = 0;       // ... with this pause between them
+    qint64 dropAfter = -1;      // >= 0: abort the connection after this many body bytes
 
     static ScriptedReply text(QByteArray body, QByteArray contentType = "text/plain", int status = 200);
 };
