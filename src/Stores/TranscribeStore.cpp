@@ -295,17 +295,20 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
     m_local->transcribe(
         request, this, onStage, onSegment,
         [self, run](const WhisperResult &result, const std::optional<LocalWhisperError> &error) {
-            if (!self || self->stopsHere(run))
+            if (!self)
                 return;
-            if (error) {
-                if (error->isCancellation())
-                    return self->cancelled(run);
+            // A model download cut short by a cancel still ends as a failed download.
+            if (error && !error->isCancellation() && self->episodeOf(*run)) {
                 self->changeJob(*run, [](TranscribeJob &job) {
                     job.streamingLines.clear();
                     job.streamingIDs.clear();
                 });
                 return self->failed(run, error->description());
             }
+            if (self->stopsHere(run))
+                return;
+            if (error)
+                return self->cancelled(run);
             self->changeJob(*run, [](TranscribeJob &job) {
                 job.stage = TranscribeJob::Stage::Finalizing;
                 job.stageProgress = 0.2;

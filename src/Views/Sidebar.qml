@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Shapes
 import Tuvo
 import "AppViews.js" as AppViews
 
@@ -268,14 +269,22 @@ Item {
                 anchors.leftMargin: 10
                 anchors.rightMargin: 10
                 spacing: 10
-                Rectangle {
+                Shape {
                     implicitWidth: 26
                     implicitHeight: 26
-                    radius: 13
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: sidebar.accent }
-                        GradientStop { position: 1; color: "#e8a16c" }
+                    layer.enabled: true
+                    layer.samples: 4
+                    ShapePath {
+                        strokeWidth: -1
+                        fillGradient: LinearGradient {
+                            x1: 0; y1: 0
+                            x2: 26; y2: 26
+                            GradientStop { position: 0; color: sidebar.accent }
+                            GradientStop { position: 1; color: Fmt.color("#e8a16c") }
+                        }
+                        startX: 0; startY: 13
+                        PathArc { x: 26; y: 13; radiusX: 13; radiusY: 13 }
+                        PathArc { x: 0; y: 13; radiusX: 13; radiusY: 13 }
                     }
                     Text {
                         objectName: "avatarInitial"
