@@ -8,6 +8,7 @@
 #include "Models/Highlight.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
+#include "Platform/Hosts.h"
 #include "Storage/ModelContext.h"
 #include "app/TuvoApp.h"
 
@@ -20,6 +21,8 @@
 #include <QQmlExpression>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 #include <cstdio>
@@ -154,6 +157,37 @@ const Visit kVisits[] = {
     { 7, "notebook", "search" },
 };
 
+// Stands in for the web site's update manifest on the loopback interface: "not found" until an offer is
+// wanted, so the pages are shot without the update chip and the last two shots show the chip and alert.
+class ManifestServer : public QTcpServer
+{
+public:
+    bool offering = false;
+
+    ManifestServer()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    const QByteArray body = offering
+                        ? QByteArray("{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
+                                     "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}")
+                        : QByteArray();
+                    socket->write((offering ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                        + QByteArray("Content-Type: application/json\r\nConnection: close\r\nContent-Length: ")
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl address() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,31 +207,49 @@ int main(int argc, char *argv[])
     if (!seed(artwork))
         return 1;
 
+    ManifestServer manifest;
+    Hosts::current().website = manifest.address();
+    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+    Hosts::current().directory = nowhere;
+    Hosts::current().modelHub = nowhere;
+
     TuvoApp tuvo;
     if (!tuvo.start())
         return 1;
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
+    auto run = [&](const QString &expression) {
+        QQmlExpression(qmlContext(content), content, expression).evaluate();
+    };
+    auto shoot = [&](const QString &name) {
+        return window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
+    };
+
+    // Every page, then the update offer with a toast, then the update alert.
+    QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
+    for (const Visit &v : kVisits)
+        steps.append({ QStringLiteral("store ? store.goTo(%1, \"%2\") : undefined").arg(v.kind).arg(QString::fromLatin1(v.text)),
+            QString::fromLatin1(v.file) });
+    steps.append({ QStringLiteral("store ? store.goTo(0, \"\") : undefined; updater.checkNow(); "
+                                  "store ? store.toast(\"Subscribed to Slow Craft\") : undefined"),
+        QStringLiteral("update-offer") });
+    steps.append({ QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert") });
+
     int next = 0;
     int failures = 0;
     std::function<void()> step = [&] {
-        if (next > 0) {
-            const Visit &shown = kVisits[next - 1];
-            const QString path = QDir(out).filePath(QString::fromLatin1(shown.file) + QStringLiteral(".png"));
-            if (!window->grabWindow().save(path))
-                ++failures;
-        }
-        if (next == int(std::size(kVisits))) {
+        if (next > 0 && !shoot(steps[next - 1].second))
+            ++failures;
+        if (next == steps.size()) {
             app.exit(failures == 0 ? 0 : 1);
             return;
         }
-        const Visit &v = kVisits[next++];
-        QQmlExpression go(qmlContext(content), content,
-            QStringLiteral("store ? store.goTo(%1, \"%2\") : undefined").arg(v.kind).arg(QString::fromLatin1(v.text)));
-        go.evaluate();
+        if (steps[next].second == QStringLiteral("update-offer"))
+            manifest.offering = true;
+        run(steps[next++].first);
         QTimer::singleShot(1500, step);
     };
-    QTimer::singleShot(2500, step);
+    QTimer::singleShot(4000, step);
     return app.exec();
 }

@@ -26,7 +26,8 @@ Item {
     readonly property string viewIdentifier: AppViews.identifier(view)
     readonly property Item page: stack.currentItem
     readonly property var settings: store ? store.settings : null
-    readonly property var offer: updater && updater.available ? updater.available : null
+    readonly property var offer: updater && updater.hasUpdate
+                                 ? { version: updater.version, releaseNotes: updater.releaseNotes } : null
     readonly property var knownLanguages: ["auto", "en", "zh-Hans", "ja", "es", "fr", "de"]
     readonly property string appLanguage: settings && knownLanguages.indexOf(settings.appLanguage) >= 0
                                           ? settings.appLanguage : "auto"

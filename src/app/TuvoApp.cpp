@@ -2,6 +2,7 @@
 
 #include "Platform/Network.h"
 #include "Services/AudioPlayerStore.h"
+#include "Services/UpdateChecker.h"
 #include "Storage/ModelContext.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
@@ -63,12 +64,14 @@ bool TuvoApp::start()
     m_player = std::make_unique<AudioPlayerStore>();
     m_downloads = std::make_unique<DownloadStore>();
     m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get());
+    m_updater = std::make_unique<UpdateChecker>();
 
     m_engine.setInitialProperties({
         { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
         { QStringLiteral("downloads"), QVariant::fromValue(m_downloads.get()) },
         { QStringLiteral("transcribes"), QVariant::fromValue(m_transcribes.get()) },
         { QStringLiteral("taskCenter"), QVariant::fromValue(&TaskCenter::shared()) },
+        { QStringLiteral("updater"), QVariant::fromValue(m_updater.get()) },
     });
     m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
     m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Main.qml")));
@@ -93,5 +96,5 @@ QQuickWindow *TuvoApp::window() const
 
 void TuvoApp::onWindowAppeared()
 {
-    QTimer::singleShot(kUpdateCheckDelayMs, this, [] {});
+    QTimer::singleShot(kUpdateCheckDelayMs, m_updater.get(), &UpdateChecker::checkIfDue);
 }

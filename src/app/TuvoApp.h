@@ -9,6 +9,7 @@ class DownloadStore;
 class ModelContext;
 class QQuickWindow;
 class TranscribeStore;
+class UpdateChecker;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<AudioPlayerStore> m_player;
     std::unique_ptr<DownloadStore> m_downloads;
     std::unique_ptr<TranscribeStore> m_transcribes;
+    std::unique_ptr<UpdateChecker> m_updater;
     // Declared last so that the views go before the stores and the store they read.
     QQmlApplicationEngine m_engine;
 };

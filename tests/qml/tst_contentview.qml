@@ -26,7 +26,7 @@ Item {
             store.toasts = [];
             store.settings = { accentHex: "#d06a3a", bloomStrength: 0.85, showSecondaryBloom: true,
                                appLanguage: "en", userName: "" };
-            updater.available = null;
+            updater.hasUpdate = false;
             updater.downloads = 0;
             updater.skips = 0;
         }
@@ -106,7 +106,7 @@ Item {
         function test_updateAlert() {
             const chip = findChild(content, "updateChip");
             verify(!chip.visible);
-            updater.available = { version: "1.2.0", releaseNotes: "Faster search." };
+            updater.offer("1.2.0", "Faster search.");
             let alert = openAlert();
             compare(chip.version, "1.2.0");
             compare(findChild(alert.contentItem, "updateMessage").text, "Tuvo 1.2.0\n\nFaster search.");
@@ -132,7 +132,7 @@ Item {
         }
 
         function test_updateTextsFollowTheLanguage() {
-            updater.available = { version: "2.0", releaseNotes: "" };
+            updater.offer("2.0", "");
             store.settings = Object.assign({}, store.settings, { appLanguage: "zh-Hans" });
             const chip = findChild(content, "updateChip");
             tryCompare(chip, "availableText", "可下载");

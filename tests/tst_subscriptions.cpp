@@ -1,0 +1,365 @@
+#include "AppStoreFixture.h"
+#include "FeedBuilder.h"
+#include "LoopbackServer.h"
+#include "Models/Episode.h"
+#include "Models/QueueItem.h"
+#include "Models/Show.h"
+#include "Services/IDFactory.h"
+#include "Storage/ModelContext.h"
+#include "Stores/AppStore.h"
+#include "Stores/PlayQueue.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNewest(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
+
+// A feed whose body the test changes between requests.
+struct FeedServer
+{
+    FeedServer()
+    {
+        server.route(QStringLiteral("/feed.xml"), [this](const RecordedRequest &) {
+            QMutexLocker lock(&mutex);
+            if (status != 200)
+                return ScriptedReply::text("gone", "text/plain", status);
+            return ScriptedReply::text(feed.xml(), "application/rss+xml");
+        });
+    }
+    QString address() const { return server.url(QStringLiteral("/feed.xml")).toString(); }
+    void set(const FeedBuilder &f, int s = 200)
+    {
+        QMutexLocker lock(&mutex);
+        feed = f;
+        status = s;
+    }
+
+    LoopbackServer server;
+    QMutex mutex;
+    FeedBuilder feed;
+    int status = 200;
+};
+
+QString showID(const QString &feedUrl)
+{
+    return QStringLiteral("show_") + IDFactory::djb2(feedUrl);
+}
+
+QString episodeID(const QString &feedUrl, const QString &guid)
+{
+    return showID(feedUrl) + QStringLiteral("_ep_") + IDFactory::djb2(guid);
+}
+
+Show *subscribe(AppStoreFixture &f, const QString &address, const std::optional<DirectoryHint> &hint = {})
+{
+    bool done = false;
+    Show *result = nullptr;
+    f.store->subscribe(address, hint, [&](Show *show) {
+        done = true;
+        result = show;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
+    return result;
+}
+
+// The server's feed holds items g1 … g<count>.
+FeedBuilder numberedFeed(FeedServer &server, int count)
+{
+    FeedBuilder feed;
+    feed.items = FeedBuilder::numbered(1, count, kNewest);
+    server.set(feed);
+    return feed;
+}
+
+void refresh(AppStoreFixture &f)
+{
+    bool done = false;
+    f.store->refreshAllSubscribed(true, [&] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+}
+
+QStringList messages(const AppStore &store)
+{
+    QStringList list;
+    for (const ToastItem &t : store.toasts())
+        list << t.message;
+    return list;
+}
+
+} // namespace
+
+class TestSubscriptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void subscribeTakesTheFirstFiftyItems()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        FeedBuilder feed;
+        feed.items = FeedBuilder::numbered(1, 120, kNewest);
+        feed.items[3].guid = feed.items[2].guid; // a repeated guid gives one episode, from the first item
+        server.set(feed);
+
+        Show *show = subscribe(f, server.address());
+        QVERIFY(show);
+        QCOMPARE(show->id(), showID(server.address()));
+        QCOMPARE(show->title(), QStringLiteral("Loopback Radio"));
+        QCOMPARE(show->host(), QStringLiteral("Lo Host"));
+        QCOMPARE(show->feedUrl(), server.address());
+        QCOMPARE(show->autoQueue(), QStringLiteral("off"));
+        QCOMPARE(show->episodes().size(), 49);
+        Episode *first = f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g1")));
+        QVERIFY(first);
+        QCOMPARE(first->pubDate(), kNewest);
+        QCOMPARE(first->duration(), 600.0);
+        QVERIFY(!f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g51"))));
+        QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g3")))->title(),
+            QStringLiteral("Episode 3"));
+        QCOMPARE(messages(*f.store), QStringList { QStringLiteral("Subscribed to Loopback Radio") });
+        QVERIFY(PlayQueue::load(f.context.get()).isEmpty());
+    }
+
+    void subscribeWithAHint()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        numberedFeed(server, 2);
+        Show *show = subscribe(f, server.address(),
+            DirectoryHint { QStringLiteral("Directory Title"), QString(""),
+                QStringLiteral("https://art.example/600.jpg"), QStringLiteral("Science"), QVariant(qint64(42)) });
+        QVERIFY(show);
+        QCOMPARE(show->title(), QStringLiteral("Directory Title"));
+        QCOMPARE(show->host(), QString());
+        QCOMPARE(show->artworkUrl(), QStringLiteral("https://art.example/600.jpg"));
+        QCOMPARE(show->category(), QStringLiteral("Science"));
+        QCOMPARE(show->itunesId().toLongLong(), 42);
+        QCOMPARE(show->showDescription(), QStringLiteral("About the show"));
+
+        // The first refresh takes the feed's own non-empty names.
+        refresh(f);
+        QCOMPARE(show->title(), QStringLiteral("Loopback Radio"));
+        QCOMPARE(show->host(), QStringLiteral("Lo Host"));
+        QCOMPARE(show->artworkUrl(), QStringLiteral("https://art.example/600.jpg"));
+        QCOMPARE(show->itunesId().toLongLong(), 42);
+    }
+
+    void subscribeTwice()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        const FeedBuilder feed = numberedFeed(server, 3);
+        Show *show = subscribe(f, server.address());
+        const int requests = server.server.requestCount();
+        QCOMPARE(subscribe(f, server.address()), show);
+        QCOMPARE(server.server.requestCount(), requests);
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("Already subscribed to Loopback Radio"));
+
+        // Another spelling of the same feed is another show.
+        Show *other = subscribe(f, server.address() + QStringLiteral("?"));
+        QVERIFY(other && other != show);
+        QCOMPARE(f.context->count<Show>(), 2);
+    }
+
+    void subscribeFailures_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("404") << "" << 404 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
+        QTest::newRow("not a feed") << "/nothing" << 200 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
+        QTest::newRow("unusable address") << "no address" << 200 << "Couldn't fetch feed: Couldn't parse the feed.";
+    }
+
+    void subscribeFailures()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        QFETCH(QString, toast);
+        AppStoreFixture f;
+        FeedServer server;
+        server.set(FeedBuilder(), status);
+        const QString url = address.isEmpty() ? server.address()
+            : address.startsWith(u'/')        ? server.server.url(address).toString()
+                                              : address;
+        QVERIFY(!subscribe(f, url));
+        QCOMPARE(messages(*f.store), QStringList { toast });
+        QCOMPARE(f.context->count<Show>(), 0);
+    }
+
+    void brokenFeedStoresNothing()
+    {
+        AppStoreFixture f;
+        LoopbackServer server;
+        server.route(QStringLiteral("/html"), ScriptedReply::text("<html><body>hi</body></html>", "text/html"));
+        QVERIFY(!subscribe(f, server.url(QStringLiteral("/html")).toString()));
+        QCOMPARE(messages(*f.store), QStringList { QStringLiteral("Couldn't fetch feed: Feed has no channel.") });
+        QCOMPARE(f.context->count<Show>(), 0);
+    }
+
+    void refreshMergesAndQueuesNewEpisodes()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        FeedBuilder feed;
+        feed.items = FeedBuilder::numbered(3, 10, kNewest);
+        feed.items[9].pubDate = QDateTime(); // undated
+        server.set(feed);
+        Show *show = subscribe(f, server.address());
+        QVERIFY(show);
+        const QString undatedID = episodeID(server.address(), QStringLiteral("g12"));
+        const QDateTime storedUndated = f.context->fetchById<Episode>(undatedID)->pubDate();
+        QVERIFY(storedUndated.isValid());
+
+        // Something is playing: the queue has a head.
+        Episode *head = f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g5")));
+        head->setPosition(120);
+        QVERIFY(f.store->enqueue(head, QStringLiteral("manual"), true));
+        f.store->enqueue(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g6"))),
+            QStringLiteral("manual"), true);
+
+        // Two new items on top; one title emptied; one duration gone; the last item leaves the feed.
+        f.clock.advance(3'600'000);
+        FeedBuilder next = feed;
+        next.items = FeedBuilder::numbered(1, 2, kNewest.addDays(2)) + feed.items.mid(0, 9);
+        next.items << feed.items[9];
+        next.items.removeAt(10); // g11 left the feed
+        next.items[2].title = QString();
+        next.items[3].duration = 0;
+        server.set(next);
+        refresh(f);
+
+        QCOMPARE(show->episodes().size(), 12);
+        QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g3")))->title(), QString());
+        QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g4")))->duration(), 600.0);
+        QVERIFY(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g11"))));
+        QCOMPARE(f.context->fetchById<Episode>(undatedID)->pubDate(), storedUndated);
+        QCOMPARE(head->position(), 120.0);
+
+        QStringList order;
+        QStringList reasons;
+        for (QueueItem *item : PlayQueue::load(f.context.get())) {
+            order << item->episode()->guid();
+            reasons << item->addedReason();
+        }
+        // The newer of the two comes right after the head.
+        QCOMPARE(order, (QStringList { "g5", "g1", "g2", "g6" }));
+        QCOMPARE(reasons, (QStringList { "manual", "auto", "auto", "manual" }));
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("2 new episodes queued"));
+
+        // One more: singular, and an unchanged feed adds nothing.
+        next.items.prepend({ QStringLiteral("g0"), QStringLiteral("Episode 0"), kNewest.addDays(3), 600 });
+        server.set(next);
+        refresh(f);
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("1 new episode queued"));
+        const int toasts = f.store->toasts().size();
+        refresh(f);
+        QCOMPARE(f.store->toasts().size(), toasts);
+    }
+
+    void showWithoutEpisodesIsNotQueued()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        server.set(FeedBuilder());
+        QVERIFY(subscribe(f, server.address()));
+        numberedFeed(server, 3);
+        refresh(f);
+        QCOMPARE(f.context->count<Episode>(), 3);
+        QVERIFY(PlayQueue::load(f.context.get()).isEmpty());
+        QCOMPARE(messages(*f.store), QStringList { QStringLiteral("Subscribed to Loopback Radio") });
+    }
+
+    void refreshFailureIsToldPerShow()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        const FeedBuilder feed = numberedFeed(server, 3);
+        Show *show = subscribe(f, server.address());
+        server.set(feed, 500);
+        refresh(f);
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("Refresh failed: Feed fetch failed (HTTP 500)."));
+        QCOMPARE(show->episodes().size(), 3);
+    }
+
+    void refreshLoopTiming()
+    {
+        AppStoreFixture f(false);
+        FeedServer server;
+        numberedFeed(server, 3);
+        f.store->attach(f.context.get());
+        QVERIFY(subscribe(f, server.address()));
+        server.server.clearRequests();
+        QSignalSpy passes(f.store.get(), &AppStore::refreshPassFinished);
+
+        f.clock.advance(4999);
+        QCOMPARE(server.server.requestCount(), 0);
+        f.clock.advance(1);
+        QVERIFY(f.store->refreshing());
+        QVERIFY(passes.wait(10000));
+        QVERIFY(!f.store->refreshing());
+        QCOMPARE(server.server.requestCount(), 1);
+
+        // The next pass comes 1800 s after this one ended.
+        f.clock.advance(1'799'999);
+        QCOMPARE(passes.count(), 1);
+        f.clock.advance(1);
+        QVERIFY(passes.wait(10000));
+        QCOMPARE(server.server.requestCount(), 2);
+
+        // A new attach replaces the loop: 5 s after it, not on the old schedule.
+        f.clock.advance(1'000'000);
+        f.store->attach(f.context.get());
+        f.clock.advance(800'000);
+        QCOMPARE(passes.count(), 2);
+        f.clock.advance(4000);
+        QVERIFY(passes.wait(10000));
+        QCOMPARE(passes.count(), 3);
+        f.clock.advance(1'799'000);
+        QCOMPARE(passes.count(), 3);
+    }
+
+    void unsubscribeLeavesQueueEntries()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        numberedFeed(server, 3);
+        Show *show = subscribe(f, server.address());
+        QVERIFY(f.store->enqueue(show->episodes().first(), QStringLiteral("manual"), true));
+        f.store->unsubscribe(show->id());
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("Unsubscribed"));
+        QCOMPARE(f.context->count<Episode>(), 0);
+        const QList<QueueItem *> queue = PlayQueue::load(f.context.get());
+        QCOMPARE(queue.size(), 1);
+        QVERIFY(!queue.first()->episode());
+        f.store->unsubscribe(QStringLiteral("show_missing"));
+        QCOMPARE(messages(*f.store).count(QStringLiteral("Unsubscribed")), 1);
+    }
+
+    void showDeletedWhileItsFeedIsFetched()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        const FeedBuilder feed = numberedFeed(server, 3);
+        Show *show = subscribe(f, server.address());
+        const QString id = show->id();
+        server.server.route(QStringLiteral("/feed.xml"), [&](const RecordedRequest &) {
+            ScriptedReply reply = ScriptedReply::text(feed.xml(), "application/rss+xml");
+            reply.delayMs = 300;
+            return reply;
+        });
+        bool done = false;
+        f.store->refreshAllSubscribed(true, [&] { done = true; });
+        f.store->unsubscribe(id);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(f.context->count<Show>(), 0);
+        QCOMPARE(f.context->count<Episode>(), 0);
+        QCOMPARE(messages(*f.store).last(), QStringLiteral("Unsubscribed"));
+    }
+};
+
+TUVO_TEST_MAIN(TestSubscriptions)
+#include "tst_subscriptions.moc"
