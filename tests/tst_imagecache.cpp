@@ -1,0 +1,237 @@
+#include "LoopbackServer.h"
+#include "Services/CachedImage.h"
+#include "Services/ImageMemoryCache.h"
+#include "TempDataDirs.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format, QImageIOHandler::Transformations transform = {})
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(transform);
+    if (!writer.write(image))
+        qFatal("cannot write a test image: %s", qPrintable(writer.errorString()));
+    return bytes;
+}
+
+QImage filled(int width, int height, QColor colour = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Left half red, right half blue.
+QImage halves(int width, int height)
+{
+    QImage image = filled(width, height, Qt::blue);
+    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
+    return image;
+}
+
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+
+ScriptedReply png(int status = 200, int delayMs = 0)
+{
+    ScriptedReply reply = ScriptedReply::text(encoded(filled(64, 64), "png"), "image/png", status);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+} // namespace
+
+class TestImageCache : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    CachedImage *cover(const QString &path = {})
+    {
+        auto *item = new CachedImage(m_window->contentItem());
+        item->setSize(QSizeF(100, 100));
+        if (!path.isEmpty())
+            item->setSource(m_server->url(path));
+        return item;
+    }
+
+private slots:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void init()
+    {
+        m_server = std::make_unique<LoopbackServer>();
+        m_window = std::make_unique<QQuickWindow>();
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qint64>("cost");
+        QTest::newRow("large jpeg becomes a thumbnail")
+            << encoded(filled(3000, 3000), "jpeg") << QSize(512, 512) << qint64(1'048'576);
+        QTest::newRow("small png keeps its size")
+            << encoded(filled(100, 100), "png") << QSize(100, 100) << qint64(40'000);
+        QTest::newRow("longer side bounded")
+            << encoded(filled(2000, 1000), "png") << QSize(512, 256) << qint64(524'288);
+        QTest::newRow("orientation applied")
+            << encoded(filled(200, 100), "jpeg", QImageIOHandler::TransformationRotate90) << QSize(100, 200)
+            << qint64(80'000);
+        QTest::newRow("error page") << QByteArray("<html>Not Found</html>") << QSize() << qint64(0);
+        QTest::newRow("cut-off png") << encoded(filled(100, 100), "png").left(40) << QSize() << qint64(0);
+    }
+
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(qint64, cost);
+        const auto decoded = ImageMemoryCache::decode(bytes);
+        QCOMPARE(decoded.has_value(), size.isValid());
+        if (decoded) {
+            QCOMPARE(decoded->image.size(), size);
+            QCOMPARE(decoded->cost, cost);
+        }
+    }
+
+    void orientationTurnsThePixels()
+    {
+        // Rotated a quarter turn clockwise, the left (red) half ends on top.
+        const auto decoded
+            = ImageMemoryCache::decode(encoded(halves(200, 100), "jpeg", QImageIOHandler::TransformationRotate90));
+        QVERIFY(decoded);
+        QVERIFY(near(decoded->image.pixelColor(50, 20), Qt::red));
+        QVERIFY(near(decoded->image.pixelColor(50, 180), Qt::blue));
+    }
+
+    void limits()
+    {
+        ImageMemoryCache byCount(3, 1'000'000);
+        const QImage pixel = filled(1, 1);
+        auto url = [](int i) { return QUrl(QStringLiteral("https://a.example/%1.png").arg(i)); };
+        for (int i = 1; i <= 3; ++i)
+            byCount.insert(url(i), pixel, 4);
+        QVERIFY(byCount.image(url(1))); // now the most recently used
+        byCount.insert(url(4), pixel, 4);
+        QCOMPARE(byCount.count(), 3);
+        QVERIFY(!byCount.image(url(2)));
+        QVERIFY(byCount.image(url(1)) && byCount.image(url(3)) && byCount.image(url(4)));
+        byCount.insert(url(4), pixel, 40); // replacing an address replaces its cost
+        QCOMPARE(byCount.totalCost(), 48);
+
+        ImageMemoryCache standard;
+        for (int i = 0; i < 401; ++i)
+            standard.insert(url(i), pixel, 4);
+        QCOMPARE(standard.count(), 400);
+        for (int i = 0; i < 65; ++i)
+            standard.insert(url(1000 + i), pixel, 1024 * 1024);
+        QVERIFY(standard.totalCost() <= 64 * 1024 * 1024);
+        QVERIFY(standard.image(url(1064)));
+    }
+
+    void fetchesDecodesCachesAndShows()
+    {
+        m_server->route(QStringLiteral("/art.png"), png(404)); // the status is not looked at
+        CachedImage *item = cover(QStringLiteral("/art.png"));
+        QSignalSpy fetched(item, &CachedImage::fetchedImageShown);
+        QVERIFY(!item->hasImage());
+        QTRY_VERIFY(item->hasImage());
+        QCOMPARE(fetched.size(), 1);
+        QCOMPARE(item->imageSize(), QSize(64, 64));
+        QVERIFY(ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/art.png"))));
+
+        // A second cover of a cached address shows it at once, without a request or the fetched signal.
+        CachedImage *again = cover();
+        QSignalSpy againFetched(again, &CachedImage::fetchedImageShown);
+        again->setSource(m_server->url(QStringLiteral("/art.png")));
+        QVERIFY(again->hasImage());
+        QCOMPARE(m_server->requestCount(), 1);
+        QCOMPARE(againFetched.size(), 0);
+
+        // An address that is not cached brings the placeholder back.
+        again->setSource(m_server->url(QStringLiteral("/missing.png")));
+        QVERIFY(!again->hasImage());
+    }
+
+    void supersededLoadIsNeitherShownNorCached()
+    {
+        m_server->route(QStringLiteral("/slow.png"), png(200, 300));
+        m_server->route(QStringLiteral("/quick.png"), png());
+        CachedImage *item = cover(QStringLiteral("/slow.png"));
+        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/slow.png")), 1);
+        item->setSource(m_server->url(QStringLiteral("/quick.png")));
+        QTRY_VERIFY(item->hasImage());
+        QTest::qWait(500);
+        QCOMPARE(item->source(), m_server->url(QStringLiteral("/quick.png")));
+        QVERIFY(!ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/slow.png"))));
+    }
+
+    void leavingTheWindowCancels()
+    {
+        m_server->route(QStringLiteral("/away.png"), png(200, 300));
+        CachedImage *item = cover(QStringLiteral("/away.png"));
+        QTRY_COMPARE(m_server->requestCount(), 1);
+        item->setParentItem(nullptr);
+        QTest::qWait(500);
+        QVERIFY(!item->hasImage());
+        QVERIFY(!ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/away.png"))));
+        delete item;
+    }
+
+    void nothingToFetch()
+    {
+        m_server->route(QStringLiteral("/page"), ScriptedReply::text("<html>oops</html>", "text/html"));
+        CachedImage *empty = cover();
+        CachedImage *notImage = cover(QStringLiteral("/page"));
+        CachedImage *local = cover();
+        local->setSource(QUrl(QStringLiteral("file:///usr/share/pixmaps/debian-logo.png")));
+        auto *offWindow = new CachedImage;
+        offWindow->setSource(m_server->url(QStringLiteral("/page")));
+        QTRY_COMPARE(m_server->requestCount(), 1);
+        QTest::qWait(200);
+        QCOMPARE(m_server->requestCount(), 1);
+        QVERIFY(!empty->hasImage() && !notImage->hasImage() && !local->hasImage());
+        QVERIFY(!ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/page"))));
+        delete offWindow;
+    }
+
+    void twoCoversOfOneAddressFetchTwice()
+    {
+        m_server->route(QStringLiteral("/twice.png"), png(200, 100));
+        CachedImage *a = cover(QStringLiteral("/twice.png"));
+        CachedImage *b = cover(QStringLiteral("/twice.png"));
+        QTRY_VERIFY(a->hasImage() && b->hasImage());
+        QCOMPARE(m_server->requestCount(), 2);
+    }
+
+    void drawsCroppedToFill()
+    {
+        // A wide image in a square item: the middle, blue-red boundary sits at the centre.
+        m_server->route(
+            QStringLiteral("/wide.png"), ScriptedReply::text(encoded(halves(400, 100), "png"), "image/png"));
+        m_window->resize(100, 100);
+        m_window->show();
+        CachedImage *item = cover(QStringLiteral("/wide.png"));
+        QTRY_VERIFY(item->hasImage());
+        const QImage frame = m_window->grabWindow();
+        QVERIFY(near(frame.pixelColor(10, 50), Qt::red));
+        QVERIFY(near(frame.pixelColor(90, 50), Qt::blue));
+    }
+};
+
+TUVO_TEST_MAIN(TestImageCache)
+#include "tst_imagecache.moc"
