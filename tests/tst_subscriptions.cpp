@@ -64,6 +64,15 @@ Show *subscribe(AppStoreFixture &f, const QString &address, const std::optional<
     return result;
 }
 
+// The server's feed holds items g1 … g<count>.
+FeedBuilder numberedFeed(FeedServer &server, int count)
+{
+    FeedBuilder feed;
+    feed.items = FeedBuilder::numbered(1, count, kNewest);
+    server.set(feed);
+    return feed;
+}
+
 void refresh(AppStoreFixture &f)
 {
     bool done = false;
@@ -118,9 +127,7 @@ private slots:
     {
         AppStoreFixture f;
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 2, kNewest);
-        server.set(feed);
+        numberedFeed(server, 2);
         Show *show = subscribe(f, server.address(),
             DirectoryHint { QStringLiteral("Directory Title"), QString(""),
                 QStringLiteral("https://art.example/600.jpg"), QStringLiteral("Science"), QVariant(qint64(42)) });
@@ -144,9 +151,7 @@ private slots:
     {
         AppStoreFixture f;
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        const FeedBuilder feed = numberedFeed(server, 3);
         Show *show = subscribe(f, server.address());
         const int requests = server.server.requestCount();
         QCOMPARE(subscribe(f, server.address()), show);
@@ -261,9 +266,7 @@ private slots:
         FeedServer server;
         server.set(FeedBuilder());
         QVERIFY(subscribe(f, server.address()));
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        numberedFeed(server, 3);
         refresh(f);
         QCOMPARE(f.context->count<Episode>(), 3);
         QVERIFY(PlayQueue::load(f.context.get()).isEmpty());
@@ -274,9 +277,7 @@ private slots:
     {
         AppStoreFixture f;
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        const FeedBuilder feed = numberedFeed(server, 3);
         Show *show = subscribe(f, server.address());
         server.set(feed, 500);
         refresh(f);
@@ -288,9 +289,7 @@ private slots:
     {
         AppStoreFixture f(false);
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        numberedFeed(server, 3);
         f.store->attach(f.context.get());
         QVERIFY(subscribe(f, server.address()));
         server.server.clearRequests();
@@ -327,9 +326,7 @@ private slots:
     {
         AppStoreFixture f;
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        numberedFeed(server, 3);
         Show *show = subscribe(f, server.address());
         QVERIFY(f.store->enqueue(show->episodes().first(), QStringLiteral("manual"), true));
         f.store->unsubscribe(show->id());
@@ -346,9 +343,7 @@ private slots:
     {
         AppStoreFixture f;
         FeedServer server;
-        FeedBuilder feed;
-        feed.items = FeedBuilder::numbered(1, 3, kNewest);
-        server.set(feed);
+        const FeedBuilder feed = numberedFeed(server, 3);
         Show *show = subscribe(f, server.address());
         const QString id = show->id();
         server.server.route(QStringLiteral("/feed.xml"), [&](const RecordedRequest &) {

@@ -8,6 +8,7 @@
 #include "Platform/Clock.h"
 #include "Platform/NotificationHub.h"
 #include "Platform/SecretStore.h"
+#include "Services/AudioDownloader.h"
 #include "Services/AudioPlayerStore.h"
 #include "Services/IDFactory.h"
 #include "Services/MediaCommandsService.h"
@@ -16,11 +17,9 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/PlayQueue.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJSEngine>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 #include <algorithm>
@@ -73,13 +72,9 @@ AppSettingsRecord *settingsRow(ModelContext *ctx, const QString &key)
 // Downloaded audio is only trusted inside Tuvo's own audio folder.
 bool isOwnAudioFile(const QString &path)
 {
-    const QString audioDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                 .filePath(QStringLiteral("Tuvo/Audio"));
     const QFileInfo file(path);
-    if (!file.isFile())
-        return false;
-    const QString canonicalDir = QFileInfo(audioDir).canonicalFilePath();
-    return !canonicalDir.isEmpty() && file.canonicalFilePath().startsWith(canonicalDir + QLatin1Char('/'));
+    const QString folder = QFileInfo(AudioDownloader::audioFolder()).canonicalFilePath();
+    return file.isFile() && !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
 }
 
 QUrl remoteAudioUrl(const QString &text)
