@@ -1,6 +1,4 @@
-#include "FakeClock.h"
-#include "FakePlayerBackend.h"
-#include "Services/AudioPlayerStore.h"
+#include "FakePlayer.h"
 #include "TempDataDirs.h"
 
 #include <QSignalSpy>
@@ -25,11 +23,8 @@ class TestAudioPlayerStore : public QObject
     Q_OBJECT
 
 private:
-    struct Rig
+    struct Rig : FakePlayer
     {
-        FakeClock clock;
-        FakePlayerBackend *backend = new FakePlayerBackend;
-        AudioPlayerStore player { std::unique_ptr<PlayerBackend>(backend), &clock };
         QList<Report> reports;
 
         Rig()

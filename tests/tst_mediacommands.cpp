@@ -1,6 +1,4 @@
-#include "FakeClock.h"
-#include "FakePlayerBackend.h"
-#include "Services/AudioPlayerStore.h"
+#include "FakePlayer.h"
 #include "Services/MediaCommandsService.h"
 #include "TempDataDirs.h"
 
@@ -34,11 +32,8 @@ class TestMediaCommands : public QObject
     Q_OBJECT
 
 private:
-    struct Rig
+    struct Rig : FakePlayer
     {
-        FakeClock clock;
-        FakePlayerBackend *backend = new FakePlayerBackend;
-        AudioPlayerStore player { std::unique_ptr<PlayerBackend>(backend), &clock };
         MediaCommandsService service;
 
         explicit Rig(double at = 10)
@@ -55,10 +50,10 @@ private:
         }
     };
 
-    static QString playerctl(const QStringList &args)
+    static QString playerctl(const QStringList &args, const QString &player = QStringLiteral("tuvo"))
     {
         QProcess process;
-        process.start(QStringLiteral("playerctl"), QStringList { QStringLiteral("--player=tuvo") } + args);
+        process.start(QStringLiteral("playerctl"), QStringList { QStringLiteral("--player=") + player } + args);
         // The event loop keeps turning so this process can answer playerctl's calls.
         QDeadlineTimer deadline(10000);
         while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -69,11 +64,34 @@ private:
 
     static bool haveBus() { return QDBusConnection::sessionBus().isConnected(); }
 
+    QProcess m_bus;
+
 private slots:
+    void initTestCase()
+    {
+        // A bus of this program's own, so tests running side by side cannot take each other's name; the
+        // child of withoutASessionBusSaysSoOnce runs with none.
+        if (qEnvironmentVariableIsSet("TUVO_TEST_WITHOUT_BUS"))
+            return;
+        m_bus.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+        if (m_bus.waitForStarted(5000) && m_bus.waitForReadyRead(5000)) {
+            const QByteArray address = m_bus.readLine().trimmed();
+            if (!address.isEmpty())
+                qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
+    }
+
     void playPauseToggles()
     {
         if (!haveBus())
-            QSKIP("needs the session bus of scripts/test");
+            QSKIP("needs a session bus");
         Rig rig;
         QVERIFY(rig.service.hasRemoteCommands());
         playerctl({ QStringLiteral("play-pause") });
@@ -107,7 +125,7 @@ private slots:
     void skipsAndPositions()
     {
         if (!haveBus())
-            QSKIP("needs the session bus of scripts/test");
+            QSKIP("needs a session bus");
         QFETCH(QStringList, command);
         QFETCH(double, at);
         QFETCH(double, target);
@@ -124,7 +142,7 @@ private slots:
     void publishesPositionAndMetadata()
     {
         if (!haveBus())
-            QSKIP("needs the session bus of scripts/test");
+            QSKIP("needs a session bus");
         Rig rig(123.5);
         QCOMPARE(playerctl({ QStringLiteral("position") }).toDouble(), 123.5);
         QCOMPARE(playerctl({ QStringLiteral("metadata"), QStringLiteral("--format"),
@@ -142,7 +160,7 @@ private slots:
     void signalsOnlyRealChanges()
     {
         if (!haveBus())
-            QSKIP("needs the session bus of scripts/test");
+            QSKIP("needs a session bus");
         Rig rig;
         QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
         BusListener listener;
@@ -178,6 +196,24 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
     }
 
+    void takesAnInstanceNameWhenThePlainOneIsHeld()
+    {
+        if (!haveBus())
+            QSKIP("needs a session bus");
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+        QVERIFY(other.registerService(MediaCommandsService::busName()));
+        {
+            Rig rig;
+            QCOMPARE(rig.service.registeredBusName(),
+                MediaCommandsService::busName() + QStringLiteral(".instance")
+                    + QString::number(QCoreApplication::applicationPid()));
+            playerctl({ QStringLiteral("play") },
+                QStringLiteral("tuvo.instance") + QString::number(QCoreApplication::applicationPid()));
+            QTRY_VERIFY(rig.player.isPlaying());
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+    }
+
     void hookingUpTwiceInstallsNothingMore()
     {
         Rig rig;
@@ -197,6 +233,7 @@ private slots:
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+            env.insert(QStringLiteral("TUVO_TEST_WITHOUT_BUS"), QStringLiteral("1"));
             child.setProcessEnvironment(env);
             child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("withoutASessionBusSaysSoOnce") });
             QVERIFY(child.waitForFinished(20000));

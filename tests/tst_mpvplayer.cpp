@@ -252,6 +252,25 @@ private slots:
         QCOMPARE(ticks.count(), 0);
     }
 
+    void aStalledSourceNeverBlocksTheCaller()
+    {
+        LoopbackServer slow(true);
+        ScriptedReply stalled = ScriptedReply::text("", "audio/ogg");
+        stalled.delayMs = 4000;
+        slow.route(QStringLiteral("/stalled.ogg"), stalled);
+        auto player = newPlayer();
+        QElapsedTimer timer;
+        timer.start();
+        player->load(QStringLiteral("a"), slow.url(QStringLiteral("/stalled.ogg")), 30);
+        player->play();
+        QTest::qWait(300); // the engine is now waiting on the server
+        player->seek(10, AudioPlayerStore::skipTolerance());
+        player->pause();
+        player->load(QStringLiteral("b"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->teardown();
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    }
+
     void replacingTheItemReportsNothingForTheOldOne()
     {
         auto player = newPlayer();

@@ -1,6 +1,4 @@
-#include "FakeClock.h"
-#include "FakePlayerBackend.h"
-#include "Services/AudioPlayerStore.h"
+#include "FakePlayer.h"
 #include "Services/MediaCommandsService.h"
 #include "TempDataDirs.h"
 
@@ -51,9 +49,8 @@ private slots:
         QFETCH(bool, loaded);
         QFETCH(bool, toggles);
 
-        FakeClock clock;
-        auto *backend = new FakePlayerBackend;
-        AudioPlayerStore player(std::unique_ptr<PlayerBackend>(backend), &clock);
+        FakePlayer fake;
+        AudioPlayerStore &player = fake.player;
         MediaCommandsService service;
         service.hookUp(&player);
         service.hookUp(&player); // a second hook-up must not add a second toggle
@@ -81,7 +78,7 @@ private slots:
         else if (!modifiers)
             QCOMPARE(window->property("clicks").toInt(), 0); // the swallowed space never reaches the button
         if (!loaded)
-            QVERIFY(backend->calls.isEmpty());
+            QVERIFY(fake.backend->calls.isEmpty());
 
         if (toggles) {
             QTest::keyClick(window, Qt::Key_Space, modifiers);

@@ -39,7 +39,7 @@ MediaCommandsService::~MediaCommandsService()
     if (!m_registered)
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(busName());
+    bus.unregisterService(m_registeredName);
     bus.unregisterObject(kObjectPath);
 }
 
@@ -67,9 +67,16 @@ void MediaCommandsService::installRemoteCommands(AudioPlayerStore *player)
         sayOnce("another player object holds the media commands on the session bus; they are off.");
         return;
     }
-    if (!bus.registerService(busName())) {
+    // A second running Tuvo takes an instance name, as the protocol asks, so both stay reachable.
+    const QString instanceName
+        = busName() + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
+    if (bus.registerService(busName()))
+        m_registeredName = busName();
+    else if (bus.registerService(instanceName))
+        m_registeredName = instanceName;
+    if (m_registeredName.isEmpty()) {
         bus.unregisterObject(kObjectPath);
-        sayOnce("org.mpris.MediaPlayer2.tuvo is taken on the session bus, so media commands are off.");
+        sayOnce("no name could be taken on the session bus, so media commands are off.");
         return;
     }
     m_registered = true;

@@ -42,6 +42,8 @@ public:
     bool isHookedUp() const { return m_isHookedUp; }
     // False when there is no session bus (or the name is taken): the program runs without media commands.
     bool hasRemoteCommands() const { return m_registered; }
+    // busName(), or busName() + ".instance<pid>" when another process holds it; empty without commands.
+    QString registeredBusName() const { return m_registeredName; }
 
     // Title and artist of the now-playing information, kept for the publications that have no episode.
     QString currentTitle() const { return m_currentTitle; }
@@ -81,6 +83,7 @@ private:
     SpaceBarFilter *m_spaceMonitor = nullptr;
     bool m_isHookedUp = false;
     bool m_registered = false;
+    QString m_registeredName;
     QString m_currentTitle;
     QString m_currentArtist;
     std::optional<NowPlayingInfo> m_info;

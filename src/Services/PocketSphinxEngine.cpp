@@ -59,6 +59,8 @@ PocketSphinxEngine::PocketSphinxEngine(Files files, Search search)
 
 std::shared_ptr<PocketSphinxEngine> PocketSphinxEngine::create(const Files &files, const Search &search, QString *error)
 {
+    // The recogniser logs every step to stderr unless told not to; its logger is process-wide.
+    err_set_logfp(nullptr);
     std::shared_ptr<PocketSphinxEngine> engine(new PocketSphinxEngine(files, search));
     ps_decoder_t *decoder = engine->takeDecoder(error);
     if (!decoder)
@@ -87,14 +89,15 @@ void PocketSphinxEngine::setStateCallback(StateCallback callback)
 
 ps_decoder_t *PocketSphinxEngine::takeDecoder(QString *error)
 {
-    std::lock_guard lock(m_lock);
-    if (!m_idle.empty()) {
-        ps_decoder_t *decoder = m_idle.back();
-        m_idle.pop_back();
-        return decoder;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_idle.empty()) {
+            ps_decoder_t *decoder = m_idle.back();
+            m_idle.pop_back();
+            return decoder;
+        }
     }
-    // The recogniser logs every step to stderr unless told not to; its logger is process-wide.
-    err_set_logfp(nullptr);
+    // Workers load their decoders side by side; each reads the model files into its own memory.
     const QByteArray hmm = m_files.acousticModel.toUtf8(), lm = m_files.languageModel.toUtf8(),
                      dict = m_files.dictionary.toUtf8(), feat = m_files.featureParams.toUtf8(),
                      maxhmm = QByteArray::number(m_search.maxHmmsPerFrame),
