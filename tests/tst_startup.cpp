@@ -11,6 +11,21 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void freshStoreOpensTheWindow()
+    {
+        TempDataDirs dirs;
+        QProcess tuvo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        tuvo.setProcessEnvironment(env);
+        tuvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"), {});
+        QVERIFY(tuvo.waitForStarted());
+        QVERIFY2(!tuvo.waitForFinished(2500), qPrintable(QString::fromUtf8(tuvo.readAllStandardError())));
+        QVERIFY(QFile::exists(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))));
+        tuvo.terminate();
+        QVERIFY(tuvo.waitForFinished(5000));
+    }
+
     void unopenableStoreEndsTheProgram_data()
     {
         QTest::addColumn<QByteArray>("contents");

@@ -9,7 +9,9 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
+#include "Services/IDFactory.h"
 #include "Storage/ModelContext.h"
+#include "Stores/TaskCenter.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -82,7 +84,51 @@ QString writeArtwork(const QString &folder, const SeedShow &show)
     return QUrl::fromLocalFile(path).toString();
 }
 
-bool seed(const QString &artFolder)
+QString feedUrl(const QUrl &site, const SeedShow &s)
+{
+    return site.resolved(QUrl(QStringLiteral("/feeds/") + QString::fromLatin1(s.id) + QStringLiteral(".xml"))).toString();
+}
+QString showId(const QUrl &site, const SeedShow &s)
+{
+    return QStringLiteral("show_") + IDFactory::djb2(feedUrl(site, s));
+}
+QString guid(const SeedShow &s, int e)
+{
+    return QString::fromLatin1(s.id) + QStringLiteral("-") + QString::number(e);
+}
+QString episodeId(const QUrl &site, const SeedShow &s, int e)
+{
+    return showId(site, s) + QStringLiteral("_ep_") + IDFactory::djb2(guid(s, e));
+}
+QString episodeTitle(const SeedShow &s, int e)
+{
+    return QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(6 - e);
+}
+// Publication dates fall on whole seconds, as a feed gives them.
+QDateTime published(const QDateTime &base, int showIndex, int e)
+{
+    return base.addDays(-(showIndex * 3 + e * 7));
+}
+const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
+
+// The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
+QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" "
+                     "xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel><title>";
+    xml += QString::fromUtf8(s.title).toHtmlEscaped().toUtf8() + "</title><itunes:author>" + QByteArray(s.host)
+        + "</itunes:author>";
+    for (int e = 0; e < 6; ++e) {
+        xml += "<item><title>" + episodeTitle(s, e).toHtmlEscaped().toUtf8() + "</title><guid>" + guid(s, e).toUtf8()
+            + "</guid><pubDate>"
+            + QLocale::c().toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toUtf8()
+            + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
+            + QByteArray::number(1800 + 600 * e) + "</itunes:duration></item>";
+    }
+    return xml + "</channel></rss>\n";
+}
+
+bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
 {
     QString error;
     auto ctx = ModelContext::open(ModelContext::defaultStorePath(), &error);
@@ -90,21 +136,18 @@ bool seed(const QString &artFolder)
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
         return false;
     }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = base;
     int showIndex = 0;
     for (const SeedShow &s : kShows) {
-        const QString id = QString::fromLatin1(s.id);
-        auto *show = new Show(id, QString::fromUtf8(s.title), QString::fromUtf8(s.host),
-            QStringLiteral("https://feeds.example.invalid/") + id, s.art.isValid() ? writeArtwork(artFolder, s) : QString(),
+        auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host),
+            feedUrl(site, s), s.art.isValid() ? writeArtwork(artFolder, s) : QString(),
             QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
         for (int e = 0; e < 6; ++e) {
-            const QString epId = id + QStringLiteral("_ep_") + QString::number(e);
-            auto *ep = new Episode(epId, epId, QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(6 - e),
-                now.addDays(-(showIndex * 3 + e * 7)), 1800 + 600 * e,
-                QStringLiteral("https://audio.example.invalid/%1.mp3").arg(epId),
-                QStringLiteral("<p>Notes on attention, practice and the small habits behind good work.</p>"));
+            auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
+                1800 + 600 * e, site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
+                QString::fromLatin1(kEpisodeNotes));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ctx->insert(ep);
@@ -132,7 +175,7 @@ bool seed(const QString &artFolder)
         }
         ++showIndex;
     }
-    const QStringList ids = { QStringLiteral("show_slowcraft_ep_0"), QStringLiteral("show_deepfield_ep_0") };
+    const QStringList ids = { episodeId(site, kShows[0], 0), episodeId(site, kShows[1], 0) };
     ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2, ids, now.addDays(-3)));
     ctx->insert(new Concept(QStringLiteral("Deliberate practice"), QStringLiteral("Craft"), 2, ids, now.addDays(-3)));
     ctx->insert(new Concept(QStringLiteral("Feedback loop"), QStringLiteral("Mind"), 2, ids, now.addDays(-2)));
@@ -144,41 +187,36 @@ bool seed(const QString &artFolder)
     return true;
 }
 
-// Pages in the store's destination order: kind, text, file name.
+// A page to visit: the store's destination kind, its text, and the file name of the shot.
 struct Visit
 {
     int kind;
-    const char *text;
-    const char *file;
-};
-const Visit kVisits[] = {
-    { 0, "", "listen-now" }, { 1, "", "browse" }, { 2, "", "library" }, { 3, "", "knowledge" },
-    { 4, "", "settings" }, { 5, "show_slowcraft", "show" }, { 6, "show_slowcraft_ep_0", "episode" },
-    { 7, "notebook", "search" },
+    QString text;
+    QString file;
 };
 
-// Stands in for the web site's update manifest on the loopback interface: "not found" until an offer is
-// wanted, so the pages are shot without the update chip and the last two shots show the chip and alert.
-class ManifestServer : public QTcpServer
+// The outside world on the loopback interface: the seeded shows' feeds, and the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
+    QDateTime base;
 
-    ManifestServer()
+    LocalSite()
     {
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
+                    const QByteArray request = socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
                         return;
-                    const QByteArray body = offering
-                        ? QByteArray("{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
-                                     "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}")
-                        : QByteArray();
-                    socket->write((offering ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-                        + QByteArray("Content-Type: application/json\r\nConnection: close\r\nContent-Length: ")
-                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    const QByteArray path = request.split(' ').value(1).split('?').value(0);
+                    const auto [found, body] = reply(path);
+                    socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                        + QByteArray("Connection: close\r\nContent-Length: ") + QByteArray::number(body.size())
+                        + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -186,6 +224,18 @@ public:
         });
     }
     QUrl address() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+
+private:
+    std::pair<bool, QByteArray> reply(const QByteArray &path) const
+    {
+        if (path == "/version.json" && offering)
+            return { true, "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
+                           "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}" };
+        for (int i = 0; i < int(std::size(kShows)); ++i)
+            if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
+                return { true, feed(kShows[i], i, base) };
+        return { false, {} };
+    }
 };
 
 } // namespace
@@ -201,21 +251,33 @@ int main(int argc, char *argv[])
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    const QString artwork =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("artwork"));
-    QDir().mkpath(artwork);
-    if (!seed(artwork))
-        return 1;
-
-    ManifestServer manifest;
-    Hosts::current().website = manifest.address();
+    LocalSite site;
+    site.base = QDateTime::currentDateTimeUtc();
+    site.base.setTime(QTime(site.base.time().hour(), 0));
+    Hosts::current().website = site.address();
     const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = nowhere;
     Hosts::current().modelHub = nowhere;
 
+    const QString artwork =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("artwork"));
+    QDir().mkpath(artwork);
+    if (!seed(artwork, site.address(), site.base))
+        return 1;
+
     TuvoApp tuvo;
     if (!tuvo.start())
         return 1;
+    // A transcription in the background, for the task pill.
+    TaskItem task;
+    task.kind = TaskItem::Kind::TranscribeLocal;
+    task.title = episodeTitle(kShows[2], 0);
+    task.subtitle = QStringLiteral("Transcribing · 62%");
+    task.progress = 0.62;
+    task.status = TaskItem::Status::Running;
+    task.episodeID = episodeId(site.address(), kShows[2], 0);
+    TaskCenter::shared().add(task);
+
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
@@ -228,9 +290,16 @@ int main(int argc, char *argv[])
 
     // Every page, then the update offer with a toast, then the update alert.
     QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
-    for (const Visit &v : kVisits)
-        steps.append({ QStringLiteral("store ? store.goTo(%1, \"%2\") : undefined").arg(v.kind).arg(QString::fromLatin1(v.text)),
-            QString::fromLatin1(v.file) });
+    const QUrl here = site.address();
+    const QList<Visit> visits = {
+        { 0, {}, QStringLiteral("listen-now") }, { 1, {}, QStringLiteral("browse") },
+        { 2, {}, QStringLiteral("library") }, { 3, {}, QStringLiteral("knowledge") },
+        { 4, {}, QStringLiteral("settings") }, { 5, showId(here, kShows[0]), QStringLiteral("show") },
+        { 6, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
+        { 7, QStringLiteral("notebook"), QStringLiteral("search") },
+    };
+    for (const Visit &v : visits)
+        steps.append({ QStringLiteral("store ? store.goTo(%1, \"%2\") : undefined").arg(v.kind).arg(v.text), v.file });
     steps.append({ QStringLiteral("store ? store.goTo(0, \"\") : undefined; updater.checkNow(); "
                                   "store ? store.toast(\"Subscribed to Slow Craft\") : undefined"),
         QStringLiteral("update-offer") });
@@ -246,7 +315,7 @@ int main(int argc, char *argv[])
             return;
         }
         if (steps[next].second == QStringLiteral("update-offer"))
-            manifest.offering = true;
+            site.offering = true;
         run(steps[next++].first);
         QTimer::singleShot(1500, step);
     };

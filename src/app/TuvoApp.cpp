@@ -4,6 +4,7 @@
 #include "Services/AudioPlayerStore.h"
 #include "Services/UpdateChecker.h"
 #include "Storage/ModelContext.h"
+#include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
@@ -62,11 +63,14 @@ bool TuvoApp::start()
     }
 
     m_player = std::make_unique<AudioPlayerStore>();
+    m_store = std::make_unique<AppStore>(m_player.get());
+    AppStore::setShared(m_store.get());
     m_downloads = std::make_unique<DownloadStore>();
     m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get());
     m_updater = std::make_unique<UpdateChecker>();
 
     m_engine.setInitialProperties({
+        { QStringLiteral("store"), QVariant::fromValue(m_store.get()) },
         { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
         { QStringLiteral("downloads"), QVariant::fromValue(m_downloads.get()) },
         { QStringLiteral("transcribes"), QVariant::fromValue(m_transcribes.get()) },
@@ -96,5 +100,6 @@ QQuickWindow *TuvoApp::window() const
 
 void TuvoApp::onWindowAppeared()
 {
+    m_store->attach(m_context.get());
     QTimer::singleShot(kUpdateCheckDelayMs, m_updater.get(), &UpdateChecker::checkIfDue);
 }

@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <memory>
 
+class AppStore;
 class AudioPlayerStore;
 class DownloadStore;
 class ModelContext;
@@ -31,6 +32,7 @@ private:
 
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<AudioPlayerStore> m_player;
+    std::unique_ptr<AppStore> m_store;
     std::unique_ptr<DownloadStore> m_downloads;
     std::unique_ptr<TranscribeStore> m_transcribes;
     std::unique_ptr<UpdateChecker> m_updater;
