@@ -108,6 +108,7 @@ struct AppStore::PendingLoad
     AppSettings working;
     int outstanding = 0;
     bool rowEmptied = false;
+    bool readFailed = false;
 };
 
 AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets, QObject *parent)
@@ -338,6 +339,12 @@ void AppStore::loadSettings()
                 // No entry, or one that cannot be read, leaves the key at none.
                 if (status == SecretStore::Status::Ok)
                     load->working.setValue(key, value);
+                if (status == SecretStore::Status::Failed) {
+                    m_unreadableKeys.insert(key);
+                    load->readFailed = true;
+                } else {
+                    m_unreadableKeys.remove(key);
+                }
                 finishLoad(load);
             });
         }
@@ -353,6 +360,8 @@ void AppStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
         return;
     if (load->rowEmptied)
         m_context->save();
+    if (load->readFailed)
+        toast(QStringLiteral("Couldn't read the provider keys from the keyring."));
 
     AppSettings &working = load->working;
     if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
@@ -405,9 +414,13 @@ void AppStore::storeProviderKeys(const AppSettings &settings)
         const QString name = SettingsKey::toText(key);
         const QString value = settings.value(key).toString();
         if (value.isNull()) {
-            m_secrets->remove(name, this, [](SecretStore::Status) {});
+            // An entry that could not be read at load may still hold the user's key: a save of the
+            // settings it never reached must not delete it.
+            if (!m_unreadableKeys.contains(key))
+                m_secrets->remove(name, this, [](SecretStore::Status) {});
             continue;
         }
+        m_unreadableKeys.remove(key);
         m_secrets->write(name, value, this, [this, key, value](SecretStore::Status status) {
             if (status == SecretStore::Status::Ok)
                 m_reportedUnstoredKeys.remove(key);

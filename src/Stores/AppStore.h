@@ -171,6 +171,8 @@ private:
     // Provider keys whose secret-store write failed, by value already reported, so a repeated save of the
     // same key does not toast again.
     QHash<int, QString> m_reportedUnstoredKeys;
+    // Provider keys whose secret-store entry could not be read at the last load.
+    QSet<int> m_unreadableKeys;
 
     int m_refreshLoop = 0;
     int m_refreshTimer = -1;

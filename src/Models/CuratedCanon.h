@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Models/CuratedCluster.h"
+
+#include <QList>
+#include <QVariantList>
+
+// The hand-picked catalogue the browse page shows as its editor's pick. The program carries it as a
+// constant; the directory only adds artwork to it.
+struct CuratedCanon
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString description MEMBER description CONSTANT)
+    Q_PROPERTY(QString updatedAt MEMBER updatedAt CONSTANT)
+    Q_PROPERTY(QVariantList clusters READ clusterList CONSTANT)
+
+public:
+    QString id;
+    QString title;
+    QString description;
+    QString updatedAt; // yyyy-MM-dd
+    QList<CuratedCluster> clusters;
+
+    // The catalogue of AI podcasts: eight clusters, 35 shows.
+    static const CuratedCanon &ai();
+
+    // Every show's directory id, clusters in order and shows in order within each.
+    QList<qint64> allItunesIds() const;
+
+    QVariantList clusterList() const;
+
+    friend bool operator==(const CuratedCanon &, const CuratedCanon &) = default;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Models/CuratedShow.h"
+
+#include <QList>
+#include <QVariantList>
+
+// One section of the catalogue: a chip and the shows it opens.
+struct CuratedCluster
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString blurb MEMBER blurb CONSTANT)
+    Q_PROPERTY(QVariantList shows READ showList CONSTANT)
+
+public:
+    QString id;
+    QString title;
+    QString blurb;
+    QList<CuratedShow> shows;
+
+    QVariantList showList() const
+    {
+        QVariantList list;
+        for (const CuratedShow &show : shows)
+            list.append(QVariant::fromValue(show));
+        return list;
+    }
+
+    friend bool operator==(const CuratedCluster &, const CuratedCluster &) = default;
+};

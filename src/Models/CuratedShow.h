@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// One show of the built-in catalogue, identified by its directory id.
+struct CuratedShow
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 itunesId MEMBER itunesId CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString host MEMBER host CONSTANT)
+    Q_PROPERTY(QString feedUrl MEMBER feedUrl CONSTANT)
+    Q_PROPERTY(QString why MEMBER why CONSTANT)
+
+public:
+    qint64 itunesId = 0;
+    QString title;
+    QString host;
+    QString feedUrl; // always https
+    QString why; // one sentence for the tile
+
+    friend bool operator==(const CuratedShow &, const CuratedShow &) = default;
+};
