@@ -154,9 +154,11 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
 
 AppStore::~AppStore()
 {
-    m_player->onPositionChanged = nullptr;
-    m_player->onFinished = nullptr;
-    m_player->onWillStop = nullptr;
+    if (m_player) {
+        m_player->onPositionChanged = nullptr;
+        m_player->onFinished = nullptr;
+        m_player->onWillStop = nullptr;
+    }
     if (m_refreshTimer >= 0)
         m_clock->cancel(m_refreshTimer);
     if (s_shared == this)
@@ -206,6 +208,11 @@ QVariantList AppStore::toastList() const
     for (const ToastItem &item : m_toasts)
         list.append(QVariant::fromValue(item));
     return list;
+}
+
+AudioPlayerStore *AppStore::player() const
+{
+    return m_player;
 }
 
 ModelContext *AppStore::context() const
@@ -733,7 +740,7 @@ void AppStore::startPlaying(Episode *episode)
 
 void AppStore::togglePlay(Episode *episode)
 {
-    if (!episode)
+    if (!m_context || !episode)
         return;
     if (m_player->currentEpisodeID() == episode->id()) {
         if (m_player->isPlaying())

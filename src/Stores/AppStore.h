@@ -70,7 +70,7 @@ public:
     QList<ToastItem> toasts() const { return m_toasts; }
     QVariantList toastList() const;
     bool refreshing() const { return m_refreshing; }
-    AudioPlayerStore *player() const { return m_player; }
+    AudioPlayerStore *player() const;
     MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
     ModelContext *context() const;
     // The back stack, newest last.
@@ -154,7 +154,8 @@ private:
 
     Clock *m_clock;
     SecretStore *m_secrets;
-    AudioPlayerStore *m_player;
+    // Owned by the application entry, which normally outlives the store.
+    QPointer<AudioPlayerStore> m_player;
     MediaCommandsService *m_mediaCommands;
     QPointer<ModelContext> m_context;
 
