@@ -71,7 +71,7 @@ Item {
         modelContext: root.modelContext
         brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
         appLanguage: root.appLanguage
-        locale: root.appLanguage === "auto" ? Qt.locale() : Qt.locale(root.appLanguage)
+        locale: L10n.locale
     }
 
     function showPage(transition) {
