@@ -203,6 +203,26 @@ private slots:
         QVERIFY(f.store->settings().geminiKey.isNull());
     }
 
+    void unreadableKeyIsNotDeletedBySaving()
+    {
+        AppStoreFixture f(false);
+        f.secrets.entries.insert(QStringLiteral("openaiKey"), QStringLiteral("sk-kept"));
+        f.secrets.failing.insert(QStringLiteral("openaiKey"));
+        reload(f);
+        QVERIFY(f.store->settings().openaiKey.isNull());
+        QCOMPARE(f.store->toasts().size(), 1);
+
+        // The keyring answers again; a save of other settings leaves the entry alone.
+        f.secrets.failing.clear();
+        AppSettings s = f.store->settings();
+        s.userName = QStringLiteral("Ada");
+        f.store->saveSettings(s);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.secrets.entries.value(QStringLiteral("openaiKey")), QStringLiteral("sk-kept"));
+        reload(f);
+        QCOMPARE(f.store->settings().openaiKey, QStringLiteral("sk-kept"));
+    }
+
     void roundTripThroughTheKeyring()
     {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))

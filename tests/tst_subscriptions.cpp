@@ -4,11 +4,14 @@
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
+#include "Services/AudioDownloader.h"
 #include "Services/IDFactory.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
+#include "Stores/DownloadStore.h"
 #include "Stores/PlayQueue.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -222,17 +225,20 @@ private slots:
             QStringLiteral("manual"), true);
 
         // Two new items on top; one title emptied; one duration gone; the last item leaves the feed.
-        f.clock.advance(3'600'000);
+        f.clock.setNow(f.clock.now().addSecs(3600)); // later, without firing the store's own refresh loop
         FeedBuilder next = feed;
         next.items = FeedBuilder::numbered(1, 2, kNewest.addDays(2)) + feed.items.mid(0, 9);
         next.items << feed.items[9];
         next.items.removeAt(10); // g11 left the feed
         next.items[2].title = QString();
         next.items[3].duration = 0;
+        next.items.insert(2, { QStringLiteral("g2"), QStringLiteral("Repeated"), kNewest, 600 }); // first one wins
         server.set(next);
         refresh(f);
 
         QCOMPARE(show->episodes().size(), 12);
+        QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g2")))->title(),
+            QStringLiteral("Episode 2"));
         QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g3")))->title(), QString());
         QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g4")))->duration(), 600.0);
         QVERIFY(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g11"))));
@@ -337,6 +343,30 @@ private slots:
         QVERIFY(!queue.first()->episode());
         f.store->unsubscribe(QStringLiteral("show_missing"));
         QCOMPARE(messages(*f.store).count(QStringLiteral("Unsubscribed")), 1);
+    }
+
+    void downloadOfAnUnsubscribedShowLeavesNoTrace()
+    {
+        AppStoreFixture f;
+        LoopbackServer server;
+        FeedBuilder feed;
+        feed.items = FeedBuilder::numbered(1, 1, kNewest);
+        server.route(QStringLiteral("/feed.xml"),
+            ScriptedReply::text(feed.xml(server.url(QStringLiteral("/audio/")).toString()), "application/rss+xml"));
+        ScriptedReply audio = ScriptedReply::text(QByteArray(64 * 1024, 'a'), "audio/mpeg");
+        audio.delayMs = 300;
+        server.route(QStringLiteral("/audio/g1.mp3"), audio);
+        Show *show = subscribe(f, server.url(QStringLiteral("/feed.xml")).toString());
+        QVERIFY(show);
+        const QString id = show->episodes().first()->id();
+
+        DownloadStore downloads(&f.clock);
+        downloads.startDownload(show->episodes().first(), f.context.get());
+        QVERIFY(downloads.job(id).isValid());
+        f.store->unsubscribe(show->id());
+        QTRY_VERIFY_WITH_TIMEOUT(!downloads.job(id).isValid(), 10000);
+        QVERIFY(!f.context->fetchById<Episode>(id));
+        QVERIFY(QDir(AudioDownloader::audioFolder()).entryList(QDir::Files).isEmpty());
     }
 
     void showDeletedWhileItsFeedIsFetched()

@@ -15,6 +15,7 @@
 #include "app/TuvoApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -61,7 +62,8 @@ const char *kLines[] = {
     "That's where the notebook helps: it shortens the loop between doing and knowing.",
 };
 
-QString writeArtwork(const QString &folder, const SeedShow &show)
+// Writes the show's cover into the folder the local site serves under /art/, and gives its address there.
+QString writeArtwork(const QString &folder, const QUrl &site, const SeedShow &show)
 {
     QImage image(512, 512, QImage::Format_RGB32);
     image.fill(show.art);
@@ -79,9 +81,9 @@ QString writeArtwork(const QString &folder, const SeedShow &show)
     p.setFont(font);
     p.drawText(QRect(40, 392, 440, 100), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(show.title));
     p.end();
-    const QString path = QDir(folder).filePath(QString::fromLatin1(show.id) + QStringLiteral(".png"));
-    image.save(path);
-    return QUrl::fromLocalFile(path).toString();
+    const QString name = QString::fromLatin1(show.id) + QStringLiteral(".png");
+    image.save(QDir(folder).filePath(name));
+    return site.resolved(QUrl(QStringLiteral("/art/") + name)).toString();
 }
 
 QString feedUrl(const QUrl &site, const SeedShow &s)
@@ -140,7 +142,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     int showIndex = 0;
     for (const SeedShow &s : kShows) {
         auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host),
-            feedUrl(site, s), s.art.isValid() ? writeArtwork(artFolder, s) : QString(),
+            feedUrl(site, s), s.art.isValid() ? writeArtwork(artFolder, site, s) : QString(),
             QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
@@ -202,6 +204,7 @@ class LocalSite : public QTcpServer
 public:
     bool offering = false;
     QDateTime base;
+    QString artwork;
 
     LocalSite()
     {
@@ -231,9 +234,15 @@ private:
         if (path == "/version.json" && offering)
             return { true, "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
                            "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}" };
-        for (int i = 0; i < int(std::size(kShows)); ++i)
+        for (int i = 0; i < int(std::size(kShows)); ++i) {
             if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
                 return { true, feed(kShows[i], i, base) };
+            if (path == "/art/" + QByteArray(kShows[i].id) + ".png") {
+                QFile file(QDir(artwork).filePath(QString::fromLatin1(kShows[i].id) + QStringLiteral(".png")));
+                if (file.open(QIODevice::ReadOnly))
+                    return { true, file.readAll() };
+            }
+        }
         return { false, {} };
     }
 };
@@ -262,6 +271,7 @@ int main(int argc, char *argv[])
     const QString artwork =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("artwork"));
     QDir().mkpath(artwork);
+    site.artwork = artwork;
     if (!seed(artwork, site.address(), site.base))
         return 1;
 

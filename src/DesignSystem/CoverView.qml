@@ -92,17 +92,21 @@ Item {
             styleColor: Qt.rgba(0, 0, 0, 0.18)
         }
 
-        Image {
+        CachedImage {
             id: art
             anchors.fill: parent
-            visible: source.toString() !== ""
-            source: /^https?:\/\/|^file:|^qrc:/.test(cover.artworkUrl) ? cover.artworkUrl : ""
-            sourceSize.width: 512
-            sourceSize.height: 512
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            opacity: status === Image.Ready ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 320; easing.type: Easing.OutQuad } }
+            source: /^https?:\/\//i.test(cover.artworkUrl) ? cover.artworkUrl : ""
+            // An image already in the memory cache shows at once; a fetched one fades in.
+            onFetchedImageShown: fadeIn.restart()
+            NumberAnimation {
+                id: fadeIn
+                target: art
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 320
+                easing.type: Easing.OutQuad
+            }
         }
 
         Rectangle {

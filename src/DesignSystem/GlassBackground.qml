@@ -4,16 +4,19 @@ import QtQuick.Window
 import Qt5Compat.GraphicalEffects
 
 // The translucent panel behind sidebars, cards, chips, the dock and tiles. Put it first inside the item
-// it backs, with anchors.fill: parent. Where the scene graph has shaders the panel blurs what lies behind
-// it (the window's backdrop unless blurSource names another item); the software renderer has none, so
-// there the panel uses a more opaque veil instead.
+// it backs, with anchors.fill: parent. Where the scene graph has shaders the panel shows what lies behind
+// it blurred: by default the window's backdrop, which the window blurs once for all panels; blurSource
+// names another item to blur here instead (the dock over the page). The software renderer has no
+// shaders, so there the panel uses a more opaque veil instead.
 Item {
     id: glass
 
     // "panel", "sidebar", "chip", "dock", "deep" or "tile"
     property string variant: "panel"
-    property Item blurSource: Window.window && Window.window.glassBackdrop !== undefined
-                              ? Window.window.glassBackdrop : null
+    property Item blurSource: null
+    readonly property Item windowBackdrop: Window.window && Window.window.glassBackdrop !== undefined
+                                           ? Window.window.glassBackdrop : null
+    readonly property Item behindItem: blurSource !== null ? blurSource : windowBackdrop
 
     readonly property var spec: ({
         "panel": { radius: 18, tint: "#ffffff", tintOpacity: 0.18 },
@@ -27,7 +30,7 @@ Item {
     readonly property bool isTile: variant === "tile"
     readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
                                     && GraphicsInfo.api !== GraphicsInfo.Unknown
-    readonly property bool blurs: shaders && !isTile && blurSource !== null && width > 0 && height > 0
+    readonly property bool blurs: shaders && !isTile && behindItem !== null && width > 0 && height > 0
 
     SoftShadow {
         shapeRadius: glass.radius
@@ -40,7 +43,7 @@ Item {
     ShaderEffectSource {
         id: behind
         visible: false
-        sourceItem: glass.blurs ? glass.blurSource : null
+        sourceItem: glass.blurs ? glass.behindItem : null
         width: glass.width
         height: glass.height
         live: true
@@ -48,7 +51,7 @@ Item {
         function follow() {
             if (!glass.blurs)
                 return;
-            const r = glass.mapToItem(glass.blurSource, 0, 0, glass.width, glass.height);
+            const r = glass.mapToItem(glass.behindItem, 0, 0, glass.width, glass.height);
             if (r.x !== sourceRect.x || r.y !== sourceRect.y || r.width !== sourceRect.width
                     || r.height !== sourceRect.height)
                 sourceRect = r;
@@ -68,7 +71,7 @@ Item {
         id: blurred
         visible: false
         anchors.fill: parent
-        source: behind
+        source: glass.blurSource !== null ? behind : null
         radius: 48
         transparentBorder: false
     }
@@ -82,7 +85,7 @@ Item {
     OpacityMask {
         visible: glass.blurs
         anchors.fill: parent
-        source: blurred
+        source: glass.blurSource !== null ? blurred : behind
         maskSource: mask
     }
 

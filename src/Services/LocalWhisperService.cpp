@@ -70,6 +70,18 @@ LocalWhisperService &LocalWhisperService::shared()
     return *service;
 }
 
+LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
+    return &shared();
+}
+
+bool LocalWhisperService::isModelIdCached(const QString &modelId) const
+{
+    const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
+    return model && isModelCached(*model);
+}
+
 QString LocalWhisperService::cachedModelFolder(LocalWhisperModel model)
 {
     const QString root = modelsDirectory(nullptr);

@@ -9,6 +9,7 @@
 #include "Services/WhisperResult.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 class LocalWhisperService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     struct Request
     {
@@ -41,7 +44,11 @@ public:
     // The process's instance, on the pocketsphinx backend.
     static LocalWhisperService &shared();
 
+    static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
+
     static bool isModelCached(LocalWhisperModel model);
+    // For the screens: whether the model with this id is downloaded and complete.
+    Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
     static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete
     static qint64 requiredBytes(LocalWhisperModel model);
     static int workerCount(int processors);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr quint64 kEofReached = 1;
 
-// Every option that would let an address, a file beside it or the user's mpv setup run code, open
-// windows or read input. Set before mpv_initialize so nothing is loaded first.
+// First every option that would let an address, a file beside it or the user's mpv setup run code, open
+// windows or read input; then how Tuvo plays. Set before mpv_initialize so nothing is loaded first.
 const char *const kLockDown[][2] = {
     { "config", "no" },
     { "load-scripts", "no" },
@@ -38,6 +38,8 @@ const char *const kLockDown[][2] = {
     { "keep-open", "yes" },
     { "pause", "yes" },
     { "audio-pitch-correction", "yes" },
+    // The name the desktop's volume mixer shows.
+    { "audio-client-name", "Tuvo" },
 };
 
 QByteArray number(double value)

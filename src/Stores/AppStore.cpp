@@ -108,6 +108,7 @@ struct AppStore::PendingLoad
     AppSettings working;
     int outstanding = 0;
     bool rowEmptied = false;
+    bool readFailed = false;
 };
 
 AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets, QObject *parent)
@@ -153,9 +154,11 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
 
 AppStore::~AppStore()
 {
-    m_player->onPositionChanged = nullptr;
-    m_player->onFinished = nullptr;
-    m_player->onWillStop = nullptr;
+    if (m_player) {
+        m_player->onPositionChanged = nullptr;
+        m_player->onFinished = nullptr;
+        m_player->onWillStop = nullptr;
+    }
     if (m_refreshTimer >= 0)
         m_clock->cancel(m_refreshTimer);
     if (s_shared == this)
@@ -205,6 +208,11 @@ QVariantList AppStore::toastList() const
     for (const ToastItem &item : m_toasts)
         list.append(QVariant::fromValue(item));
     return list;
+}
+
+AudioPlayerStore *AppStore::player() const
+{
+    return m_player;
 }
 
 ModelContext *AppStore::context() const
@@ -338,6 +346,12 @@ void AppStore::loadSettings()
                 // No entry, or one that cannot be read, leaves the key at none.
                 if (status == SecretStore::Status::Ok)
                     load->working.setValue(key, value);
+                if (status == SecretStore::Status::Failed) {
+                    m_unreadableKeys.insert(key);
+                    load->readFailed = true;
+                } else {
+                    m_unreadableKeys.remove(key);
+                }
                 finishLoad(load);
             });
         }
@@ -353,6 +367,8 @@ void AppStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
         return;
     if (load->rowEmptied)
         m_context->save();
+    if (load->readFailed)
+        toast(QStringLiteral("Couldn't read the provider keys from the keyring."));
 
     AppSettings &working = load->working;
     if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
@@ -405,9 +421,13 @@ void AppStore::storeProviderKeys(const AppSettings &settings)
         const QString name = SettingsKey::toText(key);
         const QString value = settings.value(key).toString();
         if (value.isNull()) {
-            m_secrets->remove(name, this, [](SecretStore::Status) {});
+            // An entry that could not be read at load may still hold the user's key: a save of the
+            // settings it never reached must not delete it.
+            if (!m_unreadableKeys.contains(key))
+                m_secrets->remove(name, this, [](SecretStore::Status) {});
             continue;
         }
+        m_unreadableKeys.remove(key);
         m_secrets->write(name, value, this, [this, key, value](SecretStore::Status status) {
             if (status == SecretStore::Status::Ok)
                 m_reportedUnstoredKeys.remove(key);
@@ -606,6 +626,7 @@ void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
     const bool hadEpisodes = !storedEpisodes.isEmpty();
 
     QList<Episode *> added;
+    QSet<QString> created;
     for (const ParsedEpisode &item : feed.episodes.first(qMin(feed.episodes.size(), qsizetype(feedItemLimit)))) {
         const QString id = episodeID(showID, item);
         if (Episode *episode = stored.value(id)) {
@@ -621,9 +642,12 @@ void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
                 episode->setEpisodeDescription(*item.description);
             continue;
         }
+        // A guid repeated among the new items gives one episode, from its first item.
+        if (created.contains(id))
+            continue;
+        created.insert(id);
         Episode *episode = newEpisode(id, item, show);
         m_context->insert(episode);
-        stored.insert(id, episode);
         added.append(episode);
     }
     if (!hadEpisodes || added.isEmpty()) {
@@ -720,7 +744,7 @@ void AppStore::startPlaying(Episode *episode)
 
 void AppStore::togglePlay(Episode *episode)
 {
-    if (!episode)
+    if (!m_context || !episode)
         return;
     if (m_player->currentEpisodeID() == episode->id()) {
         if (m_player->isPlaying())

@@ -70,7 +70,7 @@ public:
     QList<ToastItem> toasts() const { return m_toasts; }
     QVariantList toastList() const;
     bool refreshing() const { return m_refreshing; }
-    AudioPlayerStore *player() const { return m_player; }
+    AudioPlayerStore *player() const;
     MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
     ModelContext *context() const;
     // The back stack, newest last.
@@ -154,7 +154,8 @@ private:
 
     Clock *m_clock;
     SecretStore *m_secrets;
-    AudioPlayerStore *m_player;
+    // Owned by the application entry, which normally outlives the store.
+    QPointer<AudioPlayerStore> m_player;
     MediaCommandsService *m_mediaCommands;
     QPointer<ModelContext> m_context;
 
@@ -171,6 +172,8 @@ private:
     // Provider keys whose secret-store write failed, by value already reported, so a repeated save of the
     // same key does not toast again.
     QHash<int, QString> m_reportedUnstoredKeys;
+    // Provider keys whose secret-store entry could not be read at the last load.
+    QSet<int> m_unreadableKeys;
 
     int m_refreshLoop = 0;
     int m_refreshTimer = -1;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Tuvo
 import "AppViews.js" as AppViews
 
@@ -21,6 +22,8 @@ Item {
     property bool showingUpdateAlert: false
 
     readonly property alias backdrop: bloom
+    // The backdrop blurred once, for every glass panel to show the part behind it.
+    readonly property alias blurredBackdrop: blurredBloom
     readonly property alias environment: environment
     readonly property var view: store ? store.view : null
     readonly property string viewIdentifier: AppViews.identifier(view)
@@ -68,7 +71,7 @@ Item {
         modelContext: root.modelContext
         brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
         appLanguage: root.appLanguage
-        locale: root.appLanguage === "auto" ? Qt.locale() : Qt.locale(root.appLanguage)
+        locale: L10n.locale
     }
 
     function showPage(transition) {
@@ -105,6 +108,14 @@ Item {
         accent: environment.brandAccent
         strength: root.settings ? root.settings.bloomStrength : 0.85
         secondary: root.settings ? root.settings.showSecondaryBloom : true
+    }
+
+    FastBlur {
+        id: blurredBloom
+        visible: false
+        anchors.fill: bloom
+        source: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown ? bloom : null
+        radius: 48
     }
 
     WindowDragArea {

@@ -11,8 +11,8 @@ Window {
     property var transcribes: null
     property var taskCenter: null
     property var modelContext: null
-    // What glass panels blur: the backdrop, never the panels themselves.
-    readonly property Item glassBackdrop: content.backdrop
+    // What glass panels show behind them: the backdrop, blurred once, never the panels themselves.
+    readonly property Item glassBackdrop: content.blurredBackdrop
     readonly property alias content: content
 
     width: 1440

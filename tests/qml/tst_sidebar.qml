@@ -34,6 +34,7 @@ Item {
             store.calls = [];
             store.view = store.make("listenNow", "");
             store.search = "";
+            store.settings = Object.assign({}, store.settings, { userName: "" });
             store.player.currentEpisodeID = null;
             store.player.isPlaying = false;
             sidebar.shows = [];
@@ -111,6 +112,14 @@ Item {
             store.settings = Object.assign({}, store.settings, { userName: data.name });
             compare(findChild(sidebar, "avatarInitial").text, data.initial);
             compare(findChild(sidebar, "userNameText").text, data.line);
+        }
+
+        function test_labelsFollowTheLanguage() {
+            L10n.setLanguageFromSetting("zh-Hans");
+            compare(findChild(sidebar, "nav-listenNow").label, "现在收听");
+            compare(findChild(sidebar, "userNameText").text, "设置你的名字");
+            L10n.setLanguageFromSetting("en");
+            compare(findChild(sidebar, "nav-listenNow").label, "Listen Now");
         }
 
         function test_activeRows() {
