@@ -1,6 +1,7 @@
 #include "Models/CuratedCanon.h"
 #include "TempDataDirs.h"
 
+#include <QQmlEngine>
 #include <QSet>
 #include <QUrl>
 
@@ -52,6 +53,16 @@ private slots:
         QCOMPARE(ids.mid(0, 5), (QList<qint64> { 1634356920, 1700299886, 1613083252, 1729552193, 1564877433 }));
         QCOMPARE(ids.last(), canon.clusters.last().shows.last().itunesId);
         QCOMPARE(ids.mid(30), (QList<qint64> { 1406534739, 135066958, 983795625, 733163012, 1460030305 }));
+    }
+
+    void viewsReadItThroughProperties()
+    {
+        QQmlEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("canon"), engine.toScriptValue(CuratedCanon::ai()));
+        const QJSValue title
+            = engine.evaluate(QStringLiteral("canon.clusters[2].shows[0].title + ' / ' + canon.updatedAt"));
+        QCOMPARE(title.toString(), QStringLiteral("Dwarkesh Podcast / 2026-05-09"));
+        QCOMPARE(engine.evaluate(QStringLiteral("canon.clusters[7].shows.length")).toInt(), 5);
     }
 };
 

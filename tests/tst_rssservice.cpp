@@ -116,6 +116,8 @@ private slots:
                                      << "a\nb\nc\nd";
         QTest::newRow("twice-escaped entity") << "&amp;lt;3 &amp;nbsp;"
                                               << "<3 &nbsp;";
+        QTest::newRow("block end formed by a line break") << "a</<br>p>b"
+                                                          << "a\n\nb";
         QTest::newRow("tag removal after breaks") << "x<a<br>>y"
                                                   << "xy";
         QTest::newRow("empty angle pair stays") << "a <> b"

@@ -225,17 +225,20 @@ private slots:
             QStringLiteral("manual"), true);
 
         // Two new items on top; one title emptied; one duration gone; the last item leaves the feed.
-        f.clock.advance(3'600'000);
+        f.clock.setNow(f.clock.now().addSecs(3600)); // later, without firing the store's own refresh loop
         FeedBuilder next = feed;
         next.items = FeedBuilder::numbered(1, 2, kNewest.addDays(2)) + feed.items.mid(0, 9);
         next.items << feed.items[9];
         next.items.removeAt(10); // g11 left the feed
         next.items[2].title = QString();
         next.items[3].duration = 0;
+        next.items.insert(2, { QStringLiteral("g2"), QStringLiteral("Repeated"), kNewest, 600 }); // first one wins
         server.set(next);
         refresh(f);
 
         QCOMPARE(show->episodes().size(), 12);
+        QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g2")))->title(),
+            QStringLiteral("Episode 2"));
         QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g3")))->title(), QString());
         QCOMPARE(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g4")))->duration(), 600.0);
         QVERIFY(f.context->fetchById<Episode>(episodeID(server.address(), QStringLiteral("g11"))));

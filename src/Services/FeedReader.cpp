@@ -363,10 +363,10 @@ QByteArray declaredEncoding(const QByteArray &document)
 // rather than grown (and moved) step by step.
 qsizetype countItemTags(const QByteArray &document)
 {
-    const char *const begin = document.constData();
-    const char *const end = begin + document.size();
+    const char *const end = document.constData() + document.size();
     qsizetype count = 0;
-    for (const char *at = begin; (at = static_cast<const char *>(memmem(at, size_t(end - at), "<item", 5)));) {
+    for (const char *at = document.constData();
+         (at = static_cast<const char *>(memmem(at, size_t(end - at), "<item", 5)));) {
         at += 5;
         const char after = at < end ? *at : '\0';
         if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r')

@@ -124,6 +124,45 @@ template<typename Match> void replaceTags(Text &t, Match match, QStringView repl
     t.size = keep(t, write, copied, t.size);
 }
 
+// The three tag replaces in one pass, written to `out`. They give the same text as one after the other
+// unless a tag holds another "<" before its ">" (then an earlier replace can change what a later one
+// sees); false in that case, and nothing is decided.
+bool replaceTagsAtOnce(const Text &t, QString &out)
+{
+    out.resize(t.size);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *write = begin;
+    qsizetype copied = 0;
+    auto copyTo = [&](qsizetype to) {
+        std::memcpy(write, t.data + copied, size_t(to - copied) * sizeof(char16_t));
+        write += to - copied;
+    };
+    for (qsizetype at = next(t, 0, u'<'); at < t.size; at = next(t, at + 1, u'<')) {
+        qsizetype length = lineBreakTagAt(t, at);
+        const char16_t *replacement = u"\n";
+        if (!length) {
+            length = blockEndTagAt(t, at);
+            replacement = u"\n\n";
+        }
+        if (!length) {
+            length = anyTagAt(t, at);
+            replacement = u"";
+            if (length && next(t, at + 1, u'<') < at + length)
+                return false;
+        }
+        if (!length)
+            continue;
+        copyTo(at);
+        for (; *replacement; ++replacement)
+            *write++ = *replacement;
+        copied = at + length;
+        at = copied - 1;
+    }
+    copyTo(t.size);
+    out.resize(write - begin);
+    return true;
+}
+
 bool startsWith(const Text &t, qsizetype i, QLatin1StringView word)
 {
     return i + word.size() <= t.size && QStringView(t.data + i, word.size()) == word;
@@ -180,39 +219,45 @@ void decodeEntities(Text &t)
 void tidyLines(Text &t)
 {
     qsizetype write = 0;
-    bool wroteLine = false;
-    bool emptyPending = false;
+    bool wroteLine = false; // a line with text has been written
+    bool emptyPending = false; // an empty line came since the last written one
+    bool lineStarted = false; // the current line has text
+    bool blankPending = false; // blanks came since the current line's last word
     qsizetype read = 0;
-    while (read <= t.size) {
-        bool lineStarted = false;
-        bool blankPending = false;
-        for (; read < t.size; ++read) {
+    while (read < t.size) {
+        // A run of printable ASCII is neither blank nor line break, and is almost all of the text.
+        const qsizetype run = read;
+        while (read < t.size && char16_t(t.data[read] - 0x21) < 0x5e)
+            ++read;
+        qsizetype word = run;
+        if (read == run) {
             const char16_t c = t.data[read];
-            // Printable ASCII is neither a blank nor a line break, and is almost all of the text.
-            const bool plain = c > u' ' && c < 0x7f;
-            if (!plain && isLineBreak(c))
-                break;
-            if (!plain && isBlank(c)) {
+            if (isLineBreak(c)) {
+                if (!lineStarted)
+                    emptyPending = true;
+                lineStarted = blankPending = false;
+                ++read;
+                continue;
+            }
+            ++read;
+            if (isBlank(c)) {
                 blankPending = lineStarted;
                 continue;
             }
-            if (!lineStarted) {
-                if (wroteLine) {
-                    t.data[write++] = u'\n';
-                    if (emptyPending)
-                        t.data[write++] = u'\n';
-                }
-                lineStarted = wroteLine = true;
-                emptyPending = false;
-            } else if (blankPending) {
-                t.data[write++] = u' ';
-            }
-            blankPending = false;
-            t.data[write++] = c;
         }
-        if (!lineStarted)
-            emptyPending = true;
-        ++read;
+        if (!lineStarted) {
+            if (wroteLine) {
+                t.data[write++] = u'\n';
+                if (emptyPending)
+                    t.data[write++] = u'\n';
+            }
+            lineStarted = wroteLine = true;
+            emptyPending = false;
+        } else if (blankPending) {
+            t.data[write++] = u' ';
+        }
+        blankPending = false;
+        write = keep(t, write, word, read);
     }
     t.size = write;
 }
@@ -222,9 +267,15 @@ void tidyLines(Text &t)
 QString FeedText::strip(QString result)
 {
     Text t { reinterpret_cast<char16_t *>(result.data()), result.size() };
-    replaceTags(t, lineBreakTagAt, u"\n");
-    replaceTags(t, blockEndTagAt, u"\n\n");
-    replaceTags(t, anyTagAt, u"");
+    QString once;
+    if (result.contains(u'<') && replaceTagsAtOnce(t, once)) {
+        result = std::move(once);
+        t = Text { reinterpret_cast<char16_t *>(result.data()), result.size() };
+    } else if (result.contains(u'<')) {
+        replaceTags(t, lineBreakTagAt, u"\n");
+        replaceTags(t, blockEndTagAt, u"\n\n");
+        replaceTags(t, anyTagAt, u"");
+    }
     decodeEntities(t);
     tidyLines(t);
     if (t.size < result.size()) {

@@ -626,6 +626,7 @@ void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
     const bool hadEpisodes = !storedEpisodes.isEmpty();
 
     QList<Episode *> added;
+    QSet<QString> created;
     for (const ParsedEpisode &item : feed.episodes.first(qMin(feed.episodes.size(), qsizetype(feedItemLimit)))) {
         const QString id = episodeID(showID, item);
         if (Episode *episode = stored.value(id)) {
@@ -641,9 +642,12 @@ void AppStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
                 episode->setEpisodeDescription(*item.description);
             continue;
         }
+        // A guid repeated among the new items gives one episode, from its first item.
+        if (created.contains(id))
+            continue;
+        created.insert(id);
         Episode *episode = newEpisode(id, item, show);
         m_context->insert(episode);
-        stored.insert(id, episode);
         added.append(episode);
     }
     if (!hadEpisodes || added.isEmpty()) {

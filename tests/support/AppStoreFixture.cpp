@@ -44,7 +44,7 @@ void AppStoreFixture::reopen()
 
 Show *AppStoreFixture::addShow(const QString &id, const QString &title)
 {
-    auto *show = new Show(id, title, QStringLiteral("Host"), QStringLiteral("https://feeds.example/") + id, QString(),
+    auto *show = new Show(id, title, QStringLiteral("Host"), QStringLiteral("http://127.0.0.1:9/") + id, QString(),
         QString(), QString(), QString(), QVariant(), clock.now(), QStringLiteral("off"));
     context->insert(show);
     context->save();

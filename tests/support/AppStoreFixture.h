@@ -25,6 +25,7 @@ struct AppStoreFixture
     // Reopens the store file, as a second run of the program would.
     void reopen();
 
+    // Its feed address refuses connections, so a refresh loop that fires in a test stays on the machine.
     Show *addShow(const QString &id, const QString &title = QStringLiteral("Show"));
     Episode *addEpisode(Show *show, const QString &id, double duration = 600,
         const QString &audioUrl = QStringLiteral("https://audio.example/ep.mp3"), const QDateTime &pubDate = {});
