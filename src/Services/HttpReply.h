@@ -1,12 +1,37 @@
 #pragma once
 
-class QNetworkReply;
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <functional>
 
+class QNetworkReply;
+class QNetworkRequest;
+
+// What the services' HTTP calls share.
 namespace HttpReply {
 
 // True when the exchange itself failed (no connection, time-out, cut transfer, cancellation). An HTTP
 // error status alone is not such a failure: QNetworkReply reports it as an error too, but a body arrived,
 // and clients that do not look at the status read that body like any other.
 bool transportFailed(const QNetworkReply *reply);
+
+// Sends a GET on the shared (disk-cached) session. `finished` gets the ended reply, which is deleted
+// afterwards, unless `context` is destroyed first; that aborts the request.
+void get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished);
+
+// Runs `done(result)` from `context`'s event loop, so that callers never see a synchronous answer, and
+// not at all once `context` is gone.
+template<typename Result> void answerLater(QObject *context, std::function<void(const Result &)> done, Result result)
+{
+    const QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        context,
+        [guard, done = std::move(done), result = std::move(result)] {
+            if (guard)
+                done(result);
+        },
+        Qt::QueuedConnection);
+}
 
 } // namespace HttpReply

@@ -1,13 +1,11 @@
 #include "Services/ITunesService.h"
 
 #include "Platform/Hosts.h"
-#include "Platform/Network.h"
 #include "Services/HttpReply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -29,28 +27,11 @@ QByteArray encodeQueryValue(const QString &value)
     return value.toUtf8().toPercentEncoding("@!$'()*,;:/?");
 }
 
-void reportLater(const QPointer<QObject> &context, const ITunesService::Done &done, DirectoryResult result)
-{
-    QMetaObject::invokeMethod(
-        context.data(),
-        [context, done, result = std::move(result)] {
-            if (context)
-                done(result);
-        },
-        Qt::QueuedConnection);
-}
-
 // One GET; `read` gets the body of any reply that arrived, `done` the failure of one that did not.
 void get(
     const QUrl &url, QObject *context, const ITunesService::Done &done, std::function<void(const QByteArray &)> read)
 {
-    const QPointer<QObject> guard(context);
-    QNetworkReply *reply = Network::shared()->get(QNetworkRequest(url));
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, done, read = std::move(read)] {
-        reply->deleteLater();
-        if (!guard)
-            return;
+    HttpReply::get(QNetworkRequest(url), context, [done, read = std::move(read)](QNetworkReply *reply) {
         if (HttpReply::transportFailed(reply))
             done(DirectoryResult { {}, ITunesError::transport(reply->error(), reply->errorString()) });
         else
@@ -172,7 +153,7 @@ void ITunesService::search(const QString &term, int limit, QObject *context, Don
     const bool blank = std::all_of(
         term.begin(), term.end(), [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; });
     if (blank) {
-        reportLater(context, done, {});
+        HttpReply::answerLater<DirectoryResult>(context, done, {});
         return;
     }
     const QByteArray query
@@ -185,7 +166,8 @@ void ITunesService::top(const QString &country, std::optional<qint64> genreId, i
 {
     // The code is written into the path, so only a plain region code may form it.
     if (!isAsciiLetters(country)) {
-        reportLater(context, done, { {}, ITunesError::invalidAddress(QStringLiteral("region code ") + country) });
+        HttpReply::answerLater<DirectoryResult>(
+            context, done, { {}, ITunesError::invalidAddress(QStringLiteral("region code ") + country) });
         return;
     }
     QString path = u'/' + country + QStringLiteral("/rss/toppodcasts/limit=") + QString::number(limit);
@@ -218,7 +200,7 @@ void ITunesService::top(const QString &country, std::optional<qint64> genreId, i
 void ITunesService::lookup(const QList<qint64> &ids, QObject *context, Done done)
 {
     if (ids.isEmpty()) {
-        reportLater(context, done, {});
+        HttpReply::answerLater<DirectoryResult>(context, done, {});
         return;
     }
     QStringList texts;

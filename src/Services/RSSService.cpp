@@ -1,9 +1,8 @@
 #include "Services/RSSService.h"
 
-#include "Platform/Network.h"
 #include "Services/FeedReader.h"
+#include "Services/HttpReply.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QtConcurrent>
@@ -11,16 +10,6 @@
 namespace {
 constexpr int kTimeoutMs = 60'000;
 
-void finish(const QPointer<QObject> &context, const std::function<void(const FeedResult &)> &done, FeedResult result)
-{
-    QMetaObject::invokeMethod(
-        context.data(),
-        [context, done, result = std::move(result)] {
-            if (context)
-                done(result);
-        },
-        Qt::QueuedConnection);
-}
 } // namespace
 
 QNetworkRequest RSSService::feedRequest(const QUrl &url)
@@ -49,26 +38,20 @@ std::optional<ParsedFeed> RSSService::parse(const QByteArray &document, const Cl
 void RSSService::fetchAndParse(
     const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done, const Clock &clock)
 {
-    const QPointer<QObject> guard(context);
     const QUrl url = feedAddress(feedUrl);
     if (!url.isValid()) {
-        finish(guard, done, FeedResult { std::nullopt, RSSError::invalidXML() });
+        HttpReply::answerLater(context, std::move(done), FeedResult { std::nullopt, RSSError::invalidXML() });
         return;
     }
-
-    QNetworkReply *reply = Network::shared()->get(feedRequest(url));
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, done, &clock] {
-        reply->deleteLater();
-        if (!guard)
-            return;
+    const QPointer<QObject> guard(context);
+    HttpReply::get(feedRequest(url), context, [guard, done, &clock](QNetworkReply *reply) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-            finish(guard, done, FeedResult { std::nullopt, RSSError::fetchFailed(status.toInt()) });
+            done(FeedResult { std::nullopt, RSSError::fetchFailed(status.toInt()) });
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            finish(guard, done, FeedResult { std::nullopt, RSSError::transport(reply->error(), reply->errorString()) });
+            done(FeedResult { std::nullopt, RSSError::transport(reply->error(), reply->errorString()) });
             return;
         }
         // Parsing a feed of tens of megabytes takes long enough to be felt, so it leaves the main thread.

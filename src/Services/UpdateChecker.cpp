@@ -1,14 +1,12 @@
 #include "Services/UpdateChecker.h"
 
 #include "Platform/Hosts.h"
-#include "Platform/Network.h"
 #include "Services/HttpReply.h"
 #include "Services/SemVer.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
@@ -98,13 +96,11 @@ void UpdateChecker::checkNow()
     address.setQuery(query);
     if (!address.isValid())
         address = m_endpoint;
-    QNetworkReply *reply = Network::shared()->get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    HttpReply::get(QNetworkRequest(address), this, [this](QNetworkReply *reply) { finish(reply); });
 }
 
 void UpdateChecker::finish(QNetworkReply *reply)
 {
-    reply->deleteLater();
     // A failed request or an unreadable manifest leaves any earlier offer as it was.
     const std::optional<Manifest> manifest
         = HttpReply::transportFailed(reply) ? std::nullopt : readManifest(reply->readAll());

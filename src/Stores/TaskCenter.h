@@ -19,7 +19,9 @@ class TaskCenter : public QObject
     Q_PROPERTY(QVariant current READ currentValue NOTIFY itemsChanged)
 
 public:
-    explicit TaskCenter(Clock *clock = nullptr, QObject *parent = nullptr);
+    // No default for the clock: Qt 6.4 builds a QML singleton with a default constructor when there is one
+    // (ignoring create()), which would give QML a second, empty task list.
+    explicit TaskCenter(Clock *clock, QObject *parent = nullptr);
 
     static TaskCenter &shared();
     static TaskCenter *create(QQmlEngine *, QJSEngine *);

@@ -1,3 +1,4 @@
+#include "Stores/TaskCenter.h"
 #include "TempDataDirs.h"
 
 #include <QFont>
@@ -18,7 +19,18 @@ public slots:
         font.setPixelSize(13);
         QGuiApplication::setFont(font);
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR)); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        // One running task in the real task list, for the pill's test against it.
+        if (TaskCenter::shared().items().isEmpty()) {
+            TaskItem task;
+            task.title = QStringLiteral("Transcribing");
+            task.status = TaskItem::Status::Running;
+            task.episodeID = QStringLiteral("show_1_ep_1");
+            TaskCenter::shared().add(task);
+        }
+    }
 
 private:
     TempDataDirs m_dirs;

@@ -20,6 +20,13 @@ Item {
         env: env
     }
 
+    TaskPill {
+        id: realPill
+        y: 100
+        width: 224
+        center: TaskCenter
+    }
+
     TestCase {
         name: "TaskPill"
         when: windowShown
@@ -97,6 +104,13 @@ Item {
             mouseClick(findChild(pill, "cancelButton"));
             compare(store.calls, []);
             compare(tasks.cancelled, []);
+        }
+
+        function test_cancelInTheRealTaskList() {
+            verify(realPill.visible);
+            compare(realPill.task.title, "Transcribing");
+            mouseClick(findChild(realPill, "cancelButton"));
+            tryCompare(realPill, "visible", false);
         }
 
         function test_progress_data() {
