@@ -199,8 +199,8 @@ Item {
             Item {
                 required property var modelData
                 anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                implicitWidth: toastText.implicitWidth + 32
-                implicitHeight: toastText.implicitHeight + 20
+                implicitWidth: toastText.width + 32
+                implicitHeight: toastText.height + 20
                 SoftShadow { shapeRadius: 10; shadowRadius: 24; offsetY: 8; shadowOpacity: 0.2 }
                 Rectangle {
                     anchors.fill: parent
@@ -211,6 +211,9 @@ Item {
                     id: toastText
                     objectName: "toastText"
                     anchors.centerIn: parent
+                    // Long messages (a feed's error text) wrap instead of running off the window.
+                    width: Math.min(implicitWidth, 560)
+                    wrapMode: Text.Wrap
                     text: modelData.message
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
