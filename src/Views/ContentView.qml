@@ -83,7 +83,7 @@ Item {
         else if (entry.argument)
             properties[entry.argument] = AppViews.payloadOf(view);
         stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
-        shownIdentifier = viewIdentifier;
+        shownIdentifier = AppViews.identifier(view);
     }
     // The identity of the page on screen.
     property string shownIdentifier
@@ -92,7 +92,8 @@ Item {
     // Within one identity a page only receives its new argument: typing keeps the search page.
     onViewChanged: {
         const entry = pages[AppViews.kindOf(view)];
-        if (entry && entry.argument && entry.url !== "" && stack.currentItem && shownIdentifier === viewIdentifier)
+        if (entry && entry.argument && entry.url !== "" && stack.currentItem
+                && shownIdentifier === AppViews.identifier(view))
             stack.currentItem[entry.argument] = AppViews.payloadOf(view);
     }
     Component.onCompleted: {

@@ -70,6 +70,7 @@ Item {
         }
 
         function test_builtPagesReceiveTheirArgument() {
+            failOnWarning(/Cannot assign/);
             const saved = content.pages;
             content.pages = Object.assign({}, saved, {
                 search: { url: Qt.resolvedUrl("StubPage.qml"), title: "Search", argument: "query" },
