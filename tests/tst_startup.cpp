@@ -10,15 +10,22 @@
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+    // The program built beside this test, with the XDG folders of the moment.
+    static void start(QProcess &tuvo)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        tuvo.setProcessEnvironment(env);
+        tuvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"), {});
+    }
+
 private slots:
     void freshStoreOpensTheWindow()
     {
         TempDataDirs dirs;
         QProcess tuvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        tuvo.setProcessEnvironment(env);
-        tuvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"), {});
+        start(tuvo);
         QVERIFY(tuvo.waitForStarted());
         QVERIFY2(!tuvo.waitForFinished(2500), qPrintable(QString::fromUtf8(tuvo.readAllStandardError())));
         QVERIFY(QFile::exists(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))));
@@ -45,10 +52,7 @@ private slots:
         store.close();
 
         QProcess tuvo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        tuvo.setProcessEnvironment(env);
-        tuvo.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"), {});
+        start(tuvo);
         QVERIFY(tuvo.waitForStarted());
         QVERIFY2(tuvo.waitForFinished(20000), "the program kept running on an unopenable store");
 

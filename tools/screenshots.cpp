@@ -88,7 +88,8 @@ QString writeArtwork(const QString &folder, const QUrl &site, const SeedShow &sh
 
 QString feedUrl(const QUrl &site, const SeedShow &s)
 {
-    return site.resolved(QUrl(QStringLiteral("/feeds/") + QString::fromLatin1(s.id) + QStringLiteral(".xml"))).toString();
+    return site.resolved(QUrl(QStringLiteral("/feeds/") + QString::fromLatin1(s.id) + QStringLiteral(".xml")))
+        .toString();
 }
 QString showId(const QUrl &site, const SeedShow &s)
 {
@@ -123,7 +124,9 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base)
     for (int e = 0; e < 6; ++e) {
         xml += "<item><title>" + episodeTitle(s, e).toHtmlEscaped().toUtf8() + "</title><guid>" + guid(s, e).toUtf8()
             + "</guid><pubDate>"
-            + QLocale::c().toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toUtf8()
+            + QLocale::c()
+                  .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+                  .toUtf8()
             + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
             + QByteArray::number(1800 + 600 * e) + "</itunes:duration></item>";
     }
@@ -141,14 +144,15 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     const QDateTime now = base;
     int showIndex = 0;
     for (const SeedShow &s : kShows) {
-        auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host),
-            feedUrl(site, s), s.art.isValid() ? writeArtwork(artFolder, site, s) : QString(),
-            QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
+        auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host), feedUrl(site, s),
+            s.art.isValid() ? writeArtwork(artFolder, site, s) : QString(), QString::fromUtf8(s.host),
+            QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
         for (int e = 0; e < 6; ++e) {
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
-                1800 + 600 * e, site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
+                1800 + 600 * e,
+                site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
                 QString::fromLatin1(kEpisodeNotes));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
@@ -156,8 +160,9 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             if (e == 0 && showIndex < 2) {
                 ep->setTranscribed(true);
                 ep->setTranscribedAt(now.addDays(-1));
-                ep->setAiSummary(QStringLiteral("A conversation about attention as a choice of what to ignore, and about "
-                                                "keeping a notebook of mistakes to shorten the feedback loop."));
+                ep->setAiSummary(
+                    QStringLiteral("A conversation about attention as a choice of what to ignore, and about "
+                                   "keeping a notebook of mistakes to shorten the feedback loop."));
                 ep->setAiTakeaways({ QStringLiteral("Focus is a decision about what to ignore."),
                     QStringLiteral("Mistakes repeat in seasons."), QStringLiteral("Fast feedback beats long hours.") });
                 ep->setAiTakeawayTimes({ 14, 52, 96 });
@@ -169,8 +174,8 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
                     line->setEpisode(ep);
                     ctx->insert(line);
                 }
-                auto *hl = new Highlight(QStringLiteral("hl_") + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                    12, QString::fromUtf8(kLines[1]), {}, now.addDays(-showIndex));
+                auto *hl = new Highlight(QStringLiteral("hl_") + QUuid::createUuid().toString(QUuid::WithoutBraces), 12,
+                    QString::fromUtf8(kLines[1]), {}, now.addDays(-showIndex));
                 hl->setEpisode(ep);
                 ctx->insert(hl);
             }
@@ -232,8 +237,9 @@ private:
     std::pair<bool, QByteArray> reply(const QByteArray &path) const
     {
         if (path == "/version.json" && offering)
-            return { true, "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
-                           "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}" };
+            return { true,
+                "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
+                "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}" };
         for (int i = 0; i < int(std::size(kShows)); ++i) {
             if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
                 return { true, feed(kShows[i], i, base) };
@@ -268,8 +274,8 @@ int main(int argc, char *argv[])
     Hosts::current().directory = nowhere;
     Hosts::current().modelHub = nowhere;
 
-    const QString artwork =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("artwork"));
+    const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                .filePath(QStringLiteral("artwork"));
     QDir().mkpath(artwork);
     site.artwork = artwork;
     if (!seed(artwork, site.address(), site.base))
@@ -291,9 +297,7 @@ int main(int argc, char *argv[])
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
-    auto run = [&](const QString &expression) {
-        QQmlExpression(qmlContext(content), content, expression).evaluate();
-    };
+    auto run = [&](const QString &expression) { QQmlExpression(qmlContext(content), content, expression).evaluate(); };
     auto shoot = [&](const QString &name) {
         return window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
     };
@@ -302,9 +306,12 @@ int main(int argc, char *argv[])
     QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
     const QUrl here = site.address();
     const QList<Visit> visits = {
-        { 0, {}, QStringLiteral("listen-now") }, { 1, {}, QStringLiteral("browse") },
-        { 2, {}, QStringLiteral("library") }, { 3, {}, QStringLiteral("knowledge") },
-        { 4, {}, QStringLiteral("settings") }, { 5, showId(here, kShows[0]), QStringLiteral("show") },
+        { 0, {}, QStringLiteral("listen-now") },
+        { 1, {}, QStringLiteral("browse") },
+        { 2, {}, QStringLiteral("library") },
+        { 3, {}, QStringLiteral("knowledge") },
+        { 4, {}, QStringLiteral("settings") },
+        { 5, showId(here, kShows[0]), QStringLiteral("show") },
         { 6, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
         { 7, QStringLiteral("notebook"), QStringLiteral("search") },
     };

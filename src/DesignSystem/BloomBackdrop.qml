@@ -11,8 +11,10 @@ Item {
     property real strength: 0.85
     property bool secondary: true
 
-    // Drawn once into a texture where the scene graph can, so page changes do not redraw the gradients.
+    // Drawn once into a texture where the scene graph can, so page changes do not redraw the gradients;
+    // a half-float texture keeps the layered gradients from banding.
     layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+    layer.format: ShaderEffectSource.RGBA16F
 
     Rectangle {
         anchors.fill: parent

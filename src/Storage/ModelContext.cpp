@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QtConcurrent>
 #include <sqlite3.h>
 
 using Schema::Kind;
@@ -120,6 +121,9 @@ QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString 
 
 int connectionCounter = 0;
 
+// Checkpoint once the write-ahead log holds this many pages (SQLite's own default threshold).
+constexpr int kCheckpointPages = 1000;
+
 } // namespace
 
 ModelContext::ModelContext(const QString &connectionName) : m_connection(connectionName)
@@ -128,6 +132,7 @@ ModelContext::ModelContext(const QString &connectionName) : m_connection(connect
 
 ModelContext::~ModelContext()
 {
+    m_checkpoint.waitForFinished();
     if (m_inTransaction)
         execute(QStringLiteral("ROLLBACK"));
     qDeleteAll(m_statements);
@@ -171,6 +176,16 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
     QString reason;
     if (!ctx->prepareSchema(&reason))
         return fail(reason);
+    // Copying the log back into the file can take tens of milliseconds; a second connection does it on a
+    // worker thread so commits on the main thread stay short.
+    ctx->m_filePath = filePath;
+    sqlite3_wal_hook(
+        db,
+        [](void *context, sqlite3 *, const char *, int pages) {
+            static_cast<ModelContext *>(context)->checkpointInBackground(pages);
+            return SQLITE_OK;
+        },
+        ctx.get());
     return ctx;
 }
 
@@ -227,6 +242,18 @@ bool ModelContext::prepareSchema(QString *error)
             { QString::fromLatin1(Schema::kVersion) }, error))
         return false;
     return save(error);
+}
+
+void ModelContext::checkpointInBackground(int walPages)
+{
+    if (walPages < kCheckpointPages || m_checkpoint.isRunning())
+        return;
+    m_checkpoint = QtConcurrent::run([path = m_filePath.toUtf8()] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close(db);
+    });
 }
 
 bool ModelContext::execute(const QString &sql, const QVariantList &args, QString *error)
@@ -396,9 +423,11 @@ Record *ModelContext::materialize(const Schema::Table &table, const QSqlQuery &q
     return record;
 }
 
-QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch)
+QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok)
 {
     QList<Record *> records;
+    if (ok)
+        *ok = false;
     flush();
     const Schema::Table &table = Schema::table(&type);
     QSqlQuery &query = statement(selectSql(table, fetch, table.selectColumns()));
@@ -411,7 +440,14 @@ QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch 
     }
     while (query.next())
         records.append(materialize(table, query));
+    const QSqlError readError = query.lastError();
     query.finish();
+    if (readError.isValid()) {
+        m_lastError = readError.databaseText();
+        return {};
+    }
+    if (ok)
+        *ok = true;
     return records;
 }
 

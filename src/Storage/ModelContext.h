@@ -3,6 +3,7 @@
 #include "Storage/Record.h"
 #include "Storage/Schema.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -48,9 +49,10 @@ public:
     Q_INVOKABLE bool save(QString *error = nullptr);
     bool hasChanges() const;
 
-    template<typename T> QList<T *> fetch(const Fetch &fetch = {})
+    // A failed read gives no records and sets `ok` (when given) to false.
+    template<typename T> QList<T *> fetch(const Fetch &fetch = {}, bool *ok = nullptr)
     {
-        return recordsAs<T>(fetchRecords(T::staticMetaObject, fetch));
+        return recordsAs<T>(fetchRecords(T::staticMetaObject, fetch, ok));
     }
     template<typename T> T *fetchById(const QString &id)
     {
@@ -59,7 +61,7 @@ public:
     }
     template<typename T> int count(const Fetch &fetch = {}) { return countRecords(T::staticMetaObject, fetch); }
 
-    QList<Record *> fetchRecords(const QMetaObject &type, const Fetch &fetch);
+    QList<Record *> fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok = nullptr);
     int countRecords(const QMetaObject &type, const Fetch &fetch);
 
     // Lines whose text contains `text`, ignoring case and accents, by start time.
@@ -88,8 +90,12 @@ private:
     void detach(Record *record);
     void dropFromParents(Record *record);
 
+    void checkpointInBackground(int walPages);
+
     QString m_connection;
+    QString m_filePath;
     QSqlDatabase m_db;
+    QFuture<void> m_checkpoint;
     QHash<QString, QSqlQuery *> m_statements;
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;

@@ -45,10 +45,16 @@ QString inferCluster(const QString &name)
 void rebuild(ModelContext *ctx)
 {
     // Read everything first: the existing rows (for their definitions) and the episodes.
+    // A failed read changes nothing: the library and its definitions stay as they are.
+    bool conceptsRead = false;
+    bool episodesRead = false;
+    const QList<Concept *> rows = ctx->fetch<Concept>({}, &conceptsRead);
+    const QList<Episode *> episodes = ctx->fetch<Episode>({}, &episodesRead);
+    if (!conceptsRead || !episodesRead)
+        return;
     QHash<QString, Concept *> previous;
-    for (Concept *row : ctx->fetch<Concept>())
+    for (Concept *row : rows)
         previous.insert(nameKey(row->name()), row);
-    const QList<Episode *> episodes = ctx->fetch<Episode>();
 
     // A row of a name still in use is rewritten in place, which keeps its definition and date; this is
     // the same outcome as a fresh row carrying them, without two rows of one name before the save.

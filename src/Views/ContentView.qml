@@ -36,7 +36,7 @@ Item {
                                           ? settings.appLanguage : "auto"
 
     // The page built for each destination; a destination without one shows an empty page with its title.
-    readonly property var pages: ({
+    property var pages: ({
         "show": { url: "", title: "Show", argument: "showId" },
         "episode": { url: "", title: "Episode", argument: "episodeId" },
         "search": { url: "", title: "Search", argument: "query" },
@@ -83,13 +83,16 @@ Item {
         else if (entry.argument)
             properties[entry.argument] = AppViews.payloadOf(view);
         stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
+        shownIdentifier = viewIdentifier;
     }
+    // The identity of the page on screen.
+    property string shownIdentifier
 
     onViewIdentifierChanged: showPage(StackView.ReplaceTransition)
     // Within one identity a page only receives its new argument: typing keeps the search page.
     onViewChanged: {
         const entry = pages[AppViews.kindOf(view)];
-        if (entry && entry.argument && stack.currentItem && entry.url !== "")
+        if (entry && entry.argument && entry.url !== "" && stack.currentItem && shownIdentifier === viewIdentifier)
             stack.currentItem[entry.argument] = AppViews.payloadOf(view);
     }
     Component.onCompleted: {
@@ -196,8 +199,8 @@ Item {
             Item {
                 required property var modelData
                 anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                implicitWidth: toastText.implicitWidth + 32
-                implicitHeight: toastText.implicitHeight + 20
+                implicitWidth: toastText.width + 32
+                implicitHeight: toastText.height + 20
                 SoftShadow { shapeRadius: 10; shadowRadius: 24; offsetY: 8; shadowOpacity: 0.2 }
                 Rectangle {
                     anchors.fill: parent
@@ -208,6 +211,9 @@ Item {
                     id: toastText
                     objectName: "toastText"
                     anchors.centerIn: parent
+                    // Long messages (a feed's error text) wrap instead of running off the window.
+                    width: Math.min(implicitWidth, 560)
+                    wrapMode: Text.Wrap
                     text: modelData.message
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)

@@ -33,11 +33,14 @@ Item {
         return latest !== null ? latest : show.addedAt;
     }
 
-    // Newest first; shows with equal dates keep the order they came in.
+    // Newest first; shows with equal dates keep the order they came in, and a missing date sorts last.
     function sortedShows(list) {
         const keyed = [];
-        for (let i = 0; i < list.length; ++i)
-            keyed.push({ show: list[i], index: i, date: latestEpisodeDate(list[i]).valueOf() });
+        for (let i = 0; i < list.length; ++i) {
+            const date = latestEpisodeDate(list[i]);
+            const time = date ? date.valueOf() : NaN;
+            keyed.push({ show: list[i], index: i, date: isNaN(time) ? -8.64e15 : time });
+        }
         keyed.sort((a, b) => (b.date - a.date) || (a.index - b.index));
         return keyed.map(k => k.show);
     }

@@ -39,8 +39,7 @@ QPalette lightPalette()
 }
 } // namespace
 
-TuvoApp::TuvoApp(QObject *parent)
-    : QObject(parent)
+TuvoApp::TuvoApp(QObject *parent) : QObject(parent)
 {
 }
 

@@ -69,6 +69,24 @@ Item {
             tryVerify(() => content.page !== first);
         }
 
+        function test_builtPagesReceiveTheirArgument() {
+            const saved = content.pages;
+            content.pages = Object.assign({}, saved, {
+                search: { url: Qt.resolvedUrl("StubPage.qml"), title: "Search", argument: "query" },
+                episode: { url: Qt.resolvedUrl("StubPage.qml"), title: "Episode", argument: "episodeId" }
+            });
+            store.view = store.make("search", "no");
+            tryVerify(() => content.page && content.page.query === "no");
+            const page = content.page;
+            verify(page.env === content.environment);
+            store.view = store.make("search", "notebook");
+            compare(content.page, page);
+            compare(page.query, "notebook");
+            store.view = store.make("episode", "e7");
+            tryVerify(() => content.page !== page && content.page.episodeId === "e7");
+            content.pages = saved;
+        }
+
         function test_emptyPageShowsItsTitle() {
             store.view = store.make("knowledge", "");
             tryCompare(content.page, "title", "Knowledge");

@@ -86,7 +86,9 @@ Item {
                 { tag: "older episode after a later addition", shows: [show("a", 1, [2, 3]), show("b", 2, [])],
                   order: "a,b" },
                 { tag: "equal dates keep their order", shows: [show("a", 1, [5]), show("b", 5, []), show("c", 2, [5])],
-                  order: "a,b,c" }
+                  order: "a,b,c" },
+                { tag: "no date at all sorts last", shows: [Object.assign(show("a", 1, []), { addedAt: new Date(NaN) }),
+                                                           show("b", 1, [])], order: "b,a" }
             ];
         }
         function test_order(data) {

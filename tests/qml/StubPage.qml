@@ -1,0 +1,9 @@
+import QtQuick
+import Tuvo
+
+// A built page as the root view meets one: the environment and the destination's argument.
+Item {
+    property ViewEnvironment env
+    property string query
+    property string episodeId
+}
