@@ -120,11 +120,7 @@ std::optional<qint64> readLength(const char *text)
 class Reader
 {
 public:
-    Reader(const Clock &clock, qsizetype expectedItems) : m_clock(clock)
-    {
-        m_stack.reserve(16);
-        m_episodes.reserve(expectedItems);
-    }
+    explicit Reader(const Clock &clock) : m_clock(clock) { m_stack.reserve(16); }
 
     static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
     {
@@ -359,22 +355,6 @@ QByteArray declaredEncoding(const QByteArray &document)
     return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1).toLower();
 }
 
-// An upper bound of the items, so that the list of tens of thousands of episodes is allocated once
-// rather than grown (and moved) step by step.
-qsizetype countItemTags(const QByteArray &document)
-{
-    const char *const end = document.constData() + document.size();
-    qsizetype count = 0;
-    for (const char *at = document.constData();
-         (at = static_cast<const char *>(memmem(at, size_t(end - at), "<item", 5)));) {
-        at += 5;
-        const char after = at < end ? *at : '\0';
-        if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r')
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clock &clock)
@@ -400,7 +380,7 @@ std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clo
     XML_Parser parser = XML_ParserCreate(forcedEncoding);
     if (!parser)
         return std::nullopt;
-    Reader reader(clock, countItemTags(bytes));
+    Reader reader(clock);
     XML_SetUserData(parser, &reader);
     XML_SetElementHandler(parser, &Reader::onStart, &Reader::onEnd);
     XML_SetCharacterDataHandler(parser, &Reader::onText);
