@@ -1,8 +1,8 @@
 // The long texts of the AI and export paths at their caps: a three-hour transcript of 4,000 lines whose
 // prompt text fills the 150,000-character cap, built through `analyze` (worker thread, grapheme counts)
 // with a scripted exchange, and the same transcript as a Markdown and a SubRip file.
-#include "Services/AIService.h"
-#include "Services/ShareExport.h"
+#include "AI/AIService.h"
+#include "Sharing/ShareExport.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

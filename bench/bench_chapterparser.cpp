@@ -1,7 +1,7 @@
 // What the player dock pays on each redraw of its time row: a cached chapter lookup, against computing
 // the chapters of the same description afresh; and the description tab's paragraph split.
-#include "Services/ChapterParser.h"
-#include "Services/Format.h"
+#include "Text/ChapterParser.h"
+#include "Text/Format.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 //   bench_feed --peak-memory=<file>                                 peak resident bytes of reading + parsing
 //
 // bench/feed_bench.py generates the item-heavy and text-heavy feeds and compares with podcastparser.
-#include "Services/RSSService.h"
+#include "Feeds/RSSService.h"
 
 #include <QFile>
 #include <QFileInfo>

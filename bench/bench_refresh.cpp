@@ -8,7 +8,7 @@
 #include "LoopbackServer.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
-#include "Services/AudioPlayerStore.h"
+#include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "TempDataDirs.h"

@@ -1,9 +1,9 @@
 // On-device transcription of generated speech: real-time factor and peak memory for each model choice
 // and worker count, and the FFmpeg decode alone.
 //   bench_transcription [--minutes=20] [benchmark flags]
-#include "Services/AudioDecoder.h"
-#include "Services/LocalWhisperModel.h"
-#include "Services/PocketSphinxBackend.h"
+#include "Transcription/AudioDecoder.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
 

@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "Models/AppSettings.h"
 #include "Platform/Hosts.h"
-#include "Services/AIService.h"
+#include "AI/AIService.h"
 #include "TempDataDirs.h"
 
 #include <QFile>

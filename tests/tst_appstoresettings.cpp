@@ -1,7 +1,7 @@
 #include "AppStoreFixture.h"
 #include "Models/AppSettingsRecord.h"
 #include "Platform/SecretStore.h"
-#include "Services/AudioPlayerStore.h"
+#include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 

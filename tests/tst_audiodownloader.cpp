@@ -1,5 +1,5 @@
 #include "LoopbackServer.h"
-#include "Services/AudioDownloader.h"
+#include "Transcription/AudioDownloader.h"
 #include "TempDataDirs.h"
 
 #include <QDir>

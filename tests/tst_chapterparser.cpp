@@ -1,4 +1,4 @@
-#include "Services/ChapterParser.h"
+#include "Text/ChapterParser.h"
 #include "TempDataDirs.h"
 
 #include <QQmlComponent>

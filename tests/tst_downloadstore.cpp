@@ -1,7 +1,7 @@
 #include "EpisodeFixture.h"
 #include "FakeClock.h"
 #include "LoopbackServer.h"
-#include "Services/AudioDownloader.h"
+#include "Transcription/AudioDownloader.h"
 #include "Stores/DownloadStore.h"
 #include "TempDataDirs.h"
 

@@ -1,5 +1,5 @@
 #include "FakeClock.h"
-#include "Services/Format.h"
+#include "Text/Format.h"
 #include "TempDataDirs.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Services/Graphemes.h"
+#include "Text/Graphemes.h"
 #include "TempDataDirs.h"
 
 #include <QRandomGenerator>

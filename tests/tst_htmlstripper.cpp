@@ -1,4 +1,4 @@
-#include "Services/HTMLStripper.h"
+#include "Text/HTMLStripper.h"
 #include "TempDataDirs.h"
 
 #include <QTest>

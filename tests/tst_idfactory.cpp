@@ -1,4 +1,4 @@
-#include "Services/IDFactory.h"
+#include "Text/IDFactory.h"
 #include "TempDataDirs.h"
 
 #include <QTest>

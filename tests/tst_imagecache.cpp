@@ -1,6 +1,6 @@
 #include "LoopbackServer.h"
-#include "Services/CachedImage.h"
-#include "Services/ImageMemoryCache.h"
+#include "Artwork/CachedImage.h"
+#include "Artwork/ImageMemoryCache.h"
 #include "TempDataDirs.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Services/ITunesService.h"
+#include "Directory/ITunesService.h"
 #include "TempDataDirs.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "Models/AppLanguage.h"
-#include "Services/L10n.h"
+#include "Text/L10n.h"
 #include "TempDataDirs.h"
 
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
 #include "FakeSpeechBackend.h"
-#include "Services/LocalWhisperService.h"
+#include "Transcription/LocalWhisperService.h"
 #include "TempDataDirs.h"
 
 #include <QStandardPaths>

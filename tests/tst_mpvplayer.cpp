@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "Platform/Clock.h"
-#include "Services/AudioPlayerStore.h"
-#include "Services/MpvPlayerBackend.h"
+#include "Playback/AudioPlayerStore.h"
+#include "Playback/MpvPlayerBackend.h"
 #include "TempDataDirs.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Services/LocalWhisperService.h"
-#include "Services/PocketSphinxBackend.h"
+#include "Transcription/LocalWhisperService.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
 

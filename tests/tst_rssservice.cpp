@@ -1,9 +1,9 @@
 #include "FakeClock.h"
 #include "LoopbackServer.h"
 #include "Platform/Network.h"
-#include "Services/FeedDates.h"
-#include "Services/FeedText.h"
-#include "Services/RSSService.h"
+#include "Feeds/FeedDates.h"
+#include "Feeds/FeedText.h"
+#include "Feeds/RSSService.h"
 #include "TempDataDirs.h"
 
 #include <QDir>

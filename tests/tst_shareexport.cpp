@@ -3,7 +3,7 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
-#include "Services/ShareExport.h"
+#include "Sharing/ShareExport.h"
 #include "Storage/ModelContext.h"
 #include "TempDataDirs.h"
 

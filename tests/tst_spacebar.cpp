@@ -1,5 +1,5 @@
 #include "FakePlayer.h"
-#include "Services/MediaCommandsService.h"
+#include "Playback/MediaCommandsService.h"
 #include "TempDataDirs.h"
 
 #include <QQmlApplicationEngine>

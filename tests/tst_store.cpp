@@ -5,10 +5,10 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
-#include "Storage/EpisodesModel.h"
+#include "ListModels/EpisodesModel.h"
 #include "Storage/ModelContext.h"
-#include "Storage/QueueModel.h"
-#include "Storage/TranscriptSearchModel.h"
+#include "ListModels/QueueModel.h"
+#include "ListModels/TranscriptSearchModel.h"
 #include "TempDataDirs.h"
 
 #include <QAbstractItemModelTester>

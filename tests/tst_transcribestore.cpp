@@ -4,7 +4,7 @@
 #include "LoopbackServer.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
-#include "Services/LocalWhisperService.h"
+#include "Transcription/LocalWhisperService.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"

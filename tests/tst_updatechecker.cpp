@@ -1,8 +1,8 @@
 #include "FakeClock.h"
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Services/SemVer.h"
-#include "Services/UpdateChecker.h"
+#include "Updates/SemVer.h"
+#include "Updates/UpdateChecker.h"
 #include "TempDataDirs.h"
 
 #include <QSettings>

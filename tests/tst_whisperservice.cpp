@@ -1,6 +1,6 @@
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Services/WhisperService.h"
+#include "Transcription/WhisperService.h"
 #include "TempDataDirs.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // the ParsedFeed as JSON. For debugging feeds and for the feed benchmark.
 //
 //   feeddump [--compact] <file | http(s) address>
-#include "Services/RSSService.h"
+#include "Feeds/RSSService.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
-#include "Services/IDFactory.h"
+#include "Text/IDFactory.h"
 #include "Storage/ModelContext.h"
 #include "Stores/TaskCenter.h"
 #include "app/TuvoApp.h"

@@ -1,7 +1,7 @@
 // Transcribes one audio file with the on-device engine and prints its lines as JSON.
 //   transcribe [--model fast|balanced|highest] [--workers N] <audio file>
 // Models are fetched into the usual models folder from the default hub on first use.
-#include "Services/LocalWhisperService.h"
+#include "Transcription/LocalWhisperService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

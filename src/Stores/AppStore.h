@@ -28,7 +28,7 @@ class Show;
 struct ParsedFeed;
 Q_MOC_INCLUDE("Models/Episode.h")
 Q_MOC_INCLUDE("Models/Show.h")
-Q_MOC_INCLUDE("Services/AudioPlayerStore.h")
+Q_MOC_INCLUDE("Playback/AudioPlayerStore.h")
 
 // The one observable store of the program: the page shown and the back stack, search routing, the live
 // settings, toasts, subscriptions with the periodic feed refresh, the play queue, playback glue,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/FileTransfer.h"
+#include "Transcription/FileTransfer.h"
 
 #include <QDateTime>
 #include <QPointer>

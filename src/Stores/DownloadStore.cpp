@@ -2,7 +2,7 @@
 
 #include "Models/Episode.h"
 #include "Platform/Clock.h"
-#include "Services/AudioDownloader.h"
+#include "Transcription/AudioDownloader.h"
 #include "Storage/ModelContext.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/AudioJobError.h"
+#include "Transcription/AudioJobError.h"
 #include "Stores/DownloadJob.h"
 
 #include <QHash>

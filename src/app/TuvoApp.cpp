@@ -1,8 +1,8 @@
 #include "app/TuvoApp.h"
 
 #include "Platform/Network.h"
-#include "Services/AudioPlayerStore.h"
-#include "Services/UpdateChecker.h"
+#include "Playback/AudioPlayerStore.h"
+#include "Updates/UpdateChecker.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
@@ -77,7 +77,7 @@ bool TuvoApp::start()
         { QStringLiteral("updater"), QVariant::fromValue(m_updater.get()) },
     });
     m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Main.qml")));
+    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Shell/Main.qml")));
     if (m_engine.rootObjects().isEmpty())
         return false;
     auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());

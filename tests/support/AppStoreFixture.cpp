@@ -2,7 +2,7 @@
 
 #include "Models/Episode.h"
 #include "Models/Show.h"
-#include "Services/AudioPlayerStore.h"
+#include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 

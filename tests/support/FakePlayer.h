@@ -2,7 +2,7 @@
 
 #include "FakeClock.h"
 #include "FakePlayerBackend.h"
-#include "Services/AudioPlayerStore.h"
+#include "Playback/AudioPlayerStore.h"
 
 // The real AudioPlayerStore over a fake backend and a fake clock: its ticks come from clock.advance(),
 // its engine events from the backend's land(), reachEnd() and fail().

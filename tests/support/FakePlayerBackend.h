@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/PlayerBackend.h"
+#include "Playback/PlayerBackend.h"
 
 #include <QList>
 #include <QString>

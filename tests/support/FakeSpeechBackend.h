@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/SpeechEngineBackend.h"
+#include "Transcription/SpeechEngineBackend.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,60 @@
+#include "AI/AIError.h"
+
+#include "Text/Graphemes.h"
+
+namespace {
+constexpr qsizetype kBodyShown = 200;
+}
+
+AIError AIError::http(AIProvider provider, int code, const QString &body)
+{
+    AIError error(Kind::Http, provider);
+    error.m_code = code;
+    error.m_text = body;
+    return error;
+}
+
+AIError AIError::transport(AIProvider provider, const QString &detail)
+{
+    AIError error(Kind::Transport, provider);
+    error.m_text = detail;
+    return error;
+}
+
+AIError AIError::badReply(AIProvider provider, const QString &detail)
+{
+    AIError error(Kind::BadReply, provider);
+    error.m_text = detail;
+    return error;
+}
+
+QString AIError::description() const
+{
+    const QString label = AIProviders::label(m_provider);
+    switch (m_kind) {
+    case Kind::MissingKey:
+        return QStringLiteral("Add your %1 API key in Settings.").arg(label);
+    case Kind::MissingModel:
+        return QStringLiteral("Pick a model for %1 in Settings.").arg(label);
+    case Kind::Http:
+        return QStringLiteral("%1 failed (%2): %3")
+            .arg(label, QString::number(m_code), Graphemes::prefix(m_text, kBodyShown));
+    case Kind::NoJSON:
+        return QStringLiteral("%1 returned no JSON.").arg(label);
+    case Kind::MissingBaseURL:
+        return QStringLiteral("Set the custom provider's base URL in Settings.");
+    case Kind::InvalidKey:
+        return QStringLiteral("Your %1 API key contains a line break or another control character. "
+                              "Enter it again in Settings.")
+            .arg(label);
+    case Kind::BadAddress:
+        return QStringLiteral("The %1 address made from your settings is not a valid web address. "
+                              "Check the base URL, model and key in Settings.")
+            .arg(label);
+    case Kind::Transport:
+        return QStringLiteral("%1 could not be reached: %2").arg(label, m_text);
+    case Kind::BadReply:
+        return QStringLiteral("%1 sent a reply that could not be read: %2").arg(label, m_text);
+    }
+    Q_UNREACHABLE();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AI/AIProvider.h"
+
+#include <QString>
+
+// Why an AI request failed, with the text shown to the user. The first five kinds are the client's own
+// checks and the provider's status; the rest wrap what went wrong below it (a key that cannot go into a
+// header, an address that does not parse, the connection, a reply that is not the expected record).
+class AIError
+{
+public:
+    enum class Kind {
+        MissingKey,
+        MissingModel,
+        Http,
+        NoJSON,
+        MissingBaseURL,
+        InvalidKey,
+        BadAddress,
+        Transport,
+        BadReply,
+    };
+
+    static AIError missingKey(AIProvider provider) { return { Kind::MissingKey, provider }; }
+    static AIError missingModel(AIProvider provider) { return { Kind::MissingModel, provider }; }
+    static AIError http(AIProvider provider, int code, const QString &body);
+    static AIError noJSON(AIProvider provider) { return { Kind::NoJSON, provider }; }
+    static AIError missingBaseURL() { return { Kind::MissingBaseURL, AIProvider::Custom }; }
+    static AIError invalidKey(AIProvider provider) { return { Kind::InvalidKey, provider }; }
+    static AIError badAddress(AIProvider provider) { return { Kind::BadAddress, provider }; }
+    static AIError transport(AIProvider provider, const QString &detail);
+    static AIError badReply(AIProvider provider, const QString &detail);
+
+    Kind kind() const { return m_kind; }
+    AIProvider provider() const { return m_provider; }
+    int code() const { return m_code; }
+    // The whole reply body of an `Http` failure; only the description cuts it.
+    const QString &body() const { return m_text; }
+
+    // The user-facing text.
+    QString description() const;
+
+private:
+    AIError(Kind kind, AIProvider provider) : m_kind(kind), m_provider(provider) { }
+
+    Kind m_kind;
+    AIProvider m_provider;
+    int m_code = 0;
+    QString m_text; // the body of Http, the detail of Transport and BadReply
+};

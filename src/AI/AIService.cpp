@@ -1,0 +1,409 @@
+#include "AI/AIService.h"
+
+#include "Platform/Network.h"
+#include "AI/AIPrompts.h"
+#include "AI/AIProviderWire.h"
+#include "Text/Blanks.h"
+#include "Text/Graphemes.h"
+#include "Text/Seconds.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPromise>
+#include <QStringDecoder>
+#include <QtConcurrent>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kTimeoutMs = 60'000;
+constexpr qsizetype kTranscriptCap = 150'000;
+constexpr qsizetype kReserveCap = 200'000;
+constexpr qsizetype kExcerptCap = 30'000;
+constexpr qsizetype kSnippetCap = 800;
+constexpr qsizetype kMentionsSent = 6;
+
+template<class T> QFuture<AIResult<T>> ready(AIResult<T> result)
+{
+    return QtFuture::makeReadyFuture(std::move(result));
+}
+
+// A header cannot carry a line break or other control character; a pasted key that holds one is refused
+// instead of being sent in a broken or split header.
+bool hasControlCharacter(QStringView text)
+{
+    for (QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return true;
+    }
+    return false;
+}
+
+QString utf8OrEmpty(const QByteArray &body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(body);
+    return decoder.hasError() ? QString() : text;
+}
+
+// Qt's error texts may quote the address, and a Gemini key travels in it.
+QString transportDetail(const QNetworkReply *reply, const QString &key)
+{
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        return QStringLiteral("no answer within %1 seconds").arg(kTimeoutMs / 1000);
+    QString detail = reply->errorString();
+    const QString hidden = QStringLiteral("…");
+    detail.replace(key, hidden);
+    detail.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), hidden);
+    return detail;
+}
+
+AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray body = reply->readAll();
+    if (status.isValid()) {
+        const int code = status.toInt();
+        if (code < 200 || code > 299)
+            return AIError::http(provider, code, utf8OrEmpty(body));
+        if (reply->error() == QNetworkReply::NoError)
+            return AIProviderWire::replyText(provider, body);
+    }
+    return AIError::transport(provider, transportDetail(reply, key));
+}
+
+QFuture<AIResult<QString>> send(AIProvider provider, const QString &key, const AIWireRequest &wire)
+{
+    auto promise = std::make_shared<QPromise<AIResult<QString>>>();
+    QFuture<AIResult<QString>> future = promise->future();
+    promise->start();
+    // The session and its replies live on the application's thread, whichever thread asked.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
+        QNetworkRequest request(wire.url);
+        request.setTransferTimeout(kTimeoutMs);
+        // Headers travel with a followed redirect; the key must not follow one to another host.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        for (const auto &[name, value] : wire.headers)
+            request.setRawHeader(name, value);
+        QNetworkReply *reply = Network::uncached()->post(request, wire.body);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
+            reply->deleteLater();
+            promise->addResult(readReply(provider, key, reply));
+            promise->finish();
+        });
+    });
+    return future;
+}
+
+class HttpExchange final : public AIExchange
+{
+public:
+    QFuture<AIResult<QString>> call(
+        const AIClientConfig &config, const QString &system, const QString &user, int maxTokens, bool jsonMode) override
+    {
+        return AIService::call(config, system, user, maxTokens, jsonMode);
+    }
+};
+
+std::optional<QJsonObject> parseObject(QStringView text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// Arrays count only when every element has the wanted type.
+std::optional<QJsonArray> arrayOf(const QJsonValue &value, QJsonValue::Type type)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &element : array)
+        if (element.type() != type)
+            return std::nullopt;
+    return array;
+}
+
+QString trimmedString(const QJsonObject &object, QLatin1String key)
+{
+    return object.value(key).toString().trimmed();
+}
+
+// A takeaway time the screens can seek to, or none for one that is negative or not finite.
+std::optional<double> takeawayTime(const QJsonValue &value)
+{
+    if (!value.isDouble() || !std::isfinite(value.toDouble()) || value.toDouble() < 0)
+        return std::nullopt;
+    return Seconds::clamped(value.toDouble());
+}
+
+// A cited line index: an integral number that fits an int.
+std::optional<int> lineIndex(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number < std::numeric_limits<int>::min()
+        || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// Lines are kept whole: the first that would pass the cap ends the text.
+template<class Line, class Stamp> QString cappedLines(const QList<Line> &lines, Stamp stamp)
+{
+    QString out;
+    out.reserve(std::min(kTranscriptCap + 1024, kReserveCap));
+    qsizetype total = 0;
+    for (const Line &line : lines) {
+        const QString text = u'[' + stamp(line) + QLatin1String("s] ") + line.text + u'\n';
+        const qsizetype length = Graphemes::count(text);
+        if (total + length > kTranscriptCap)
+            break;
+        out += text;
+        total += length;
+    }
+    return out;
+}
+
+QString stampedTranscript(const QList<AIService::TranscriptLine> &lines)
+{
+    return cappedLines(
+        lines, [](const AIService::TranscriptLine &line) { return QString::number(Seconds::whole(line.t)); });
+}
+
+QString numberedLines(const QList<AIService::NumberedLine> &lines)
+{
+    return cappedLines(lines, [](const AIService::NumberedLine &line) {
+        return QString::number(line.index) + u'@' + QString::number(Seconds::whole(line.t));
+    });
+}
+
+AIAnalysis readAnalysis(const QJsonObject &object)
+{
+    AIAnalysis analysis;
+    analysis.summary = trimmedString(object, QLatin1String("summary"));
+    const QJsonValue takeaways = object.value(QLatin1String("takeaways"));
+    if (const auto objects = arrayOf(takeaways, QJsonValue::Object)) {
+        for (const QJsonValue &element : *objects) {
+            const QJsonObject takeaway = element.toObject();
+            const QString text = trimmedString(takeaway, QLatin1String("text"));
+            if (!text.isEmpty())
+                analysis.takeaways.append({ text, takeawayTime(takeaway.value(QLatin1String("t"))) });
+        }
+    } else if (const auto strings = arrayOf(takeaways, QJsonValue::String)) {
+        for (const QJsonValue &element : *strings) {
+            const QString text = element.toString().trimmed();
+            if (!text.isEmpty())
+                analysis.takeaways.append({ text, std::nullopt });
+        }
+    }
+    if (const auto concepts = arrayOf(object.value(QLatin1String("concepts")), QJsonValue::Object)) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(concepts->size(), 10); ++i) {
+            const QJsonObject entry = concepts->at(i).toObject();
+            const QString name = trimmedString(entry, QLatin1String("name"));
+            if (name.isEmpty())
+                continue;
+            const QString cluster = entry.value(QLatin1String("cluster")).toString();
+            analysis.concepts.append(
+                { name, AIService::validClusters().contains(cluster) ? cluster : QStringLiteral("Other") });
+        }
+    }
+    return analysis;
+}
+
+AIAnswer readAnswer(const QJsonObject &object)
+{
+    AIAnswer answer;
+    answer.answer = trimmedString(object, QLatin1String("answer"));
+    if (const auto citations = arrayOf(object.value(QLatin1String("citations")), QJsonValue::Object)) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(citations->size(), 4); ++i) {
+            const QJsonObject citation = citations->at(i).toObject();
+            const std::optional<int> line = lineIndex(citation.value(QLatin1String("line")));
+            if (!line)
+                continue;
+            const QJsonValue t = citation.value(QLatin1String("t"));
+            answer.citations.append({ *line, t.isDouble() ? Seconds::clamped(t.toDouble()) : 0.0 });
+        }
+    }
+    return answer;
+}
+
+QStringList readQuestions(const QJsonObject &object)
+{
+    QStringList questions;
+    if (const auto strings = arrayOf(object.value(QLatin1String("questions")), QJsonValue::String)) {
+        for (const QJsonValue &element : *strings) {
+            const QString question = element.toString().trimmed();
+            if (!question.isEmpty())
+                questions.append(question);
+        }
+    }
+    return questions.mid(0, 5);
+}
+
+QString readDefinition(const QJsonObject &object)
+{
+    return trimmedString(object, QLatin1String("definition"));
+}
+
+// The reply's JSON object read by `read`, or the failure that came instead.
+template<class Read> auto interpret(const AIResult<QString> &reply, AIProvider provider, Read read)
+{
+    using T = decltype(read(QJsonObject()));
+    if (!reply.ok())
+        return reply.failure<T>();
+    const std::optional<QJsonObject> object = AIService::extractJSON(reply.value());
+    if (!object)
+        return AIResult<T>(AIError::noJSON(provider));
+    return AIResult<T>(read(*object));
+}
+
+template<class Read>
+auto exchangeJSON(AIExchange &exchange, const AIClientConfig &config, const QString &system, const QString &user,
+    int maxTokens, Read read)
+{
+    const AIProvider provider = config.provider;
+    return exchange.call(config, system, user, maxTokens, true).then([provider, read](const AIResult<QString> &reply) {
+        return interpret(reply, provider, read);
+    });
+}
+
+} // namespace
+
+AIExchange &AIExchange::http()
+{
+    static HttpExchange exchange;
+    return exchange;
+}
+
+QFuture<AIResult<QString>> AIService::call(
+    const AIClientConfig &config, const QString &system, const QString &user, int maxTokens, bool jsonMode)
+{
+    const AIProvider provider = config.provider;
+    const QString key = trimmedBlanks(config.apiKey);
+    if (key.isEmpty())
+        return ready<QString>(AIError::missingKey(provider));
+    if (hasControlCharacter(key))
+        return ready<QString>(AIError::invalidKey(provider));
+    const QString model = trimmedBlanks(config.model);
+    if (model.isEmpty())
+        return ready<QString>(AIError::missingModel(provider));
+    const AIResult<AIWireRequest> wire
+        = AIProviderWire::request(provider, key, model, config.baseURL, system, user, maxTokens, jsonMode);
+    if (!wire.ok())
+        return ready(wire.failure<QString>());
+    return send(provider, key, wire.value());
+}
+
+std::optional<QJsonObject> AIService::extractJSON(const QString &reply)
+{
+    const QString text = reply.trimmed();
+    if (auto object = parseObject(text))
+        return object;
+    const QLatin1String fence("```");
+    const qsizetype open = text.indexOf(fence);
+    const qsizetype close = text.lastIndexOf(fence);
+    if (open >= 0 && open + fence.size() <= close) {
+        QStringView inner = QStringView(text).sliced(open + fence.size(), close - open - fence.size());
+        if (inner.startsWith(QLatin1String("json")))
+            inner = inner.sliced(4);
+        if (auto object = parseObject(inner.trimmed()))
+            return object;
+    }
+    const qsizetype first = text.indexOf(u'{');
+    const qsizetype last = text.lastIndexOf(u'}');
+    if (first >= 0 && first < last)
+        return parseObject(QStringView(text).sliced(first, last - first + 1));
+    return std::nullopt;
+}
+
+const QSet<QString> &AIService::validClusters()
+{
+    static const QSet<QString> clusters { QStringLiteral("Editorial"), QStringLiteral("Mind"), QStringLiteral("Body"),
+        QStringLiteral("Craft"), QStringLiteral("Other") };
+    return clusters;
+}
+
+QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TranscriptLine> &transcript, const QString &episodeTitle,
+    const QString &showTitle, const AIClientConfig &config, AIExchange &exchange)
+{
+    const QString system
+        = AIPrompts::withLanguage(AIPrompts::analyze(), QStringLiteral("the `summary` and takeaway `text` strings"),
+            QStringLiteral(" Keep concept `cluster` values in English."), config.language);
+    AIExchange *via = &exchange;
+    return QtConcurrent::run([transcript] { return stampedTranscript(transcript); })
+        .then([=](const QString &text) {
+            const QString user = QLatin1String("Show: ") + showTitle + QLatin1String("\nEpisode: ") + episodeTitle
+                + QLatin1String("\n\nTranscript:\n") + text + QLatin1String("\n\nReturn JSON.");
+            return exchangeJSON(*via, config, system, user, 3500, readAnalysis);
+        })
+        .unwrap();
+}
+
+QFuture<AIResult<AIAnswer>> AIService::ask(const QString &question, const QString &episodeTitle,
+    const QList<NumberedLine> &lines, const AIClientConfig &config, AIExchange &exchange)
+{
+    const QString system
+        = AIPrompts::withLanguage(AIPrompts::ask(), QStringLiteral("the `answer` string"), {}, config.language);
+    AIExchange *via = &exchange;
+    return QtConcurrent::run([lines] { return numberedLines(lines); })
+        .then([=](const QString &text) {
+            const QString user = QLatin1String("Episode: ") + episodeTitle + QLatin1String("\n\nLines:\n") + text
+                + QLatin1String("\n\nQuestion: ") + question + QLatin1String("\n\nReturn JSON.");
+            return exchangeJSON(*via, config, system, user, 700, readAnswer);
+        })
+        .unwrap();
+}
+
+QFuture<AIResult<QStringList>> AIService::suggestQuestions(const QStringList &transcript, const QString &summary,
+    const QStringList &takeaways, const QString &episodeTitle, const QString &showTitle, const AIClientConfig &config,
+    AIExchange &exchange)
+{
+    QStringList blocks;
+    const QString trimmedSummary = summary.trimmed();
+    if (!trimmedSummary.isEmpty())
+        blocks.append(QLatin1String("Summary:\n") + trimmedSummary);
+    if (!takeaways.isEmpty()) {
+        QStringList numbered;
+        for (qsizetype i = 0; i < takeaways.size(); ++i)
+            numbered.append(QString::number(i + 1) + QLatin1String(". ") + takeaways.at(i));
+        blocks.append(QLatin1String("Takeaways:\n") + numbered.join(u'\n'));
+    }
+    if (blocks.isEmpty())
+        blocks.append(QLatin1String("Transcript excerpt:\n") + Graphemes::prefix(transcript.join(u' '), kExcerptCap));
+    const QString user = QLatin1String("Show: ") + showTitle + QLatin1String("\nEpisode: ") + episodeTitle
+        + QLatin1String("\n\n") + blocks.join(QLatin1String("\n\n"))
+        + QLatin1String("\n\nReturn JSON with a `questions` array.");
+    const QString system = AIPrompts::withLanguage(
+        AIPrompts::suggestQuestions(), QStringLiteral("the `questions` strings"), {}, config.language);
+    return exchangeJSON(exchange, config, system, user, 400, readQuestions);
+}
+
+QFuture<AIResult<QString>> AIService::defineConcept(const QString &name, const QString &cluster,
+    const QList<Mention> &mentions, const AIClientConfig &config, AIExchange &exchange)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min(mentions.size(), kMentionsSent); ++i) {
+        const Mention &mention = mentions.at(i);
+        lines.append(QString::number(i + 1) + QLatin1String(". \"") + mention.episodeTitle + QLatin1String("\": ")
+            + Graphemes::prefix(mention.snippet, kSnippetCap));
+    }
+    const QString user = QLatin1String("Concept: ") + name + QLatin1String("\nCluster: ") + cluster
+        + QLatin1String("\n\nEncountered across these episodes:\n") + lines.join(u'\n')
+        + QLatin1String("\n\nReturn JSON.");
+    const QString system = AIPrompts::withLanguage(
+        AIPrompts::defineConcept(), QStringLiteral("the `definition` string"), {}, config.language);
+    return exchangeJSON(exchange, config, system, user, 600, readDefinition);
+}

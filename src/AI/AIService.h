@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AI/AIAnalysis.h"
+#include "AI/AIAnswer.h"
+#include "AI/AIClientConfig.h"
+#include "AI/AIExchange.h"
+#include "AI/AIResult.h"
+
+#include <QFuture>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The program's one door to the language-model providers and the four things it asks of them. Stateless:
+// every request builds its texts afresh and any number may run at once. Futures finish off the caller's
+// thread; continue them with a context object (`.then(this, ...)`) to apply results on the main thread.
+namespace AIService {
+
+// One exchange with the configured provider. Checks the key, the model and (for the custom provider) the
+// base address before anything is sent; the reply text comes back as the provider wrote it.
+QFuture<AIResult<QString>> call(
+    const AIClientConfig &config, const QString &system, const QString &user, int maxTokens, bool jsonMode);
+
+// The JSON object in a reply: the whole reply, the inside of a ``` fence, or the first "{" through the
+// last "}".
+std::optional<QJsonObject> extractJSON(const QString &reply);
+
+// A transcript line to analyse.
+struct TranscriptLine
+{
+    double t = 0; // start, seconds
+    QString text;
+};
+
+// A transcript line to answer from; citations refer back to `index`.
+struct NumberedLine
+{
+    int index = 0;
+    double t = 0;
+    QString text;
+};
+
+// Where a concept was heard.
+struct Mention
+{
+    QString episodeTitle;
+    QString snippet;
+};
+
+// The concept clusters an analysis may name.
+const QSet<QString> &validClusters();
+
+// The transcript texts are built on a worker thread. `exchange` defaults to HTTP.
+QFuture<AIResult<AIAnalysis>> analyze(const QList<TranscriptLine> &transcript, const QString &episodeTitle,
+    const QString &showTitle, const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
+
+// `question` is sent as given; callers trim it.
+QFuture<AIResult<AIAnswer>> ask(const QString &question, const QString &episodeTitle, const QList<NumberedLine> &lines,
+    const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
+
+// At most five questions.
+QFuture<AIResult<QStringList>> suggestQuestions(const QStringList &transcript, const QString &summary,
+    const QStringList &takeaways, const QString &episodeTitle, const QString &showTitle, const AIClientConfig &config,
+    AIExchange &exchange = AIExchange::http());
+
+// The empty text when the reply holds no definition.
+QFuture<AIResult<QString>> defineConcept(const QString &name, const QString &cluster, const QList<Mention> &mentions,
+    const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
+
+} // namespace AIService

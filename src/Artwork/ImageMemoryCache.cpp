@@ -1,0 +1,79 @@
+#include "Artwork/ImageMemoryCache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+ImageMemoryCache::ImageMemoryCache(qsizetype countLimit, qint64 costLimit)
+    : m_countLimit(countLimit), m_costLimit(costLimit)
+{
+}
+
+ImageMemoryCache &ImageMemoryCache::shared()
+{
+    static ImageMemoryCache cache;
+    return cache;
+}
+
+std::optional<ImageMemoryCache::Decoded> ImageMemoryCache::decode(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // Decoders that can (JPEG) then produce the small image directly, never holding the full one.
+    const QSize full = reader.size();
+    if (full.isValid() && qMax(full.width(), full.height()) > kMaxSide)
+        reader.setScaledSize(full.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    if (qMax(image.width(), image.height()) > kMaxSide)
+        image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return Decoded { image, qint64(image.width()) * image.height() * 4 };
+}
+
+std::optional<QImage> ImageMemoryCache::image(const QUrl &url)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_index.constFind(url);
+    if (found == m_index.cend())
+        return std::nullopt;
+    m_entries.splice(m_entries.begin(), m_entries, *found);
+    return m_entries.front().image;
+}
+
+void ImageMemoryCache::insert(const QUrl &url, const QImage &image, qint64 cost)
+{
+    QMutexLocker lock(&m_mutex);
+    if (const auto found = m_index.constFind(url); found != m_index.cend()) {
+        m_totalCost -= (*found)->cost;
+        m_entries.erase(*found);
+        m_index.erase(found);
+    }
+    m_entries.push_front(Entry { url, image, cost });
+    m_index.insert(url, m_entries.begin());
+    m_totalCost += cost;
+    evict();
+}
+
+void ImageMemoryCache::evict()
+{
+    while (!m_entries.empty() && (qsizetype(m_entries.size()) > m_countLimit || m_totalCost > m_costLimit)) {
+        m_totalCost -= m_entries.back().cost;
+        m_index.remove(m_entries.back().url);
+        m_entries.pop_back();
+    }
+}
+
+qsizetype ImageMemoryCache::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return qsizetype(m_entries.size());
+}
+
+qint64 ImageMemoryCache::totalCost() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_totalCost;
+}

@@ -1,0 +1,24 @@
+#include "Feeds/RSSError.h"
+
+RSSError RSSError::transport(QNetworkReply::NetworkError code, const QString &message)
+{
+    RSSError error(Kind::Transport);
+    error.m_networkError = code;
+    error.m_message = message;
+    return error;
+}
+
+QString RSSError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::FetchFailed:
+        return QStringLiteral("Feed fetch failed (HTTP %1).").arg(m_httpStatus);
+    case Kind::InvalidXML:
+        return QStringLiteral("Couldn't parse the feed.");
+    case Kind::NoChannel:
+        return QStringLiteral("Feed has no channel.");
+    case Kind::Transport:
+        return m_message;
+    }
+    return {};
+}

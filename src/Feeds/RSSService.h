@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Clock.h"
+#include "Feeds/ParsedFeed.h"
+#include "Feeds/RSSError.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+// Either a parsed feed or why there is none.
+struct FeedResult
+{
+    std::optional<ParsedFeed> feed;
+    std::optional<RSSError> error; // set exactly when `feed` is absent
+};
+
+// Podcast feeds: fetch through the shared (disk-cached) HTTP session, parse on a worker thread.
+//
+// Dates: an item without a readable date comes back with `hasPubDate` false and `pubDate` set to the time
+// the reader reached it. Store code that refreshes known episodes should keep their stored date then.
+namespace RSSService {
+
+// GET with the feed Accept and User-Agent headers, a 60 s time-out and the default cache policy.
+QNetworkRequest feedRequest(const QUrl &url);
+
+// The address as a fetchable URL (used exactly as given, only http and https with a host), or an invalid
+// URL. Addresses come from directory replies and pasted text, so nothing else is ever opened.
+QUrl feedAddress(const QString &feedUrl);
+
+// Reads a whole feed document. None means RSSError::noChannel (not well-formed, or no complete channel).
+// Pure and thread-safe; `clock` dates items without a readable date.
+std::optional<ParsedFeed> parse(const QByteArray &document, const Clock &clock = *Clock::system());
+
+// Fetches and parses `feedUrl`; `done` runs on `context`'s thread, never synchronously and never after
+// `context` is destroyed (which also aborts the request). Failures: invalidXML for an unusable address
+// (before any request), fetchFailed(status) for a status outside 200-299, transport errors unchanged,
+// noChannel for a body that does not read.
+void fetchAndParse(const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done,
+    const Clock &clock = *Clock::system());
+
+} // namespace RSSService

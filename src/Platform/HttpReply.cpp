@@ -1,0 +1,29 @@
+#include "Platform/HttpReply.h"
+
+#include "Platform/Network.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+bool HttpReply::transportFailed(const QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError e = reply->error();
+    if (e == QNetworkReply::NoError)
+        return false;
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool fromStatus = (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
+        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+    return !(answered && fromStatus);
+}
+
+void HttpReply::get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished)
+{
+    const QPointer<QObject> guard(context);
+    QNetworkReply *reply = Network::shared()->get(request);
+    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, finished = std::move(finished)] {
+        reply->deleteLater();
+        if (guard)
+            finished(reply);
+    });
+}

@@ -1,0 +1,258 @@
+#include "Playback/MpvPlayerBackend.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <cmath>
+#include <limits>
+#include <mpv/client.h>
+
+namespace {
+
+constexpr quint64 kEofReached = 1;
+
+// First every option that would let an address, a file beside it or the user's mpv setup run code, open
+// windows or read input; then how Tuvo plays. Set before mpv_initialize so nothing is loaded first.
+const char *const kLockDown[][2] = {
+    { "config", "no" },
+    { "load-scripts", "no" },
+    { "ytdl", "no" },
+    { "osc", "no" },
+    { "load-stats-overlay", "no" },
+    { "load-osd-console", "no" },
+    { "load-auto-profiles", "no" },
+    { "input-default-bindings", "no" },
+    { "input-vo-keyboard", "no" },
+    { "input-terminal", "no" },
+    { "terminal", "no" },
+    { "video", "no" },
+    { "audio-display", "no" },
+    { "force-window", "no" },
+    { "sub-auto", "no" },
+    { "audio-file-auto", "no" },
+    { "cover-art-auto", "no" },
+    { "resume-playback", "no" },
+    { "save-position-on-quit", "no" },
+    { "load-unsafe-playlists", "no" },
+    { "idle", "yes" },
+    // Stay on the last frame at the end so the item stays loaded (and seekable) until it is replaced.
+    { "keep-open", "yes" },
+    { "pause", "yes" },
+    { "audio-pitch-correction", "yes" },
+    // The name the desktop's volume mixer shows.
+    { "audio-client-name", "Tuvo" },
+};
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'f', 3);
+}
+
+} // namespace
+
+MpvPlayerBackend::MpvPlayerBackend(const OutputOptions &outputOptions, QObject *parent) : PlayerBackend(parent)
+{
+    mpv_handle *mpv = mpv_create();
+    if (!mpv)
+        return;
+    bool ok = true;
+    for (const auto &[name, value] : outputOptions)
+        ok = ok && mpv_set_option_string(mpv, name.constData(), value.constData()) >= 0;
+    // The lock-down goes last, so no output option can undo it.
+    for (const auto &option : kLockDown)
+        ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;
+    if (!ok || mpv_initialize(mpv) < 0) {
+        mpv_terminate_destroy(mpv);
+        return;
+    }
+    m_mpv = mpv;
+    mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(
+        m_mpv,
+        [](void *self) {
+            QMetaObject::invokeMethod(
+                static_cast<MpvPlayerBackend *>(self), &MpvPlayerBackend::drainEvents, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvPlayerBackend::~MpvPlayerBackend()
+{
+    if (!m_mpv)
+        return;
+    // After this returns mpv calls nothing of ours; queued drains die with this object.
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvPlayerBackend::open(const QUrl &source, double startAt)
+{
+    m_entryID = -1;
+    m_started = m_ready = m_atEnd = false;
+    m_seekWhileOpening.reset();
+    if (!m_mpv) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit failed(tr("The audio engine could not be started.")); }, Qt::QueuedConnection);
+        return;
+    }
+    setFlag("pause", true);
+    setDouble("speed", 1.0);
+    // A local file goes in as a plain path, so mpv never reads a protocol prefix out of it.
+    const QByteArray target = source.isLocalFile() ? source.toLocalFile().toUtf8() : source.toEncoded();
+    const QByteArray options = "start=" + number(startAt);
+    const char *command[] = { "loadfile", target.constData(), "replace", options.constData(), nullptr };
+    mpv_node result;
+    if (mpv_command_ret(m_mpv, command, &result) < 0) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit failed(tr("The audio could not be opened.")); }, Qt::QueuedConnection);
+        return;
+    }
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_entryID = result.u.list->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+}
+
+void MpvPlayerBackend::close()
+{
+    m_entryID = -1;
+    m_started = m_ready = m_atEnd = false;
+    m_seekWhileOpening.reset();
+    if (!m_mpv)
+        return;
+    const char *command[] = { "stop", nullptr };
+    mpv_command(m_mpv, command);
+}
+
+void MpvPlayerBackend::play(double rate)
+{
+    setDouble("speed", rate);
+    setFlag("pause", false);
+}
+
+void MpvPlayerBackend::pause()
+{
+    setFlag("pause", true);
+}
+
+void MpvPlayerBackend::setRate(double rate)
+{
+    setDouble("speed", rate);
+}
+
+void MpvPlayerBackend::seek(double seconds, double tolerance)
+{
+    if (!m_mpv || m_entryID < 0)
+        return;
+    // mpv refuses seeks until the item has loaded; the last one asked for then replaces the start.
+    if (!m_ready) {
+        m_seekWhileOpening = Seek { seconds, tolerance };
+        return;
+    }
+    sendSeek({ seconds, tolerance });
+}
+
+double MpvPlayerBackend::position() const
+{
+    return m_ready ? doubleProperty("time-pos") : std::numeric_limits<double>::quiet_NaN();
+}
+
+double MpvPlayerBackend::duration() const
+{
+    return m_started ? doubleProperty("duration") : std::numeric_limits<double>::quiet_NaN();
+}
+
+void MpvPlayerBackend::drainEvents()
+{
+    while (m_mpv) {
+        const mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handle(*event);
+    }
+}
+
+void MpvPlayerBackend::handle(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE: {
+        const auto *start = static_cast<const mpv_event_start_file *>(event.data);
+        if (m_entryID >= 0 && start->playlist_entry_id == m_entryID)
+            m_started = true;
+        break;
+    }
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->playlist_entry_id != m_entryID || m_entryID < 0)
+            break;
+        const bool played = m_ready;
+        const bool endReported = m_atEnd;
+        m_started = m_ready = false;
+        m_entryID = -1;
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            emit failed(QString::fromUtf8(mpv_error_string(end->error)));
+        else if (end->reason == MPV_END_FILE_REASON_EOF && !played)
+            emit failed(tr("The audio ended before it could be played."));
+        else if (end->reason == MPV_END_FILE_REASON_EOF && !endReported)
+            emit endReached();
+        break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (!m_started)
+            break;
+        if (!m_ready && m_seekWhileOpening) {
+            sendSeek(*m_seekWhileOpening);
+            m_seekWhileOpening.reset();
+            break;
+        }
+        m_ready = true;
+        emit seekCompleted();
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (event.reply_userdata != kEofReached || !m_started)
+            break;
+        const bool atEnd = property->format == MPV_FORMAT_FLAG && *static_cast<int *>(property->data);
+        if (atEnd && !m_atEnd && m_ready)
+            emit endReached();
+        m_atEnd = atEnd;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlayerBackend::sendSeek(const Seek &seek)
+{
+    const QByteArray target = number(seek.seconds);
+    const char *command[]
+        = { "seek", target.constData(), seek.tolerance > 0 ? "absolute+keyframes" : "absolute+exact", nullptr };
+    mpv_command(m_mpv, command);
+}
+
+double MpvPlayerBackend::doubleProperty(const char *name) const
+{
+    double value = 0;
+    if (!m_mpv || mpv_get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+void MpvPlayerBackend::setFlag(const char *name, bool value)
+{
+    if (!m_mpv)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayerBackend::setDouble(const char *name, double value)
+{
+    if (!m_mpv)
+        return;
+    mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+}

@@ -1,0 +1,230 @@
+#include "Text/Format.h"
+
+#include "Platform/Clock.h"
+#include "Text/Graphemes.h"
+#include "Text/HTMLStripper.h"
+
+#include <QStringList>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unicode/smpdtfmt.h>
+#include <unicode/uchar.h>
+
+namespace {
+
+QString formatWithPosixLocale(const QDateTime &date, const char16_t *pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString out;
+    format.format(UDate(date.toMSecsSinceEpoch()), out);
+    return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+}
+
+constexpr const char *coverPalette[11][2] = {
+    { "#1f2530", "#3a4759" },
+    { "#3a2a1d", "#6b4626" },
+    { "#2a1f3a", "#4d3a6b" },
+    { "#0f1a1f", "#1f3a4a" },
+    { "#3a1d1d", "#7a3a2e" },
+    { "#141413", "#2e2e2c" },
+    { "#2a2519", "#5a4a2e" },
+    { "#1d2d3a", "#3a5a78" },
+    { "#2e1d3a", "#5a3a78" },
+    { "#1d3a2e", "#2e7a5a" },
+    { "#3a2e1d", "#7a5a2e" },
+};
+
+int hexDigit(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+bool endsSentence(QStringView character)
+{
+    return character == u"。" || character == u"！" || character == u"？" || character == u"!" || character == u"?";
+}
+
+// A character represents a number when its first scalar has a Unicode numeric type: digits in any
+// script, fractions, Roman and Han numerals.
+bool isNumber(QStringView character)
+{
+    const char32_t scalar = character.toUcs4().value(0);
+    return u_getIntPropertyValue(UChar32(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+// A point right after a number (2024., 10.5) belongs to it and does not end the sentence.
+bool pointAfterNumber(const QString &trimmedSentence)
+{
+    const QList<QStringView> characters = Graphemes::split(trimmedSentence);
+    int numbers = 0;
+    for (qsizetype i = std::max<qsizetype>(0, characters.size() - 3); i < characters.size(); ++i)
+        numbers += isNumber(characters.at(i)) ? 1 : 0;
+    return numbers >= 2;
+}
+
+QStringList sentencesOf(const QString &text)
+{
+    QStringList sentences;
+    QString current;
+    for (QStringView character : Graphemes::split(text)) {
+        current += character;
+        if (endsSentence(character)) {
+            sentences << current.trimmed();
+            current.clear();
+        } else if (character == u".") {
+            const QString trimmed = current.trimmed();
+            if (!pointAfterNumber(trimmed)) {
+                sentences << trimmed;
+                current.clear();
+            }
+        }
+    }
+    if (const QString last = current.trimmed(); !last.isEmpty())
+        sentences << last;
+    return sentences;
+}
+
+} // namespace
+
+QString Fmt::date(const QDateTime &date)
+{
+    return Fmt::date(date, Clock::system());
+}
+
+QString Fmt::date(const QDateTime &date, const Clock *clock)
+{
+    const bool thisYear = date.toLocalTime().date().year() == clock->now().toLocalTime().date().year();
+    return formatWithPosixLocale(date, thisYear ? u"MMM d" : u"MMM d, yyyy");
+}
+
+qint64 Fmt::wholeSeconds(double seconds)
+{
+    // Converting a double outside the 64-bit range is undefined, so such values are clamped first.
+    constexpr double limit = 0x1p63;
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (seconds < -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(seconds);
+}
+
+QString Fmt::dur(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return QStringLiteral("—");
+    const qint64 s = wholeSeconds(seconds);
+    qint64 minutes = std::llround(double(s % 3600) / 60.0);
+    if (s < 3600)
+        return QStringLiteral("%1m").arg(minutes);
+    qint64 hours = s / 3600;
+    if (minutes == 60) {
+        minutes = 0;
+        ++hours;
+    }
+    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+}
+
+QString Fmt::time(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return QStringLiteral("0:00");
+    const qint64 s = wholeSeconds(seconds);
+    const int minutes = int(s % 3600 / 60);
+    const int secs = int(s % 60);
+    if (s < 3600)
+        return QString::asprintf("%d:%02d", minutes, secs);
+    return QString::asprintf("%lld:%02d:%02d", static_cast<long long>(s / 3600), minutes, secs);
+}
+
+QList<QColor> Fmt::colorsFor(const QString &title)
+{
+    quint64 h = 0;
+    for (uint scalar : QStringView(title).toUcs4())
+        h = h * 31 + scalar;
+    const auto &pair = coverPalette[h % std::size(coverPalette)];
+    return { color(QLatin1String(pair[0])), color(QLatin1String(pair[1])) };
+}
+
+QString Fmt::glyph(const QString &title)
+{
+    qsizetype start = 0;
+    qsizetype end = title.size();
+    const auto isBlank = [&title](qsizetype i) { return title.at(i) == u' ' || title.at(i) == u'\t'; };
+    while (start < end && isBlank(start))
+        ++start;
+    while (end > start && isBlank(end - 1))
+        --end;
+    if (start == end)
+        return QStringLiteral("·");
+    return Graphemes::split(QStringView(title).sliced(start, end - start)).first().toString().toUpper();
+}
+
+QString Fmt::segmented(const QString &description)
+{
+    const QString text = HTMLStripper::toPlainText(description);
+    if (text.contains(QLatin1String("\n\n")))
+        return text;
+    const QStringList sentences = sentencesOf(text);
+    if (sentences.size() <= 3)
+        return text;
+
+    QStringList paragraphs;
+    QStringList paragraph;
+    qsizetype length = 0;
+    for (const QString &sentence : sentences) {
+        paragraph << sentence;
+        length += Graphemes::count(sentence);
+        if (paragraph.size() == 3 || length >= 180) {
+            paragraphs << paragraph.join(u' ');
+            paragraph.clear();
+            length = 0;
+        }
+    }
+    if (!paragraph.isEmpty())
+        paragraphs << paragraph.join(u' ');
+    return paragraphs.join(QLatin1String("\n\n"));
+}
+
+QColor Fmt::color(const QString &hex)
+{
+    QString digits = hex.toUpper();
+    if (digits.startsWith(u'#'))
+        digits.remove(0, 1);
+    const QList<QStringView> characters = Graphemes::split(digits);
+    if (characters.size() == 3) {
+        QString doubled;
+        for (QStringView character : characters)
+            doubled += character.toString() + character.toString();
+        digits = doubled;
+    }
+
+    // Read like a hexadecimal scanner: skip leading white space, accept 0X, stop at the first non-digit,
+    // saturate when the number does not fit in 64 bits.
+    QStringView rest(digits);
+    while (!rest.isEmpty() && rest.front().isSpace())
+        rest = rest.sliced(1);
+    if (rest.size() > 2 && rest.startsWith(u"0X") && hexDigit(rest.at(2)) >= 0)
+        rest = rest.sliced(2);
+    quint64 value = 0;
+    for (QChar c : rest) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            break;
+        if (value > std::numeric_limits<quint64>::max() >> 4) {
+            value = std::numeric_limits<quint64>::max();
+            break;
+        }
+        value = value << 4 | quint64(digit);
+    }
+    return QColor::fromRgb(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff));
+}

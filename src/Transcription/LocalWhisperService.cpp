@@ -1,0 +1,310 @@
+#include "Transcription/LocalWhisperService.h"
+
+#include "Transcription/PocketSphinxBackend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr double kSampleRate = 16000;
+
+QString modelsDirectory(QString *error)
+{
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                             .filePath(QStringLiteral("Tuvo/Orvane"));
+    if (!QDir().mkpath(path)) {
+        if (error)
+            *error = QStringLiteral("Couldn't create the models folder ") + path;
+        return {};
+    }
+    return path;
+}
+
+bool isFolderComplete(const QString &folder)
+{
+    for (const char *entry : { "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc", "MelSpectrogram.mlmodelc" })
+        if (!QFileInfo(QDir(folder).filePath(QLatin1String(entry))).isDir())
+            return false;
+    return true;
+}
+
+// The highest position reached in one run, so its progress never goes down.
+struct ProgressBox
+{
+    std::mutex lock;
+    double value = 0;
+};
+
+} // namespace
+
+LocalWhisperService::LocalWhisperService(std::shared_ptr<SpeechEngineBackend> backend, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend)), m_freeSpace([](const QString &folder) -> std::optional<qint64> {
+          const QStorageInfo volume(folder);
+          if (!volume.isValid())
+              return std::nullopt;
+          return std::max<qint64>(volume.bytesAvailable(), 0);
+      })
+{
+    m_thread.setMaxThreadCount(1);
+    m_thread.setExpiryTimeout(-1);
+}
+
+LocalWhisperService::~LocalWhisperService()
+{
+    m_thread.waitForDone();
+}
+
+LocalWhisperService &LocalWhisperService::shared()
+{
+    static auto *service = new LocalWhisperService(std::make_shared<PocketSphinxBackend>(), qApp);
+    return *service;
+}
+
+LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
+    return &shared();
+}
+
+bool LocalWhisperService::isModelIdCached(const QString &modelId) const
+{
+    const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
+    return model && isModelCached(*model);
+}
+
+QString LocalWhisperService::cachedModelFolder(LocalWhisperModel model)
+{
+    const QString root = modelsDirectory(nullptr);
+    if (root.isNull())
+        return {};
+    const QString id = LocalWhisperModels::id(model);
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName() == id && isFolderComplete(path))
+            return path;
+    }
+    return {};
+}
+
+bool LocalWhisperService::isModelCached(LocalWhisperModel model)
+{
+    return !cachedModelFolder(model).isNull();
+}
+
+qint64 LocalWhisperService::requiredBytes(LocalWhisperModel model)
+{
+    switch (model) {
+    case LocalWhisperModel::Fast:
+        return 780'140'544;
+    case LocalWhisperModel::Balanced:
+        return 1'330'642'944;
+    case LocalWhisperModel::Highest:
+        break;
+    }
+    return 2'134'900'736;
+}
+
+int LocalWhisperService::workerCount(int processors)
+{
+    if (processors > 17)
+        return 8;
+    if (processors >= 4)
+        return processors / 2;
+    return 2;
+}
+
+std::optional<LocalWhisperError> LocalWhisperService::checkDiskSpace(LocalWhisperModel model) const
+{
+    if (isModelCached(model))
+        return std::nullopt;
+    QString reason;
+    const QString folder = modelsDirectory(&reason);
+    if (folder.isNull())
+        return LocalWhisperError::of(LocalWhisperError::FileSystem, reason);
+    const std::optional<qint64> available = m_freeSpace(folder);
+    if (!available)
+        return LocalWhisperError::of(
+            LocalWhisperError::FileSystem, QStringLiteral("Couldn't read the free space of ") + folder);
+    if (*available >= requiredBytes(model))
+        return std::nullopt;
+    LocalWhisperError e = LocalWhisperError::of(LocalWhisperError::InsufficientDiskSpace);
+    e.needed = requiredBytes(model);
+    e.available = *available;
+    return e;
+}
+
+void LocalWhisperService::transcribe(const Request &request, QObject *context, StageCallback onStage,
+    SegmentsCallback onSegment, Completion done, CancelTokenPtr cancel)
+{
+    const QPointer<QObject> guard(context);
+    // Everything goes back through this object, which lives on the main thread; `guard` is only read there.
+    auto post = [this, guard](std::function<void()> fn) {
+        QMetaObject::invokeMethod(
+            this,
+            [guard, fn = std::move(fn)] {
+                if (guard)
+                    fn();
+            },
+            Qt::QueuedConnection);
+    };
+    Report report = [post, onStage](const LocalWhisperStage &stage) {
+        if (onStage)
+            post([onStage, stage] { onStage(stage); });
+    };
+    SegmentsCallback segments;
+    if (onSegment)
+        segments
+            = [post, onSegment](const QList<StreamingSegment> &list) { post([onSegment, list] { onSegment(list); }); };
+    m_thread.start([=, this] {
+        WhisperResult result;
+        const std::optional<LocalWhisperError> error = run(request, report, segments, *cancel, &result);
+        post([done, result, error] { done(result, error); });
+    });
+}
+
+std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request, const Report &report,
+    const SegmentsCallback &segments, const CancelToken &cancel, WhisperResult *result)
+{
+    if (auto error = prepare(request.model, report, cancel))
+        return error;
+    if (!m_pipeline)
+        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline not loaded"));
+    report({ LocalWhisperStage::Transcribing, 0 });
+
+    // This run keeps the engine it prepared even if a later run loads another one.
+    const std::shared_ptr<SpeechEngine> engine = m_pipeline;
+    auto box = std::make_shared<ProgressBox>();
+    const double duration = request.audioDuration;
+    engine->setSegmentCallback([box, duration, report, segments](const QList<EngineSegment> &window) {
+        if (duration > 0 && !window.isEmpty()) {
+            const int seek = std::max_element(window.begin(), window.end(), [](auto &a, auto &b) {
+                return a.seek < b.seek;
+            })->seek;
+            double reached;
+            {
+                std::lock_guard lock(box->lock);
+                box->value = std::max(box->value, seek / kSampleRate);
+                reached = box->value;
+            }
+            double fraction = std::min(reached / duration, 1.0);
+            if (!(fraction >= 0))
+                fraction = 0;
+            report({ LocalWhisperStage::Transcribing, fraction });
+        }
+        if (!segments)
+            return;
+        QList<StreamingSegment> live;
+        for (const EngineSegment &segment : window) {
+            const QString text = segment.text.trimmed();
+            if (!text.isEmpty())
+                live.append({ segment.seek, segment.start, segment.seek / kSampleRate + segment.start, text });
+        }
+        if (!live.isEmpty())
+            segments(live);
+    });
+    engine->setStateCallback([report](SpeechEngine::State state) {
+        if (state == SpeechEngine::State::Transcribing)
+            report({ LocalWhisperStage::Transcribing, 0 });
+    });
+
+    DecodingOptions options;
+    options.language = request.language;
+    options.detectLanguage = request.language.isNull();
+    options.concurrentWorkerCount
+        = request.workers > 0 ? request.workers : workerCount(int(std::thread::hardware_concurrency()));
+    EngineFailure failure;
+    const std::optional<QList<EngineResult>> results = engine->transcribe(request.audioPath, options, cancel, &failure);
+    if (!results)
+        return failure.cancelled ? LocalWhisperError::of(LocalWhisperError::Cancelled)
+                                 : LocalWhisperError::of(LocalWhisperError::TranscribeFailed, failure.description);
+
+    QList<WhisperLine> lines;
+    for (const EngineResult &r : *results) {
+        result->text += r.text;
+        for (const EngineSegment &segment : r.segments)
+            lines.append({ std::floor(segment.start), segment.text.trimmed(), QString() });
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](auto &a, auto &b) { return a.t < b.t; });
+    for (const WhisperLine &line : lines)
+        if (result->lines.isEmpty() || result->lines.last().text != line.text)
+            result->lines.append(line);
+    if (!results->isEmpty())
+        result->language = results->first().language;
+    return std::nullopt;
+}
+
+std::optional<LocalWhisperError> LocalWhisperService::prepare(
+    LocalWhisperModel model, const Report &report, const CancelToken &cancel)
+{
+    if (m_loadedModel == model && m_pipeline)
+        return std::nullopt;
+    report({ LocalWhisperStage::Checking, 0 });
+    if (auto error = checkDiskSpace(model))
+        return error;
+    QString reason;
+    const QString modelsDir = modelsDirectory(&reason);
+    if (modelsDir.isNull())
+        return LocalWhisperError::of(LocalWhisperError::FileSystem, reason);
+    std::optional<LocalWhisperError> error;
+    QString folder = ensureDownloaded(model, modelsDir, report, cancel, &error);
+    if (error)
+        return error;
+    for (int attempt = 0;; ++attempt) {
+        report({ LocalWhisperStage::LoadingModel, 0 });
+        EngineConfig config;
+        config.modelId = LocalWhisperModels::id(model);
+        config.modelsFolder = modelsDir;
+        config.modelFolder = folder;
+        if (auto engine = m_backend->createEngine(config, &reason)) {
+            m_pipeline = std::move(engine);
+            m_loadedModel = model;
+            return std::nullopt;
+        }
+        if (attempt == 1)
+            return LocalWhisperError::of(
+                LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline init: ") + reason);
+        // A model that does not load is taken as damaged: fetch it once more from scratch.
+        QDir(folder).removeRecursively();
+        folder = ensureDownloaded(model, modelsDir, report, cancel, &error);
+        if (error)
+            return error;
+    }
+}
+
+QString LocalWhisperService::ensureDownloaded(LocalWhisperModel model, const QString &modelsDir, const Report &report,
+    const CancelToken &cancel, std::optional<LocalWhisperError> *error)
+{
+    const QString cached = cachedModelFolder(model);
+    if (!cached.isNull())
+        return cached;
+    report({ LocalWhisperStage::DownloadingModel, 0 });
+    QString reason;
+    const QString folder = m_backend->downloadModel(
+        LocalWhisperModels::id(model), modelsDir,
+        [report](double fraction) {
+            report({ LocalWhisperStage::DownloadingModel, fraction });
+        },
+        cancel, &reason);
+    if (folder.isNull()) {
+        *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed, reason);
+        return {};
+    }
+    if (!isFolderComplete(folder)) {
+        QDir(folder).removeRecursively();
+        *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed,
+            QStringLiteral("Download finished but is missing required model files. Try again."));
+        return {};
+    }
+    return folder;
+}

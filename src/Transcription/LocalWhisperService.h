@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Platform/CancelToken.h"
+#include "Transcription/LocalWhisperError.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/LocalWhisperStage.h"
+#include "Transcription/SpeechEngineBackend.h"
+#include "Transcription/StreamingSegment.h"
+#include "Transcription/WhisperResult.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The on-device engine: keeps one loaded recogniser for the process, fetches models into "Tuvo/Orvane",
+// and runs transcriptions one after another on its own thread, so two overlapping runs never share the
+// recogniser's callbacks. Every report reaches the caller on the main thread.
+class LocalWhisperService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    struct Request
+    {
+        QString audioPath;
+        LocalWhisperModel model = LocalWhisperModel::Balanced;
+        QString language; // null: detect
+        double audioDuration = 0; // seconds, for progress only
+        int workers = 0; // 0: from the number of processors
+    };
+    using StageCallback = std::function<void(const LocalWhisperStage &)>;
+    using SegmentsCallback = std::function<void(const QList<StreamingSegment> &)>;
+    using Completion = std::function<void(const WhisperResult &, const std::optional<LocalWhisperError> &)>;
+    using FreeSpaceProbe = std::function<std::optional<qint64>(const QString &folder)>;
+
+    // Must be created on the main thread.
+    explicit LocalWhisperService(std::shared_ptr<SpeechEngineBackend> backend, QObject *parent = nullptr);
+    ~LocalWhisperService() override;
+
+    // The process's instance, on the pocketsphinx backend.
+    static LocalWhisperService &shared();
+
+    static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
+
+    static bool isModelCached(LocalWhisperModel model);
+    // For the screens: whether the model with this id is downloaded and complete.
+    Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
+    static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete
+    static qint64 requiredBytes(LocalWhisperModel model);
+    static int workerCount(int processors);
+
+    std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;
+    // Free bytes of a folder's volume; nullopt when the volume cannot be asked.
+    void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
+
+    // `onSegment` may be empty. Callbacks run on the main thread while `context` lives; `done` once.
+    void transcribe(const Request &request, QObject *context, StageCallback onStage, SegmentsCallback onSegment,
+        Completion done, CancelTokenPtr cancel = CancelToken::make());
+
+private:
+    using Report = std::function<void(const LocalWhisperStage &)>;
+    std::optional<LocalWhisperError> run(const Request &request, const Report &report, const SegmentsCallback &segments,
+        const CancelToken &cancel, WhisperResult *result);
+    std::optional<LocalWhisperError> prepare(LocalWhisperModel model, const Report &report, const CancelToken &cancel);
+    QString ensureDownloaded(LocalWhisperModel model, const QString &modelsDir, const Report &report,
+        const CancelToken &cancel, std::optional<LocalWhisperError> *error);
+
+    std::shared_ptr<SpeechEngineBackend> m_backend;
+    FreeSpaceProbe m_freeSpace;
+    // Touched only on the service's thread.
+    std::shared_ptr<SpeechEngine> m_pipeline;
+    std::optional<LocalWhisperModel> m_loadedModel;
+    QThreadPool m_thread;
+};

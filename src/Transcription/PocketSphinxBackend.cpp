@@ -1,0 +1,226 @@
+#include "Transcription/PocketSphinxBackend.h"
+
+#include "Platform/Hosts.h"
+#include "Platform/Network.h"
+#include "Transcription/FileTransfer.h"
+#include "Transcription/PocketSphinxEngine.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <future>
+
+namespace {
+
+const QString kFront = QStringLiteral("MelSpectrogram.mlmodelc");
+const QString kAcoustic = QStringLiteral("AudioEncoder.mlmodelc");
+const QString kLanguage = QStringLiteral("TextDecoder.mlmodelc");
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QString firstFile(const QString &folder, const QStringList &patterns, bool recursive = false)
+{
+    QDirIterator it(
+        folder, patterns, QDir::Files, recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    QStringList found;
+    while (it.hasNext())
+        found.append(it.next());
+    found.sort();
+    for (const QString &path : found)
+        if (!QFileInfo(path).fileName().contains(QLatin1String("phone"))) // the phonetic model is not for words
+            return path;
+    return {};
+}
+
+// One file fetched through the main thread's network session while this worker thread waits for it.
+bool fetchFile(const QUrl &url, const QString &destination, const std::function<void(qint64)> &onBytes,
+    const CancelToken &cancel, QString *error)
+{
+    std::promise<std::optional<AudioJobError>> done;
+    auto slot = std::make_shared<QPointer<FileTransfer>>();
+    QMetaObject::invokeMethod(qApp, [&, slot] {
+        *slot = FileTransfer::start(
+            Network::shared(), url, destination, [&onBytes](qint64 written, qint64) { onBytes(written); },
+            [&done](const std::optional<AudioJobError> &e) { done.set_value(e); });
+    });
+    cancel.onCancel([slot] {
+        QMetaObject::invokeMethod(qApp, [slot] {
+            if (*slot)
+                (*slot)->cancel();
+        });
+    });
+    const std::optional<AudioJobError> result = done.get_future().get();
+    if (!result)
+        return true;
+    const QString reason = result->kind == AudioJobError::BadStatus
+        ? QStringLiteral("the hub answered %1 for %2").arg(result->httpStatus).arg(url.path())
+        : result->description();
+    return fail(error, reason);
+}
+
+bool safeRelativePath(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2 || !(QStringList { kFront, kAcoustic, kLanguage }.contains(parts.first())))
+        return false;
+    return std::none_of(parts.begin(), parts.end(),
+        [](const QString &p) { return p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."); });
+}
+
+} // namespace
+
+QString PocketSphinxBackend::downloadModel(const QString &modelId, const QString &modelsFolder,
+    const Progress &progress, const CancelToken &cancel, QString *error)
+{
+    const QUrl hub = Hosts::current().modelHub;
+    const QString target = QDir(modelsFolder).filePath(modelId);
+    const QString staging = target + QStringLiteral(".partial");
+    QDir(staging).removeRecursively();
+    const bool fetched = hub.isLocalFile() ? copyPackage(hub.toLocalFile(), staging, progress, cancel, error)
+        : (hub.scheme() == QLatin1String("http") || hub.scheme() == QLatin1String("https"))
+        ? fetchManifest(hub, staging, progress, cancel, error)
+        : fail(error, QStringLiteral("The model hub must be an http(s) address or a folder."));
+    if (!fetched) {
+        QDir(staging).removeRecursively();
+        return {};
+    }
+    QDir(target).removeRecursively();
+    if (!QDir().rename(staging, target)) {
+        QDir(staging).removeRecursively();
+        fail(error, QStringLiteral("Couldn't move the model into ") + target);
+        return {};
+    }
+    return target;
+}
+
+bool PocketSphinxBackend::copyPackage(const QString &hubFolder, const QString &staging, const Progress &progress,
+    const CancelToken &cancel, QString *error)
+{
+    const QString mdef = firstFile(hubFolder, { QStringLiteral("mdef") }, true);
+    const QString lm
+        = firstFile(hubFolder, { QStringLiteral("*.lm.bin"), QStringLiteral("*.lm"), QStringLiteral("*.DMP") });
+    const QString dict = firstFile(hubFolder, { QStringLiteral("*.dict") });
+    if (mdef.isNull() || lm.isNull() || dict.isNull())
+        return fail(error, QStringLiteral("No speech model package in ") + hubFolder);
+    const QDir acoustic = QFileInfo(mdef).absoluteDir();
+    const QString featParams = acoustic.filePath(QStringLiteral("feat.params"));
+    if (!QFile::exists(featParams))
+        return fail(error, QStringLiteral("The speech model package lacks its feature parameters."));
+
+    QList<QPair<QString, QString>> copies; // source, path in the model folder
+    for (const QString &name : acoustic.entryList(QDir::Files))
+        if (name != QLatin1String("feat.params") && name != QLatin1String("README"))
+            copies.append({ acoustic.filePath(name), kAcoustic + QLatin1Char('/') + name });
+    copies.append({ featParams, kFront + QStringLiteral("/feat.params") });
+    copies.append({ lm, kLanguage + QStringLiteral("/") + QFileInfo(lm).fileName() });
+    copies.append({ dict, kLanguage + QStringLiteral("/") + QFileInfo(dict).fileName() });
+
+    qint64 total = 0, done = 0;
+    for (const auto &copy : copies)
+        total += QFileInfo(copy.first).size();
+    for (const auto &[source, relative] : copies) {
+        const QString destination = QDir(staging).filePath(relative);
+        QDir().mkpath(QFileInfo(destination).absolutePath());
+        QFile in(source), out(destination);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return fail(error, QStringLiteral("Couldn't copy ") + source);
+        for (QByteArray block; !(block = in.read(1 << 20)).isEmpty();) {
+            if (cancel.isCancelled())
+                return fail(error, QStringLiteral("Cancelled"));
+            if (out.write(block) != block.size())
+                return fail(error, out.errorString());
+            done += block.size();
+            if (progress && total > 0)
+                progress(double(done) / double(total));
+        }
+    }
+    return true;
+}
+
+bool PocketSphinxBackend::fetchManifest(
+    const QUrl &base, const QString &staging, const Progress &progress, const CancelToken &cancel, QString *error)
+{
+    const QString modelId = QFileInfo(staging).completeBaseName();
+    auto address = [&](const QString &relative) {
+        QUrl url = base;
+        QString path = url.path();
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        url.setPath(path + modelId + QLatin1Char('/') + relative);
+        return url;
+    };
+    const QString manifestPath = QDir(staging).filePath(QStringLiteral("manifest.json"));
+    if (!fetchFile(
+            address(QStringLiteral("manifest.json")), manifestPath, [](qint64) {}, cancel, error))
+        return false;
+    QFile manifestFile(manifestPath);
+    manifestFile.open(QIODevice::ReadOnly);
+    const QJsonArray files
+        = QJsonDocument::fromJson(manifestFile.readAll()).object().value(QLatin1String("files")).toArray();
+    manifestFile.close();
+    QFile::remove(manifestPath);
+    if (files.isEmpty())
+        return fail(error, QStringLiteral("The model hub's manifest lists no files."));
+
+    qint64 total = 0, done = 0;
+    for (const QJsonValue &file : files)
+        total += qint64(file.toObject().value(QLatin1String("size")).toDouble());
+    for (const QJsonValue &value : files) {
+        const QJsonObject file = value.toObject();
+        const QString path = file.value(QLatin1String("path")).toString();
+        const qint64 size = qint64(file.value(QLatin1String("size")).toDouble(-1));
+        const QByteArray sha = file.value(QLatin1String("sha256")).toString().toLatin1().toLower();
+        // The manifest comes from outside: its paths must stay inside the model folder.
+        if (!safeRelativePath(path))
+            return fail(error, QStringLiteral("The model hub's manifest names an unsafe path."));
+        const QString destination = QDir(staging).filePath(path);
+        const qint64 before = done;
+        if (!fetchFile(
+                address(path), destination,
+                [&](qint64 written) {
+                    if (progress && total > 0)
+                        progress(std::min(1.0, double(before + written) / double(total)));
+                },
+                cancel, error))
+            return false;
+        QFile check(destination);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!check.open(QIODevice::ReadOnly) || !hash.addData(&check) || check.size() != size
+            || hash.result().toHex() != sha)
+            return fail(error, QStringLiteral("The model file ") + path + QStringLiteral(" failed its checksum."));
+        done += size;
+    }
+    return true;
+}
+
+std::shared_ptr<SpeechEngine> PocketSphinxBackend::createEngine(const EngineConfig &config, QString *error)
+{
+    const QDir folder(config.modelFolder);
+    PocketSphinxEngine::Files files;
+    files.acousticModel = folder.filePath(kAcoustic);
+    files.featureParams = folder.filePath(kFront + QStringLiteral("/feat.params"));
+    const QString language = folder.filePath(kLanguage);
+    files.languageModel
+        = firstFile(language, { QStringLiteral("*.lm.bin"), QStringLiteral("*.lm"), QStringLiteral("*.DMP") });
+    files.dictionary = firstFile(language, { QStringLiteral("*.dict") });
+    if (!QFile::exists(files.featureParams)
+        || !QFile::exists(QDir(files.acousticModel).filePath(QStringLiteral("mdef"))) || files.languageModel.isNull()
+        || files.dictionary.isNull()) {
+        fail(error, QStringLiteral("The model folder ") + config.modelFolder + QStringLiteral(" is incomplete."));
+        return nullptr;
+    }
+    return PocketSphinxEngine::create(files, PocketSphinxEngine::searchFor(config.modelId), error);
+}
