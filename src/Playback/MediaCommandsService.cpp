@@ -1,5 +1,6 @@
 #include "Playback/MediaCommandsService.h"
 
+#include "Platform/Logging.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MprisPlayerAdaptor.h"
 #include "Playback/MprisRootAdaptor.h"
@@ -10,7 +11,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <cstdio>
 
 namespace {
 
@@ -25,7 +25,7 @@ void sayOnce(const char *message)
     if (said)
         return;
     said = true;
-    std::fprintf(stderr, "Tuvo: %s\n", message);
+    qCWarning(lcPlayback, "%s", message);
 }
 
 } // namespace
@@ -117,6 +117,11 @@ template<typename Action> void MediaCommandsService::later(Action action)
                 action(player.data());
         },
         Qt::QueuedConnection);
+}
+
+void MediaCommandsService::raise()
+{
+    QMetaObject::invokeMethod(this, &MediaCommandsService::raiseRequested, Qt::QueuedConnection);
 }
 
 void MediaCommandsService::play()
