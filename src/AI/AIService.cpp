@@ -5,6 +5,7 @@
 #include "AI/AIProviderWire.h"
 #include "Text/Blanks.h"
 #include "Text/Graphemes.h"
+#include "Text/ProviderKey.h"
 #include "Text/Seconds.h"
 
 #include <QCoreApplication>
@@ -31,19 +32,6 @@ constexpr qsizetype kMentionsSent = 6;
 template<class T> QFuture<AIResult<T>> ready(AIResult<T> result)
 {
     return QtFuture::makeReadyFuture(std::move(result));
-}
-
-// A header cannot carry a line break or other control character; a pasted key that holds one is refused
-// instead of being sent in a broken or split header.
-bool hasControlCharacter(QStringView text)
-{
-    for (QChar c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return true;
-    }
-    return false;
 }
 
 QString utf8OrEmpty(const QByteArray &body)
@@ -295,7 +283,7 @@ QFuture<AIResult<QString>> AIService::call(
     const QString key = trimmedBlanks(config.apiKey);
     if (key.isEmpty())
         return ready<QString>(AIError::missingKey(provider));
-    if (hasControlCharacter(key))
+    if (ProviderKey::hasControlCharacter(key))
         return ready<QString>(AIError::invalidKey(provider));
     const QString model = trimmedBlanks(config.model);
     if (model.isEmpty())
