@@ -1,6 +1,6 @@
-#include "LoopbackServer.h"
 #include "Artwork/CachedImage.h"
 #include "Artwork/ImageMemoryCache.h"
+#include "LoopbackServer.h"
 #include "TempDataDirs.h"
 
 #include <QBuffer>
@@ -104,8 +104,7 @@ private slots:
         QTest::newRow("tiny bitmap costs its pixels") << encoded(filled(10, 10), "png") << QSize(10, 10) << qint64(400);
         QTest::newRow("drawing of 10 x 10 points is decoded whole")
             << drawing(10, 10) << QSize(10, 10) << qint64(16'384);
-        QTest::newRow("large drawing keeps its own size")
-            << drawing(600, 300) << QSize(600, 300) << qint64(720'000);
+        QTest::newRow("large drawing keeps its own size") << drawing(600, 300) << QSize(600, 300) << qint64(720'000);
         QTest::newRow("error page") << QByteArray("<html>Not Found</html>") << QSize() << qint64(0);
         QTest::newRow("cut-off png") << encoded(filled(100, 100), "png").left(40) << QSize() << qint64(0);
     }

@@ -137,6 +137,24 @@ private slots:
         QVERIFY(run.onDisk(url));
     }
 
+    void serverErrorIsPassedOnInsteadOfTheKeptCopy()
+    {
+        // Without caching headers the kept copy is asked for again each time.
+        m_server->route(QStringLiteral("/feed.xml"), [answered = std::make_shared<int>(0)](const RecordedRequest &) {
+            return (*answered)++ == 0 ? ScriptedReply::text("<rss/>") : ScriptedReply::text("down", "text/plain", 503);
+        });
+        const QUrl url = m_server->url(QStringLiteral("/feed.xml"));
+        Run run(m_folder->path());
+        QCOMPARE(run.get(url).body, "<rss/>");
+        QNetworkReply *reply = run.manager.get(QNetworkRequest(url));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+        QCOMPARE(reply->readAll(), "down");
+        QVERIFY(!reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool());
+        delete reply;
+    }
+
     void forbiddenResponsesAreNotKept_data()
     {
         QTest::addColumn<Headers>("first");

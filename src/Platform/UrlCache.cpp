@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <algorithm>
 
 // A response on its way in: the network layer writes its body here, then hands it to insert(). A
 // transfer that fails after its headers is never handed back, and the network layer may still write to
@@ -43,6 +44,7 @@ UrlCache::~UrlCache() = default;
 
 void UrlCache::install(QNetworkAccessManager *manager)
 {
+    m_manager = manager;
     manager->setCache(this);
     connect(manager, &QNetworkAccessManager::finished, this, &UrlCache::onFinished);
 }
@@ -82,6 +84,8 @@ void UrlCache::updateMetaData(const QNetworkCacheMetaData &metaData)
 
 QIODevice *UrlCache::data(const QUrl &url)
 {
+    if (answeringServerError(url))
+        return nullptr;
     QByteArray body;
     if (const Entry *entry = touch(url)) {
         body = entry->body;
@@ -196,6 +200,19 @@ void UrlCache::abandon(const QUrl &url)
     for (const auto &entry : m_pending)
         if (entry.second->metaData.url() == url)
             entry.second->abandon();
+}
+
+bool UrlCache::answeringServerError(const QUrl &url) const
+{
+    // Qt answers a 5xx status with the kept copy, stale or not, and puts the error page in front of its
+    // body. The client is told the server's answer instead, as a shared cache does.
+    if (!m_manager)
+        return false;
+    const auto replies = m_manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(replies.cbegin(), replies.cend(), [&url](const QNetworkReply *reply) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return !reply->isFinished() && reply->url() == url && status >= 500 && status < 600;
+    });
 }
 
 void UrlCache::onFinished(QNetworkReply *reply)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QNetworkCacheMetaData>
+#include <QPointer>
 #include <QUrl>
 #include <list>
 #include <memory>
@@ -61,8 +62,10 @@ private:
     bool dropFromMemory(const QUrl &url);
     bool forget(const QUrl &url);
     void abandon(const QUrl &url);
+    bool answeringServerError(const QUrl &url) const;
     void onFinished(QNetworkReply *reply);
 
+    QPointer<QNetworkAccessManager> m_manager;
     QNetworkDiskCache *m_disk;
     const qint64 m_memoryLimit;
     qint64 m_memoryBytes = 0;
