@@ -9,7 +9,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
 
     TuvoApp tuvo;
-    if (!tuvo.start())
+    if (!tuvo.start()) {
+        // The reason is on standard error; started from the desktop, a user sees it only in a window.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != u"offscreen" && platform != u"minimal" && tuvo.showStartFailure())
+            app.exec();
         return 1;
+    }
     return app.exec();
 }
