@@ -1,10 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Tuvo
 
 Item {
     width: 260
-    height: 200
+    height: 400
 
     FakeStore { id: store }
     FakeTaskCenter { id: tasks }
@@ -27,6 +28,22 @@ Item {
         center: TaskCenter
     }
 
+    // As the sidebar places it: the list above takes what the pill leaves, the footer stays put.
+    ColumnLayout {
+        id: column
+        y: 200
+        width: 224
+        height: 200
+        spacing: 0
+        Item { Layout.fillWidth: true; Layout.fillHeight: true }
+        TaskPill {
+            id: placedPill
+            Layout.fillWidth: true
+            env: env
+        }
+        Item { Layout.fillWidth: true; implicitHeight: 30 }
+    }
+
     TestCase {
         name: "TaskPill"
         when: windowShown
@@ -47,14 +64,44 @@ Item {
             store.calls = [];
             tasks.cancelled = [];
             tasks.current = null;
+            tryCompare(pill, "visible", false);
         }
 
         function test_noTaskTakesNoRoom() {
-            verify(!pill.visible);
             compare(pill.implicitHeight, 0);
             tasks.current = task("running");
             verify(pill.visible);
-            verify(pill.implicitHeight > 0);
+            tryVerify(() => pill.implicitHeight > 0);
+        }
+
+        function test_comesFromAndGoesToTheBottomEdge() {
+            const card = findChild(placedPill, "taskCard");
+            const cardTop = () => card.mapToItem(column, 0, 0).y;
+            const restTop = () => column.height - 30 - card.height - 8;
+
+            tasks.current = task("running");
+            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
+            verify(cardTop() > restTop() + 1);
+            tryCompare(card, "opacity", 1);
+            compare(cardTop(), restTop());
+
+            // Going, it still shows its task, fading and sinking, and takes clicks no more.
+            tasks.current = null;
+            verify(placedPill.visible);
+            verify(!card.enabled);
+            compare(placedPill.task.title, "Transcribing");
+            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
+            verify(cardTop() > restTop() + 1);
+            tryCompare(placedPill, "visible", false);
+            compare(placedPill.implicitHeight, 0);
+        }
+
+        function test_anotherTaskTakesThePlaceWithoutGoing() {
+            tasks.current = task("running");
+            tryCompare(findChild(pill, "taskCard"), "opacity", 1);
+            tasks.current = task("pending", { id: "t2", title: "Waiting" });
+            compare(findChild(pill, "taskCard").opacity, 1);
+            compare(pill.task.title, "Waiting");
         }
 
         function test_symbols_data() {
@@ -86,7 +133,7 @@ Item {
             tasks.current = task("running");
             mouseClick(findChild(pill, "cancelButton"));
             compare(tasks.cancelled, ["t1"]);
-            verify(!pill.visible);
+            tryCompare(pill, "visible", false);
             compare(store.calls, []);
         }
 
