@@ -14,6 +14,8 @@ QtObject {
     property color brandAccent: Tokens.brandOrange
     property string appLanguage: "auto"
     property var locale: Qt.locale()
+    // The queued episodes' ids, each mapped to true: `env.queueIDs[episode.id] === true`.
+    property var queueIDs: ({})
 
     // An interface text in the current language (English when no translation exists).
     function tr(text) {

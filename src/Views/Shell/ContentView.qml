@@ -51,12 +51,22 @@ Item {
     ShowsModel {
         id: showsModel
         context: root.modelContext
-        onModelReset: {
+        function collect() {
             const list = [];
             for (let i = 0; i < count; ++i)
                 list.push(get(i));
             root.shows = list;
         }
+        onModelReset: collect()
+        onRowsInserted: collect()
+        onRowsRemoved: collect()
+        onRowsMoved: collect()
+    }
+
+    // The queued episodes' ids as a set, for rows to look themselves up in constant time.
+    QueueModel {
+        id: queueModel
+        context: root.modelContext
     }
 
     onAppLanguageChanged: L10n.setLanguageFromSetting(appLanguage)
@@ -72,6 +82,12 @@ Item {
         brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
         appLanguage: root.appLanguage
         locale: L10n.locale
+        queueIDs: {
+            const ids = {};
+            for (const id of queueModel.episodeIds)
+                ids[id] = true;
+            return ids;
+        }
     }
 
     function showPage(transition) {
@@ -224,6 +240,15 @@ Item {
                 }
             }
         }
+    }
+
+    StoreDamageNotice {
+        objectName: "storeDamageNotice"
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 48, 640)
+        message: root.modelContext ? root.modelContext.damage : ""
     }
 
     UpdateChip {
