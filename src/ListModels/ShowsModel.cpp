@@ -21,7 +21,6 @@ std::optional<Fetch> ShowsModel::query() const
         return Fetch { {}, {}, QStringLiteral("addedAt DESC") };
     // The (show, pubDate) index answers the latest date of each show without reading its episodes.
     return Fetch { {}, {},
-        QStringLiteral(
-            "COALESCE((SELECT MAX(\"pubDate\") FROM \"Episode\" WHERE \"Episode\".\"show\" = \"Show\".pk), "
-            "\"Show\".\"addedAt\") DESC NULLS LAST, \"Show\".\"addedAt\" DESC NULLS LAST, \"Show\".pk") };
+        QStringLiteral("COALESCE((SELECT MAX(\"pubDate\") FROM \"Episode\" WHERE \"Episode\".\"show\" = \"Show\".pk), "
+                       "\"Show\".\"addedAt\") DESC NULLS LAST, \"Show\".\"addedAt\" DESC NULLS LAST, \"Show\".pk") };
 }

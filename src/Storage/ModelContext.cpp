@@ -393,9 +393,11 @@ bool ModelContext::save(QString *error)
         return false;
     }
     m_inTransaction = false;
-    for (Record *record : std::exchange(m_removed, {}))
-        record->deleteLater();
+    const QList<Record *> removed = std::exchange(m_removed, {});
     Q_EMIT saved();
+    // After the lists have let go of them, so the views' rows go before the records they show.
+    for (Record *record : removed)
+        record->deleteLater();
     return ok;
 }
 
