@@ -1,6 +1,7 @@
 // The library at scale: 200 shows, 40,000 episodes and 2,000,000 transcript lines. Measures opening the
 // store, one show's episodes newest first, and a transcript search with a limit of 50, with peak memory.
 // The library file is generated once (about a minute) and kept under the build folder.
+#include "ListModels/TranscriptSearchModel.h"
 #include "Models/Episode.h"
 #include "Models/TranscriptLineModel.h"
 #include "Storage/ModelContext.h"
@@ -62,13 +63,19 @@ void generateLibrary(const QString &path)
     TextFold::registerSqlFunction(db);
     check(sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt *show, *episode, *line;
-    check(sqlite3_prepare_v2(db, "INSERT INTO Show (id, title, host, feedUrl, artworkUrl, addedAt, autoQueue) "
-                                 "VALUES (?, ?, 'Host', ?, '', ?, 'off')", -1, &show, nullptr), db);
-    check(sqlite3_prepare_v2(db, "INSERT INTO Episode (id, guid, title, pubDate, duration, audioUrl, played, position, "
-                                 "downloaded, transcribed, show) VALUES (?, ?, ?, ?, 3600, '', 0, 0, 0, 1, ?)",
-                             -1, &episode, nullptr), db);
+    check(sqlite3_prepare_v2(db,
+              "INSERT INTO Show (id, title, host, feedUrl, artworkUrl, addedAt, autoQueue) "
+              "VALUES (?, ?, 'Host', ?, '', ?, 'off')",
+              -1, &show, nullptr),
+        db);
+    check(sqlite3_prepare_v2(db,
+              "INSERT INTO Episode (id, guid, title, pubDate, duration, audioUrl, played, position, "
+              "downloaded, transcribed, show) VALUES (?, ?, ?, ?, 3600, '', 0, 0, 0, 1, ?)",
+              -1, &episode, nullptr),
+        db);
     check(sqlite3_prepare_v2(db, "INSERT INTO TranscriptLineModel (t, text, lineIndex, episode) VALUES (?, ?, ?, ?)",
-                             -1, &line, nullptr), db);
+              -1, &line, nullptr),
+        db);
 
     QRandomGenerator random(42);
     QList<QByteArray> vocabulary;
@@ -144,8 +151,8 @@ void BM_ShowEpisodesNewestFirst(benchmark::State &state)
         state.PauseTiming();
         auto ctx = ModelContext::open(libraryPath());
         state.ResumeTiming();
-        const auto episodes = ctx->fetch<Episode>({QStringLiteral("show = (SELECT pk FROM Show WHERE id = ?)"),
-                                                   {QStringLiteral("show_117")}, QStringLiteral("pubDate DESC")});
+        const auto episodes = ctx->fetch<Episode>({ QStringLiteral("show = (SELECT pk FROM Show WHERE id = ?)"),
+            { QStringLiteral("show_117") }, QStringLiteral("pubDate DESC") });
         if (episodes.size() != kEpisodesPerShow)
             state.SkipWithError("wrong episode count");
         state.PauseTiming();
@@ -160,7 +167,7 @@ void BM_TranscriptSearch(benchmark::State &state)
     auto ctx = ModelContext::open(libraryPath());
     const QString word = QString::fromLatin1(state.range(0) ? kRareWord : "dipit");
     for (auto _ : state) {
-        const auto lines = ctx->searchTranscriptLines(word, 50);
+        const auto lines = TranscriptSearchModel::search(ctx.get(), word, 50);
         if (lines.size() != 50)
             state.SkipWithError("wrong match count");
         benchmark::DoNotOptimize(lines.data());

@@ -6,6 +6,8 @@
 #include "Stores/AppStore.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -30,6 +32,19 @@ void reload(AppStoreFixture &f)
     QSignalSpy loaded(f.store.get(), &AppStore::settingsLoaded);
     f.store->attach(f.context.get());
     QVERIFY(loaded.wait(10000));
+}
+
+// Takes the settings table away behind the context's back, so its next read of the rows fails.
+void breakSettingsTable(const QString &storePath)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("breaker"));
+        db.setDatabaseName(storePath);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE AppSettingsRecord RENAME TO Elsewhere")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
 }
 
 } // namespace
@@ -71,6 +86,37 @@ private slots:
         f.store->saveSettings(f.store->settings());
         QCOMPARE(f.context->fetch<AppSettingsRecord>().size(), 24);
         QCOMPARE(row(f.context.get(), QStringLiteral("Accenthex"))->stringValue(), QStringLiteral("#000000"));
+    }
+
+    void failedReadOfTheRowsChangesNothing()
+    {
+        AppStoreFixture f(false);
+        addRow(f.context.get(), QStringLiteral("userName"), QStringLiteral("Ada"));
+        addRow(f.context.get(), QStringLiteral("playbackRate"), QString(), 1.5);
+        f.secrets.entries.insert(QStringLiteral("openaiKey"), QStringLiteral("sk-1"));
+
+        // A load waiting for the keyring when a later read fails still completes.
+        QSignalSpy loaded(f.store.get(), &AppStore::settingsLoaded);
+        f.store->attach(f.context.get());
+        breakSettingsTable(f.storePath);
+        f.store->loadSettings();
+        QVERIFY(loaded.wait(10000));
+        const AppSettings live = f.store->settings();
+        QCOMPARE(live.userName, QStringLiteral("Ada"));
+        QCOMPARE(live.openaiKey, QStringLiteral("sk-1"));
+        QCOMPARE(f.player->playbackRate(), 1.5);
+
+        f.player->setPlaybackRateValue(2.0); // the dock's own change since
+        QSignalSpy changed(f.store.get(), &AppStore::settingsChanged);
+        QSignalSpy saved(f.context.get(), &ModelContext::saved);
+        f.store->attach(f.context.get());
+        QVERIFY(!loaded.wait(200));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(f.store->settings(), live);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(f.player->playbackRate(), 2.0);
+        QVERIFY(f.store->toasts().isEmpty());
     }
 
     void migrations_data()

@@ -1,9 +1,10 @@
 #include "EpisodeFixture.h"
 #include "FakeClock.h"
 #include "LoopbackServer.h"
-#include "Transcription/AudioDownloader.h"
 #include "Stores/DownloadStore.h"
+#include "Stores/EpisodeJobs.h"
 #include "TempDataDirs.h"
+#include "Transcription/AudioDownloader.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -61,6 +62,30 @@ private slots:
         QCOMPARE(unknown.total, -1);
         QCOMPARE(unknown.lastProgressPct, 0);
         QVERIFY(!unknown.takeProgress(5000, -1, t.addSecs(10)));
+    }
+
+    void episodeJobsFollowOneEpisodesJob()
+    {
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/a.mp3"), slowAudio());
+        EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
+        DownloadStore store;
+        EpisodeJobs jobs;
+        jobs.setDownloads(&store);
+        QSignalSpy changed(&jobs, &EpisodeJobs::downloadChanged);
+        jobs.setEpisodeId(fx.episode->id());
+        QVERIFY(!jobs.download().isValid());
+        EpisodeJobs other;
+        other.setDownloads(&store);
+        other.setEpisodeId(QStringLiteral("another"));
+        QSignalSpy otherChanged(&other, &EpisodeJobs::downloadChanged);
+
+        store.startDownload(fx.episode, fx.ctx.get());
+        QVERIFY(jobs.download().value<DownloadJob>().running());
+        QTRY_VERIFY(!jobs.download().isValid()); // finished: the job is gone, the episode downloaded
+        QVERIFY(fx.episode->downloaded());
+        QVERIFY(changed.size() >= 3);
+        QCOMPARE(otherChanged.size(), 0);
     }
 
     void frozenClockStoresFirstAndLastReports()

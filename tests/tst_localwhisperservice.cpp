@@ -14,6 +14,7 @@ QString modelsRoot()
 struct Run
 {
     bool done = false;
+    int answers = 0;
     QList<LocalWhisperStage> stages;
     QList<QList<StreamingSegment>> live;
     WhisperResult result;
@@ -44,6 +45,7 @@ class TestLocalWhisperService : public QObject
             [&run](const QList<StreamingSegment> &s) { run.live.append(s); },
             [&run](const WhisperResult &r, const std::optional<LocalWhisperError> &e) {
                 run.done = true;
+                ++run.answers;
                 run.result = r;
                 run.error = e;
             },
@@ -96,22 +98,26 @@ private slots:
         QTest::addColumn<qint64>("available");
         QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("message");
-        QTest::newRow("500 MB") << qint64(524'288'000) << false << "Need 744.0 MB free; only 500.0 MB available.";
-        QTest::newRow("no figure") << qint64(0) << false << "Need 744.0 MB free; only \u2014 available.";
-        QTest::newRow("cached, disk full") << qint64(0) << true << QString();
+        QTest::addColumn<int>("downloads");
+        // The package is about 36 MiB, so a volume with a few hundred megabytes free is enough.
+        QTest::newRow("300 MB") << qint64(314'572'800) << false << QString() << 1;
+        QTest::newRow("50 MB") << qint64(52'428'800) << false << "Need 64.0 MB free; only 50.0 MB available." << 0;
+        QTest::newRow("no figure") << qint64(0) << false << "Need 64.0 MB free; only \u2014 available." << 0;
+        QTest::newRow("cached, disk full") << qint64(0) << true << QString() << 0;
     }
     void diskSpace()
     {
         QFETCH(qint64, available);
         QFETCH(bool, cached);
         QFETCH(QString, message);
+        QFETCH(int, downloads);
         m_service->setFreeSpaceProbe([available](const QString &) { return std::optional<qint64>(available); });
         if (cached)
             FakeSpeechBackend::makeModelFolder(modelsRoot() + QStringLiteral("/x/openai_whisper-small"));
         Run run;
         finish(run);
         QCOMPARE(run.error ? run.error->description() : QString(), message);
-        QCOMPARE(m_backend->downloads.load(), 0);
+        QCOMPARE(m_backend->downloads.load(), downloads);
     }
 
     void incompleteFolders()
@@ -237,6 +243,34 @@ private slots:
         cancel2->cancel();
         QTRY_VERIFY(downloading.done);
         QCOMPARE(downloading.error->description(), QStringLiteral("Model download failed: Cancelled"));
+    }
+
+    void aWaitingRunSaysSoAndEndsAtOnceWhenCancelled()
+    {
+        m_backend->engine->holdUntilCancelled = true;
+        auto holder = CancelToken::make();
+        Run running;
+        start(running, LocalWhisperModel::Fast, 100, QStringLiteral("/tmp/a.mp3"), holder);
+        QTRY_COMPARE(m_backend->engine->runs.load(), 1);
+
+        auto cancel = CancelToken::make();
+        Run waiting;
+        start(waiting, LocalWhisperModel::Fast, 100, QStringLiteral("/tmp/b.mp3"), cancel);
+        QTRY_COMPARE(waiting.stages, (QList<LocalWhisperStage> { { LocalWhisperStage::Waiting, 0 } }));
+        cancel->cancel();
+        QTRY_VERIFY(waiting.done);
+        QCOMPARE(waiting.error->kind, LocalWhisperError::Cancelled);
+        QVERIFY(!running.done);
+
+        // Its turn, once the first run ends, neither decodes nor answers again.
+        holder->cancel();
+        QTRY_VERIFY(running.done);
+        Run after;
+        m_backend->engine->holdUntilCancelled = false;
+        finish(after);
+        QCOMPARE(m_backend->engine->runs.load(), 2);
+        QCOMPARE(waiting.stages.size(), 1);
+        QCOMPARE(waiting.answers, 1);
     }
 
     void workerCount_data()

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+Q_DECLARE_METATYPE(ScriptedReply)
+
 namespace {
 
 QString fixturePath(const QString &name)
@@ -28,15 +30,26 @@ QByteArray readFixture(const QString &name)
     return file.readAll();
 }
 
-// Runs one fetch to its end and returns what it reported.
-FeedResult fetch(const QString &address)
+// Runs one fetch to its end and returns what it reported; `whileRunning` is called until it ends.
+FeedResult fetch(const QString &address, Clock &clock = *Clock::system(), const std::function<void()> &whileRunning = {})
 {
     QObject context;
     std::optional<FeedResult> result;
-    RSSService::fetchAndParse(address, &context, [&](const FeedResult &r) { result = r; });
+    RSSService::fetchAndParse(address, &context, [&](const FeedResult &r) { result = r; }, clock);
+    if (whileRunning)
+        (void)QTest::qWaitFor([&] {
+            whileRunning();
+            return result.has_value();
+        });
     if (!QTest::qWaitFor([&] { return result.has_value(); }, 70'000))
         qFatal("fetch of %s never finished", qPrintable(address));
     return *result;
+}
+
+QByteArray oneItemFeed(const QByteArray &item)
+{
+    return "<rss><channel><title>Show</title><item><enclosure url=\"https://x.example/1.mp3\"/>" + item
+        + "</item></channel></rss>";
 }
 
 const QByteArray kSmallFeed = "<rss><channel><title>Small</title><item><title>One</title><guid>1</guid>"
@@ -130,6 +143,8 @@ private slots:
                                                   << "a\n\nb";
         QTest::newRow("only tags") << "<img src='x'>"
                                    << "";
+        QTest::newRow("unclosed before a tag") << "a < b <i>c</i> d < e"
+                                               << "a c d < e";
     }
 
     void strip()
@@ -186,6 +201,11 @@ private slots:
         QTest::newRow("unreadable piece") << "x:30" << 30.0;
         QTest::newRow("not a number") << "nan" << 0.0;
         QTest::newRow("infinite") << "inf" << 0.0;
+        QTest::newRow("infinite once multiplied") << "1e308:0:0" << 0.0;
+        QTest::newRow("absurdly long") << "99999999999999999999:00" << 0.0;
+        QTest::newRow("absurd seconds") << "1e20" << 0.0;
+        QTest::newRow("negative pieces") << "-1:-1" << 0.0;
+        QTest::newRow("negative seconds") << "-5" << 0.0;
     }
 
     void durations()
@@ -193,6 +213,81 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, seconds);
         QCOMPARE(FeedDates::parseDuration(text), seconds);
+    }
+
+    void itemTextDespiteMarkupAndBadBytes_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("inline markup") << oneItemFeed("<title>Ep <i>one</i> end</title>"
+                                                      "<description>Hello <b>world</b> again</description>")
+                                       << "Ep one end"
+                                       << "Hello world again";
+        QTest::newRow("nested markup and a known name inside") << oneItemFeed(
+            "<title>A <b>b <i>c</i></b> d</title><description>x <title>y</title> z</description>")
+                                                               << "A b c d"
+                                                               << "x y z";
+        QTest::newRow("invalid UTF-8") << oneItemFeed("<title>A\xFF"
+                                                      "B</title><description>\xC3</description>")
+                                       << "A\uFFFDB"
+                                       << "\uFFFD";
+        QTest::newRow("invalid GBK")
+            << "<?xml version=\"1.0\" encoding=\"GBK\"?>"
+                + oneItemFeed("<title>\xD6\xD0 \x81!</title><description>\x81</description>")
+            << "中 \uFFFD!"
+            << "\uFFFD";
+    }
+
+    void itemTextDespiteMarkupAndBadBytes()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        const auto feed = RSSService::parse(document);
+        QVERIFY(feed);
+        QCOMPARE(feed->show.title, QStringLiteral("Show"));
+        QCOMPARE(feed->episodes.size(), 1);
+        QCOMPARE(feed->episodes.first().title, title);
+        QCOMPARE(feed->episodes.first().description.value_or(QString()), description);
+    }
+
+    void fetchLimits_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("slow"); // time passes while it runs
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = QStringLiteral("Feed is too large (over 64 MB once unpacked).");
+        ScriptedReply announced = ScriptedReply::text(QByteArray(RSSService::kMaxBodyBytes + 1, ' '), "text/xml");
+        QTest::newRow("announced length") << announced << false << tooLarge;
+        ScriptedReply unannounced = announced;
+        unannounced.contentLength = false;
+        unannounced.chunkSize = 1 << 20;
+        QTest::newRow("no announced length") << unannounced << false << tooLarge;
+        // 80 MiB of blanks in about 80 kB: refused by the same limit, with its reason.
+        ScriptedReply bomb = ScriptedReply::text(qCompress(QByteArray(80 << 20, ' ')).mid(4), "text/xml");
+        bomb.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        QTest::newRow("compression bomb") << bomb << false << tooLarge;
+        ScriptedReply drip = ScriptedReply::text(kSmallFeed.repeated(100), "text/xml");
+        drip.chunkSize = 10;
+        drip.chunkDelayMs = 50;
+        QTest::newRow("slow drip") << drip << true << QStringLiteral("Feed took too long to download (over 5 minutes).");
+    }
+
+    void fetchLimits()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, slow);
+        QFETCH(QString, message);
+        LoopbackServer server(true);
+        server.route(QStringLiteral("/feed"), reply);
+        FakeClock clock;
+        const FeedResult result = fetch(server.url(QStringLiteral("/feed")).toString(), clock, [&] {
+            if (slow && server.requestCount() > 0)
+                clock.advance(RSSService::kMaxFetchMs);
+        });
+        QVERIFY(!result.feed);
+        QCOMPARE(result.error->errorDescription(), message);
     }
 
     void fetchSendsFeedHeaders()

@@ -1,3 +1,6 @@
+#include "ListModels/EpisodesModel.h"
+#include "ListModels/QueueModel.h"
+#include "ListModels/TranscriptSearchModel.h"
 #include "Models/AppSettingsRecord.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
@@ -5,10 +8,7 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
-#include "ListModels/EpisodesModel.h"
 #include "Storage/ModelContext.h"
-#include "ListModels/QueueModel.h"
-#include "ListModels/TranscriptSearchModel.h"
 #include "TempDataDirs.h"
 
 #include <QAbstractItemModelTester>
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(lib.ctx->count<Highlight>(), 0);
         QCOMPARE(lib.ctx->count<QueueItem>(), 1);
         QCOMPARE(lib.ctx->fetch<Concept>().first()->episodeIDs(), QStringList { QStringLiteral("show_a_ep_1") });
-        QVERIFY(lib.ctx->searchTranscriptLines(QStringLiteral("line"), 10).isEmpty());
+        QVERIFY(TranscriptSearchModel::search(lib.ctx.get(), QStringLiteral("line"), 10).isEmpty());
 
         lib.ctx.reset();
         auto ctx = ModelContext::open(storePath());
@@ -390,10 +390,10 @@ private Q_SLOTS:
         }
         ctx->save();
         QStringList found;
-        for (TranscriptLineModel *line : ctx->searchTranscriptLines(query, 50))
+        for (TranscriptLineModel *line : TranscriptSearchModel::search(ctx.get(), query, 50))
             found.append(line->speaker());
         QCOMPARE(found, expected);
-        QCOMPARE(ctx->searchTranscriptLines(QStringLiteral("cafe"), 1).size(), 1);
+        QCOMPARE(TranscriptSearchModel::search(ctx.get(), QStringLiteral("cafe"), 1).size(), 1);
     }
 
     void listModelsFollowSaves()
@@ -402,7 +402,7 @@ private Q_SLOTS:
         EpisodesModel episodes;
         QAbstractItemModelTester tester(&episodes, QAbstractItemModelTester::FailureReportingMode::QtTest);
         episodes.setContext(lib.ctx.get());
-        episodes.setShowId(QStringLiteral("show_a"));
+        episodes.setParentId(QStringLiteral("show_a"));
         QCOMPARE(episodes.rowCount(), 2);
         QCOMPARE(episodes.get(0), lib.second); // newest first
         const QHash<int, QByteArray> roles = episodes.roleNames();

@@ -316,12 +316,13 @@ private slots:
         QVERIFY(passes.wait(10000));
         QCOMPARE(server.server.requestCount(), 2);
 
-        // A new attach replaces the loop: 5 s after it, not on the old schedule.
+        // A new attach replaces the loop: 5 s after it, not on the old schedule (which would come 800 s
+        // later). Time only moves while no fetch runs: a fetch outlasting the time limit would end.
         f.clock.advance(1'000'000);
         f.store->attach(f.context.get());
-        f.clock.advance(800'000);
-        QCOMPARE(passes.count(), 2);
-        f.clock.advance(4000);
+        f.clock.advance(4999);
+        QCOMPARE(server.server.requestCount(), 2);
+        f.clock.advance(1);
         QVERIFY(passes.wait(10000));
         QCOMPARE(passes.count(), 3);
         f.clock.advance(1'799'000);

@@ -205,6 +205,55 @@ private slots:
         QCOMPARE(storedLines(), 3);
     }
 
+    void taskTitleIsCutAtFortyCharacters()
+    {
+        // 39 letters, then an emoji of two UTF-16 units at the cut.
+        m_fx->episode->setTitle(QString(39, QLatin1Char('T')) + QStringLiteral("\U0001F600 and more"));
+        m_backend->engine->holdUntilCancelled = true;
+        start();
+        QCOMPARE(task()->title, QString(39, QLatin1Char('T')) + QStringLiteral("\U0001F600"));
+        m_store->cancel(m_fx->episode->id());
+    }
+
+    void cancelAfterAFailedDownloadRemovesTheDownloadJob()
+    {
+        m_server->route(QStringLiteral("/ep.mp3"), ScriptedReply::text("gone", "text/plain", 404));
+        start();
+        const QString id = m_fx->episode->id();
+        QTRY_VERIFY(!m_store->jobs().value(id).error.isNull());
+        QVERIFY(m_downloads->jobs().contains(id));
+        m_store->cancel(id);
+        QVERIFY(m_store->jobs().isEmpty());
+        QVERIFY(m_downloads->jobs().isEmpty());
+    }
+
+    void aWaitingRunSaysSoAndEndsAtOnceWhenCancelled()
+    {
+        auto *second = new Episode(QStringLiteral("show_t_ep_2"), QStringLiteral("g2"), QStringLiteral("Second"),
+            m_fx->episode->pubDate(), 100, m_fx->episode->audioUrl());
+        second->setShow(m_fx->show);
+        m_fx->ctx->insert(second);
+        m_fx->ctx->save();
+        m_backend->engine->holdUntilCancelled = true;
+        start();
+        QTRY_COMPARE(m_backend->engine->runs.load(), 1);
+        m_store->startTranscribe(second, m_settings, m_fx->ctx.get(), {}, [this](const QString &t) { m_toasts.append(t); });
+        auto taskOf = [this](const QString &episodeID) -> const TaskItem * {
+            for (const TaskItem &item : m_tasks->items())
+                if (item.episodeID == episodeID)
+                    return &item;
+            return nullptr;
+        };
+        QTRY_COMPARE(taskOf(second->id())->subtitle, QStringLiteral("Waiting for another transcription…"));
+
+        m_store->cancel(second->id());
+        QTRY_COMPARE(m_toasts, QStringList { QStringLiteral("Transcription cancelled") });
+        QVERIFY(!taskOf(second->id()));
+        QCOMPARE(m_backend->engine->runs.load(), 1);
+        QVERIFY(m_store->jobs().value(m_fx->episode->id()).running());
+        m_store->cancel(m_fx->episode->id());
+    }
+
     void episodeDeletedMeanwhile()
     {
         m_backend->engine->holdUntilCancelled = true;

@@ -180,14 +180,30 @@ private slots:
         QVERIFY(bodyFiles().isEmpty());
     }
 
-    void blankKeySendsNothing()
+    void unusableKeysSendNothing_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank") << "  \t "
+                               << "Add your OpenAI API key in Settings.";
+        QTest::newRow("header injection") << "sk-1\r\nX-Injected: yes"
+                                          << "Your OpenAI API key contains a line break or another control "
+                                             "character. Enter it again in Settings.";
+        QTest::newRow("line separator") << "sk-1\u2028"
+                                        << "Your OpenAI API key contains a line break or another control "
+                                           "character. Enter it again in Settings.";
+    }
+
+    void unusableKeysSendNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, message);
         LoopbackServer server;
         Hosts::current().openai = server.url();
         Outcome out;
-        run(out, QStringLiteral("  \t "));
+        run(out, key);
         QTRY_VERIFY(out.done);
-        QCOMPARE(out.error->description(), QStringLiteral("Add your OpenAI API key in Settings."));
+        QCOMPARE(out.error->description(), message);
         QCOMPARE(server.requestCount(), 0);
         QVERIFY(bodyFiles().isEmpty());
     }

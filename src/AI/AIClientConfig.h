@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AI/AIProvider.h"
+#include "Platform/CancelToken.h"
 
 #include <QLocale>
 #include <QString>
@@ -16,6 +17,7 @@ struct AIClientConfig
     QString model; // the provider's default only when the stored model is empty
     QString baseURL; // the custom endpoint's base address; empty for the other providers
     QString language; // reply-language label for the prompts; empty means no instruction
+    CancelTokenPtr cancel; // when set and cancelled, the request is called off (its reply aborted)
 
     // `locale` stands in for the system's when the interface language is "auto".
     static AIClientConfig fromSettings(const AppSettings &settings, const QLocale &locale = QLocale::system());

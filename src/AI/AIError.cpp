@@ -1,6 +1,7 @@
 #include "AI/AIError.h"
 
 #include "Text/Graphemes.h"
+#include "Text/ProviderKey.h"
 
 namespace {
 constexpr qsizetype kBodyShown = 200;
@@ -44,9 +45,7 @@ QString AIError::description() const
     case Kind::MissingBaseURL:
         return QStringLiteral("Set the custom provider's base URL in Settings.");
     case Kind::InvalidKey:
-        return QStringLiteral("Your %1 API key contains a line break or another control character. "
-                              "Enter it again in Settings.")
-            .arg(label);
+        return ProviderKey::invalidMessage(label);
     case Kind::BadAddress:
         return QStringLiteral("The %1 address made from your settings is not a valid web address. "
                               "Check the base URL, model and key in Settings.")

@@ -1,10 +1,11 @@
 #include "AI/AIService.h"
 
-#include "Platform/Network.h"
 #include "AI/AIPrompts.h"
 #include "AI/AIProviderWire.h"
+#include "Platform/Network.h"
 #include "Text/Blanks.h"
 #include "Text/Graphemes.h"
+#include "Text/ProviderKey.h"
 #include "Text/Seconds.h"
 
 #include <QCoreApplication>
@@ -33,19 +34,6 @@ template<class T> QFuture<AIResult<T>> ready(AIResult<T> result)
     return QtFuture::makeReadyFuture(std::move(result));
 }
 
-// A header cannot carry a line break or other control character; a pasted key that holds one is refused
-// instead of being sent in a broken or split header.
-bool hasControlCharacter(QStringView text)
-{
-    for (QChar c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return true;
-    }
-    return false;
-}
-
 QString utf8OrEmpty(const QByteArray &body)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -68,7 +56,8 @@ QString transportDetail(const QNetworkReply *reply, const QString &key)
 AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->readAll();
+    // An aborted reply is closed and has no body to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (status.isValid()) {
         const int code = status.toInt();
         if (code < 200 || code > 299)
@@ -79,7 +68,8 @@ AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkRep
     return AIError::transport(provider, transportDetail(reply, key));
 }
 
-QFuture<AIResult<QString>> send(AIProvider provider, const QString &key, const AIWireRequest &wire)
+QFuture<AIResult<QString>> send(
+    AIProvider provider, const QString &key, const AIWireRequest &wire, const CancelTokenPtr &cancel)
 {
     auto promise = std::make_shared<QPromise<AIResult<QString>>>();
     QFuture<AIResult<QString>> future = promise->future();
@@ -100,6 +90,13 @@ QFuture<AIResult<QString>> send(AIProvider provider, const QString &key, const A
             promise->addResult(readReply(provider, key, reply));
             promise->finish();
         });
+        if (cancel)
+            cancel->onCancel([reply = QPointer<QNetworkReply>(reply)] {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [reply] {
+                    if (reply)
+                        reply->abort();
+                });
+            });
     });
     return future;
 }
@@ -295,7 +292,7 @@ QFuture<AIResult<QString>> AIService::call(
     const QString key = trimmedBlanks(config.apiKey);
     if (key.isEmpty())
         return ready<QString>(AIError::missingKey(provider));
-    if (hasControlCharacter(key))
+    if (ProviderKey::hasControlCharacter(key))
         return ready<QString>(AIError::invalidKey(provider));
     const QString model = trimmedBlanks(config.model);
     if (model.isEmpty())
@@ -304,7 +301,7 @@ QFuture<AIResult<QString>> AIService::call(
         = AIProviderWire::request(provider, key, model, config.baseURL, system, user, maxTokens, jsonMode);
     if (!wire.ok())
         return ready(wire.failure<QString>());
-    return send(provider, key, wire.value());
+    return send(provider, key, wire.value(), config.cancel);
 }
 
 std::optional<QJsonObject> AIService::extractJSON(const QString &reply)

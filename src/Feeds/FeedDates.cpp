@@ -1,5 +1,7 @@
 #include "Feeds/FeedDates.h"
 
+#include "Text/Seconds.h"
+
 #include <QTimeZone>
 #include <array>
 #include <clocale>
@@ -194,8 +196,10 @@ double FeedDates::parseDuration(QStringView text)
     const QStringView trimmed = text.mid(from, to - from);
     if (trimmed.isEmpty())
         return 0;
+    // A negative, infinite or absurd length is no length: it would only break every later use of it.
+    auto known = [](double seconds) { return seconds >= 0 && seconds <= Seconds::kMax ? seconds : 0.0; };
     if (const auto seconds = readNumber(trimmed))
-        return *seconds;
+        return known(*seconds);
     // "h:m:s" or "m:s", empty pieces dropped, an unreadable piece counting as 0.
     double parts[3] = {};
     int count = 0;
@@ -205,8 +209,8 @@ double FeedDates::parseDuration(QStringView text)
         parts[count - 1] = readNumber(piece).value_or(0);
     }
     if (count == 2)
-        return parts[0] * 60 + parts[1];
+        return known(parts[0] * 60 + parts[1]);
     if (count == 3)
-        return parts[0] * 3600 + parts[1] * 60 + parts[2];
+        return known(parts[0] * 3600 + parts[1] * 60 + parts[2]);
     return 0;
 }

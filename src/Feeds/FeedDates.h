@@ -11,7 +11,7 @@ namespace FeedDates {
 // whole text. The result is in UTC.
 std::optional<QDateTime> parseDate(QStringView text);
 
-// "itunes:duration": plain seconds, "mm:ss" or "hh:mm:ss"; 0 when unreadable.
+// "itunes:duration": plain seconds, "mm:ss" or "hh:mm:ss"; 0 when unreadable, negative or absurdly long.
 double parseDuration(QStringView text);
 
 } // namespace FeedDates

@@ -101,7 +101,7 @@ const char *attribute(const char **attributes, const char *name)
     return nullptr;
 }
 
-// A length attribute as a whole signed decimal 64-bit number: optional sign, digits only, in range.
+// A length attribute as a whole decimal 64-bit number: optional sign, digits only, in range, not negative.
 std::optional<qint64> readLength(const char *text)
 {
     const char *begin = text;
@@ -112,7 +112,8 @@ std::optional<qint64> readLength(const char *text)
         return std::nullopt;
     qint64 value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end)
+    // A negative size is no size at all.
+    if (error != std::errc() || stop != end || value < 0)
         return std::nullopt;
     return value;
 }
@@ -130,7 +131,7 @@ public:
     static void XMLCALL onText(void *self, const XML_Char *text, int length)
     {
         auto *reader = static_cast<Reader *>(self);
-        if (reader->m_collect)
+        if (reader->m_collectFrom >= 0)
             reader->m_text.append(text, size_t(length));
     }
 
@@ -139,10 +140,18 @@ public:
 private:
     void start(const char *name, const char **attributes)
     {
+        // Elements inside one whose text is used are markup written unescaped (<i>, <b>, <a>): their text
+        // belongs to the outer element, in order, and they mean nothing of their own.
+        if (m_collectFrom >= 0) {
+            m_stack.push_back(Element::Other);
+            return;
+        }
         const Element element = elementFor(name);
         m_stack.push_back(element);
-        m_text.clear();
-        m_collect = hasUsedText(element);
+        if (hasUsedText(element)) {
+            m_text.clear();
+            m_collectFrom = qsizetype(m_stack.size()) - 1;
+        }
         const char *categoryText = attribute(attributes, "text");
         m_lastStartHasText = categoryText != nullptr;
         if (categoryText)
@@ -205,6 +214,11 @@ private:
 
     void end()
     {
+        const qsizetype depth = qsizetype(m_stack.size()) - 1;
+        if (m_collectFrom >= 0 && depth > m_collectFrom) {
+            m_stack.pop_back();
+            return;
+        }
         const Element element = m_stack.back();
         const Element parent = m_stack.size() >= 2 ? m_stack[m_stack.size() - 2] : Element::Other;
         if (m_inItem)
@@ -213,7 +227,7 @@ private:
             endInChannel(element, parent);
         m_stack.pop_back();
         m_text.clear();
-        m_collect = !m_stack.empty() && hasUsedText(m_stack.back());
+        m_collectFrom = -1;
     }
 
     void endInItem(Element element)
@@ -329,7 +343,7 @@ private:
     QList<ParsedEpisode> m_episodes;
     std::vector<Element> m_stack;
     std::string m_text;
-    bool m_collect = false;
+    qsizetype m_collectFrom = -1; // stack index of the element whose text is being collected, or -1
     std::string m_lastType;
     QString m_lastTypeText;
     std::string m_lastStartText;
@@ -360,20 +374,25 @@ QByteArray declaredEncoding(const QByteArray &document)
 std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clock &clock)
 {
     // expat reads UTF-8, UTF-16, ISO-8859-1 and ASCII itself; a feed in another declared encoding (often
-    // windows-1252, sometimes GBK) is converted to UTF-8 first and read as such.
+    // windows-1252, sometimes GBK) is converted to UTF-8 first and read as such. expat refuses a whole
+    // document for one byte that is not UTF-8, so such a document is converted too: every bad byte
+    // becomes a replacement character, as it does in the other encodings.
     QByteArray converted;
     const char *forcedEncoding = nullptr;
     const QByteArray encoding = declaredEncoding(document);
-    if (!encoding.isEmpty() && encoding != "utf-8" && encoding != "utf-16" && encoding != "iso-8859-1"
-        && encoding != "us-ascii") {
-        QStringDecoder decoder(encoding.constData());
-        if (decoder.isValid()) {
-            const QString text = decoder.decode(document);
-            if (decoder.hasError())
-                return std::nullopt;
-            converted = text.toUtf8();
-            forcedEncoding = "UTF-8";
-        }
+    const bool utf8 = encoding.isEmpty() || encoding == "utf-8";
+    // Told by its byte-order mark or, without one, by the zero byte of its first "<".
+    const bool utf16 = document.size() >= 2
+        && (document.startsWith("\xFE\xFF") || document.startsWith("\xFF\xFE") || document[0] == '\0'
+            || document[1] == '\0');
+    std::optional<QStringDecoder> decoder;
+    if (utf8 && !utf16 && !document.isValidUtf8())
+        decoder.emplace(QStringDecoder::Utf8);
+    else if (!utf8 && !utf16 && encoding != "utf-16" && encoding != "iso-8859-1" && encoding != "us-ascii")
+        decoder.emplace(encoding.constData());
+    if (decoder && decoder->isValid()) {
+        converted = QString(decoder->decode(document)).toUtf8();
+        forcedEncoding = "UTF-8";
     }
     const QByteArray &bytes = forcedEncoding ? converted : document;
 

@@ -34,6 +34,19 @@ struct Text
 {
     char16_t *data;
     qsizetype size;
+    // The first ">" at or after the last position searched from. The tag passes search from positions
+    // that only grow, so remembering it keeps a text full of unclosed "<" linear instead of rescanning
+    // to its end for each of them. Reset whenever the text is rewritten.
+    mutable qsizetype nextClose = -1;
+
+    qsizetype closeFrom(qsizetype i) const
+    {
+        if (nextClose < i) {
+            const qsizetype at = QStringView(data + i, size - i).indexOf(u'>');
+            nextClose = at < 0 ? size : i + at;
+        }
+        return nextClose;
+    }
 
     qsizetype skipSpaces(qsizetype i) const
     {
@@ -87,10 +100,8 @@ qsizetype anyTagAt(const Text &t, qsizetype i)
 {
     if (i + 1 >= t.size || t.data[i + 1] == u'>')
         return 0;
-    for (qsizetype j = i + 2; j < t.size; ++j)
-        if (t.data[j] == u'>')
-            return j + 1 - i;
-    return 0;
+    const qsizetype close = t.closeFrom(i + 2);
+    return close < t.size ? close + 1 - i : 0;
 }
 
 // Moves text[from, to) down to `write` and returns the new write position.
@@ -110,6 +121,7 @@ qsizetype next(const Text &t, qsizetype from, char16_t c)
 // Replaces every leftmost, non-overlapping match, as a regular-expression replace would.
 template<typename Match> void replaceTags(Text &t, Match match, QStringView replacement)
 {
+    t.nextClose = -1;
     qsizetype write = 0;
     qsizetype copied = 0;
     for (qsizetype at = next(t, 0, u'<'); at < t.size; at = next(t, at + 1, u'<')) {
@@ -129,6 +141,7 @@ template<typename Match> void replaceTags(Text &t, Match match, QStringView repl
 // sees); false in that case, and nothing is decided.
 bool replaceTagsAtOnce(const Text &t, QString &out)
 {
+    t.nextClose = -1;
     out.resize(t.size);
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     char16_t *write = begin;

@@ -19,6 +19,10 @@ QString RSSError::errorDescription() const
         return QStringLiteral("Feed has no channel.");
     case Kind::Transport:
         return m_message;
+    case Kind::TooLarge:
+        return QStringLiteral("Feed is too large (over 64 MB once unpacked).");
+    case Kind::TooSlow:
+        return QStringLiteral("Feed took too long to download (over 5 minutes).");
     }
     return {};
 }

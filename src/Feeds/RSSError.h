@@ -8,12 +8,15 @@
 class RSSError
 {
 public:
-    enum class Kind { FetchFailed, InvalidXML, NoChannel, Transport };
+    enum class Kind { FetchFailed, InvalidXML, NoChannel, Transport, TooLarge, TooSlow };
 
     static RSSError fetchFailed(int httpStatus) { return RSSError(Kind::FetchFailed, httpStatus); }
     static RSSError invalidXML() { return RSSError(Kind::InvalidXML); }
     static RSSError noChannel() { return RSSError(Kind::NoChannel); }
     static RSSError transport(QNetworkReply::NetworkError code, const QString &message);
+    // The body passed the feed size limit, or the whole fetch its time limit (see RSSService).
+    static RSSError tooLarge() { return RSSError(Kind::TooLarge); }
+    static RSSError tooSlow() { return RSSError(Kind::TooSlow); }
 
     Kind kind() const { return m_kind; }
     int httpStatus() const { return m_httpStatus; }

@@ -18,6 +18,9 @@ QNetworkRequest RSSService::feedRequest(const QUrl &url)
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/rss+xml, application/xml, text/xml, */*");
     request.setRawHeader("User-Agent", "Tuvo/0.1 (macOS)");
+    // Qt's own check on compressed bodies refuses with a message that gives no reason; the size limit,
+    // which counts unpacked bytes, refuses the same bodies and says why.
+    request.setDecompressedSafetyCheckThreshold(-1);
     return request;
 }
 
@@ -36,7 +39,7 @@ std::optional<ParsedFeed> RSSService::parse(const QByteArray &document, const Cl
 }
 
 void RSSService::fetchAndParse(
-    const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done, const Clock &clock)
+    const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done, Clock &clock)
 {
     const QUrl url = feedAddress(feedUrl);
     if (!url.isValid()) {
@@ -44,7 +47,12 @@ void RSSService::fetchAndParse(
         return;
     }
     const QPointer<QObject> guard(context);
-    HttpReply::get(feedRequest(url), context, [guard, done, &clock](QNetworkReply *reply) {
+    auto overrun = std::make_shared<std::optional<RSSError>>();
+    QNetworkReply *running = HttpReply::get(feedRequest(url), context, [guard, done, overrun, &clock](QNetworkReply *reply) {
+        if (*overrun) {
+            done(FeedResult { std::nullopt, **overrun });
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
             done(FeedResult { std::nullopt, RSSError::fetchFailed(status.toInt()) });
@@ -63,4 +71,18 @@ void RSSService::fetchAndParse(
             done(feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() });
         });
     });
+    auto stop = [running, overrun](RSSError why) {
+        if (*overrun || !running->isRunning())
+            return;
+        *overrun = why;
+        running->abort();
+    };
+    auto checkSize = [running, stop] {
+        const qint64 announced = running->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > kMaxBodyBytes || running->bytesAvailable() > kMaxBodyBytes)
+            stop(RSSError::tooLarge());
+    };
+    QObject::connect(running, &QNetworkReply::metaDataChanged, running, checkSize);
+    QObject::connect(running, &QNetworkReply::readyRead, running, checkSize);
+    clock.schedule(kMaxFetchMs, running, [stop] { stop(RSSError::tooSlow()); });
 }

@@ -25,6 +25,12 @@ struct FeedResult
 // the reader reached it. Store code that refreshes known episodes should keep their stored date then.
 namespace RSSService {
 
+// A body larger than this once unpacked is refused, as is a fetch that takes longer than the second limit
+// however steadily its bytes trickle in: far above any real feed, and together they bound what one
+// broken or hostile feed can cost.
+inline constexpr qint64 kMaxBodyBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kMaxFetchMs = 5 * 60'000;
+
 // GET with the feed Accept and User-Agent headers, a 60 s time-out and the default cache policy.
 QNetworkRequest feedRequest(const QUrl &url);
 
@@ -39,8 +45,8 @@ std::optional<ParsedFeed> parse(const QByteArray &document, const Clock &clock =
 // Fetches and parses `feedUrl`; `done` runs on `context`'s thread, never synchronously and never after
 // `context` is destroyed (which also aborts the request). Failures: invalidXML for an unusable address
 // (before any request), fetchFailed(status) for a status outside 200-299, transport errors unchanged,
-// noChannel for a body that does not read.
+// tooLarge and tooSlow past the limits above, noChannel for a body that does not read.
 void fetchAndParse(const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done,
-    const Clock &clock = *Clock::system());
+    Clock &clock = *Clock::system());
 
 } // namespace RSSService

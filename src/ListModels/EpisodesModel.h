@@ -1,23 +1,19 @@
 #pragma once
 
-#include "Storage/RecordListModel.h"
+#include "ListModels/ChildListModel.h"
+#include "Models/Episode.h"
+#include "Models/Show.h"
 
 // A show's episodes (or all episodes when no show is set), newest first.
-class EpisodesModel : public RecordListModel
+class EpisodesModel : public ChildListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString showId READ showId WRITE setShowId NOTIFY showIdChanged)
+    Q_PROPERTY(QString showId READ parentId WRITE setParentId NOTIFY parentIdChanged)
 public:
-    explicit EpisodesModel(QObject *parent = nullptr);
-    QString showId() const { return m_showId; }
-    void setShowId(const QString &showId);
-Q_SIGNALS:
-    void showIdChanged();
-
-protected:
-    std::optional<Fetch> query() const override;
-
-private:
-    QString m_showId;
+    explicit EpisodesModel(QObject *parent = nullptr)
+        : ChildListModel(
+            Episode::staticMetaObject, Show::staticMetaObject, "show", { "pubDate", Qt::DescendingOrder }, parent)
+    {
+    }
 };

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "Storage/RecordListModel.h"
+#include "ListModels/ChildListModel.h"
+#include "Models/Episode.h"
+#include "Models/Highlight.h"
 
 // Saved highlights, newest first; of one episode when an episode id is set.
-class HighlightsModel : public RecordListModel
+class HighlightsModel : public ChildListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
+    Q_PROPERTY(QString episodeId READ parentId WRITE setParentId NOTIFY parentIdChanged)
 public:
-    explicit HighlightsModel(QObject *parent = nullptr);
-    QString episodeId() const { return m_episodeId; }
-    void setEpisodeId(const QString &episodeId);
-Q_SIGNALS:
-    void episodeIdChanged();
-
-protected:
-    std::optional<Fetch> query() const override;
-
-private:
-    QString m_episodeId;
+    explicit HighlightsModel(QObject *parent = nullptr)
+        : ChildListModel(Highlight::staticMetaObject, Episode::staticMetaObject, "episode",
+            { "createdAt", Qt::DescendingOrder }, parent)
+    {
+    }
 };

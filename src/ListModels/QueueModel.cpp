@@ -10,3 +10,20 @@ std::optional<Fetch> QueueModel::query() const
 {
     return Fetch { {}, {}, QStringLiteral("position ASC, pk ASC") };
 }
+
+QList<RecordListModel::Reads> QueueModel::reads() const
+{
+    return { { &QueueItem::staticMetaObject, { "position" } } };
+}
+
+void QueueModel::rowsApplied()
+{
+    QStringList ids;
+    ids.reserve(records().size());
+    for (Record *record : records())
+        ids.append(static_cast<QueueItem *>(record)->id());
+    if (ids == m_episodeIds)
+        return;
+    m_episodeIds = ids;
+    Q_EMIT episodeIdsChanged();
+}

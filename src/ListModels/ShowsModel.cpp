@@ -1,5 +1,6 @@
 #include "ListModels/ShowsModel.h"
 
+#include "Models/Episode.h"
 #include "Models/Show.h"
 
 ShowsModel::ShowsModel(QObject *parent) : RecordListModel(Show::staticMetaObject, parent)
@@ -23,4 +24,12 @@ std::optional<Fetch> ShowsModel::query() const
     return Fetch { {}, {},
         QStringLiteral("COALESCE((SELECT MAX(\"pubDate\") FROM \"Episode\" WHERE \"Episode\".\"show\" = \"Show\".pk), "
                        "\"Show\".\"addedAt\") DESC NULLS LAST, \"Show\".\"addedAt\" DESC NULLS LAST, \"Show\".pk") };
+}
+
+QList<RecordListModel::Reads> ShowsModel::reads() const
+{
+    QList<Reads> all = RecordListModel::reads();
+    if (m_order == LatestEpisode)
+        all.append({ &Episode::staticMetaObject, { QByteArrayLiteral("pubDate"), QByteArrayLiteral("show") } });
+    return all;
 }

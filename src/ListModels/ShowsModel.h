@@ -28,6 +28,7 @@ Q_SIGNALS:
 
 protected:
     std::optional<Fetch> query() const override;
+    QList<Reads> reads() const override;
 
 private:
     Order m_order = NewestAdded;

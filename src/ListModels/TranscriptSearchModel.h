@@ -2,6 +2,8 @@
 
 #include "Storage/RecordListModel.h"
 
+class TranscriptLineModel;
+
 // Transcript lines containing the query text (case and accents ignored), by start time.
 class TranscriptSearchModel : public RecordListModel
 {
@@ -12,12 +14,16 @@ public:
     explicit TranscriptSearchModel(QObject *parent = nullptr);
     QString text() const { return m_text; }
     void setText(const QString &text);
+
+    // The first `limit` lines whose text contains `text`, by start time.
+    static QList<TranscriptLineModel *> search(ModelContext *context, const QString &text, int limit);
+
 Q_SIGNALS:
     void queryChanged();
 
 protected:
     std::optional<Fetch> query() const override;
-    QList<Record *> run(const Fetch &fetch) override;
+    QList<Reads> reads() const override;
 
 private:
     QString m_text;

@@ -1,5 +1,11 @@
 #include "Models/AppSettingsRecord.h"
 
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { AppSettingsRecord::staticMetaObject, 6 };
+}
+
 AppSettingsRecord::AppSettingsRecord(QObject *parent) : Record(parent)
 {
 }

@@ -1,5 +1,11 @@
 #include "Models/Concept.h"
 
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { Concept::staticMetaObject, 5 };
+}
+
 Concept::Concept(QObject *parent) : Record(parent)
 {
 }

@@ -3,11 +3,33 @@
 #include "Models/Highlight.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
+#include "Storage/Schema.h"
 
 #include <algorithm>
 
+namespace {
+const Schema::RecordType table { Episode::staticMetaObject, 2,
+    { QStringLiteral("CREATE INDEX \"Episode_pubDate\" ON \"Episode\"(\"show\", \"pubDate\")") } };
+}
+
 Episode::Episode(QObject *parent) : Record(parent)
 {
+    connect(this, &Episode::transcriptLinesChanged, this, &Episode::linesChanged);
+}
+
+void Episode::linesChanged()
+{
+    m_sortedLines.reset();
+    if (m_sortedLinesPending)
+        return;
+    m_sortedLinesPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sortedLinesPending = false;
+            Q_EMIT sortedTranscriptLinesChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 Episode::Episode(const QString &id, const QString &guid, const QString &title, const QDateTime &pubDate,
@@ -48,8 +70,11 @@ QList<Highlight *> Episode::highlights() const
 
 QList<TranscriptLineModel *> Episode::sortedTranscriptLines() const
 {
-    QList<TranscriptLineModel *> lines = transcriptLines();
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const TranscriptLineModel *a, const TranscriptLineModel *b) { return a->t() < b->t(); });
-    return lines;
+    if (!m_sortedLines) {
+        QList<TranscriptLineModel *> lines = transcriptLines();
+        std::stable_sort(lines.begin(), lines.end(),
+            [](const TranscriptLineModel *a, const TranscriptLineModel *b) { return a->t() < b->t(); });
+        m_sortedLines = lines;
+    }
+    return *m_sortedLines;
 }

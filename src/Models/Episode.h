@@ -2,6 +2,8 @@
 
 #include "Storage/Record.h"
 
+#include <optional>
+
 class Show;
 class TranscriptLineModel;
 class Highlight;
@@ -46,6 +48,11 @@ class Episode : public Record
     Q_PROPERTY(
         QList<TranscriptLineModel *> transcriptLines READ transcriptLines NOTIFY transcriptLinesChanged STORED false)
     Q_PROPERTY(QList<Highlight *> highlights READ highlights NOTIFY highlightsChanged STORED false)
+    // The transcript by start time; lines that start together keep the order the store gave them. It
+    // notifies once for a batch of line changes (after the event loop's current turn), so storing or
+    // deleting a transcript of thousands of lines sorts it once, not once per line.
+    Q_PROPERTY(QList<TranscriptLineModel *> sortedTranscriptLines READ sortedTranscriptLines NOTIFY
+            sortedTranscriptLinesChanged STORED false)
     Q_PROPERTY(bool inProgress READ isInProgress NOTIFY playedChanged STORED false)
 
 public:
@@ -59,12 +66,18 @@ public:
     QList<TranscriptLineModel *> transcriptLines() const;
     QList<Highlight *> highlights() const;
 
-    // The transcript by start time; lines that start together keep the order the store gave them.
-    Q_INVOKABLE QList<TranscriptLineModel *> sortedTranscriptLines() const;
+    QList<TranscriptLineModel *> sortedTranscriptLines() const;
     bool isInProgress() const { return m_played > 0 && m_played < 1; }
 
 Q_SIGNALS:
     void showChanged();
     void transcriptLinesChanged();
     void highlightsChanged();
+    void sortedTranscriptLinesChanged();
+
+private:
+    void linesChanged();
+
+    mutable std::optional<QList<TranscriptLineModel *>> m_sortedLines;
+    bool m_sortedLinesPending = false;
 };

@@ -1,6 +1,11 @@
 #include "Models/Highlight.h"
 
 #include "Models/Episode.h"
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { Highlight::staticMetaObject, 4 };
+}
 
 Highlight::Highlight(QObject *parent) : Record(parent)
 {

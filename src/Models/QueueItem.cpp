@@ -1,6 +1,12 @@
 #include "Models/QueueItem.h"
 
 #include "Models/Episode.h"
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { QueueItem::staticMetaObject, 7,
+    { QStringLiteral("CREATE INDEX \"QueueItem_position\" ON \"QueueItem\"(\"position\")") } };
+}
 
 QueueItem::QueueItem(QObject *parent) : Record(parent)
 {

@@ -1,6 +1,11 @@
 #include "Models/Show.h"
 
 #include "Models/Episode.h"
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { Show::staticMetaObject, 1 };
+}
 
 Show::Show(QObject *parent) : Record(parent)
 {

@@ -1,6 +1,12 @@
 #include "Models/TranscriptLineModel.h"
 
 #include "Models/Episode.h"
+#include "Storage/Schema.h"
+
+namespace {
+const Schema::RecordType table { TranscriptLineModel::staticMetaObject, 3,
+    { QStringLiteral("CREATE INDEX \"TranscriptLineModel_t\" ON \"TranscriptLineModel\"(\"t\")") } };
+}
 
 TranscriptLineModel::TranscriptLineModel(QObject *parent) : Record(parent)
 {

@@ -16,7 +16,8 @@ bool HttpReply::transportFailed(const QNetworkReply *reply)
     return !(answered && fromStatus);
 }
 
-void HttpReply::get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished)
+QNetworkReply *HttpReply::get(
+    const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished)
 {
     const QPointer<QObject> guard(context);
     QNetworkReply *reply = Network::shared()->get(request);
@@ -26,4 +27,5 @@ void HttpReply::get(const QNetworkRequest &request, QObject *context, std::funct
         if (guard)
             finished(reply);
     });
+    return reply;
 }

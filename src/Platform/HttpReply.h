@@ -17,8 +17,9 @@ namespace HttpReply {
 bool transportFailed(const QNetworkReply *reply);
 
 // Sends a GET on the shared (disk-cached) session. `finished` gets the ended reply, which is deleted
-// afterwards, unless `context` is destroyed first; that aborts the request.
-void get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished);
+// afterwards, unless `context` is destroyed first; that aborts the request. The reply is returned for
+// callers that watch it while it runs.
+QNetworkReply *get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished);
 
 // Runs `done(result)` from `context`'s event loop, so that callers never see a synchronous answer, and
 // not at all once `context` is gone.

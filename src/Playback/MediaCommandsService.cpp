@@ -4,6 +4,7 @@
 #include "Playback/MprisPlayerAdaptor.h"
 #include "Playback/MprisRootAdaptor.h"
 #include "Playback/SpaceBarFilter.h"
+#include "Text/Seconds.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -189,7 +190,7 @@ QVariantMap MediaCommandsService::metadata() const
     map.insert(QStringLiteral("xesam:title"), m_info->title);
     map.insert(QStringLiteral("xesam:artist"), QStringList { m_info->artist });
     if (m_info->duration > 0)
-        map.insert(QStringLiteral("mpris:length"), qlonglong(m_info->duration * 1e6));
+        map.insert(QStringLiteral("mpris:length"), Seconds::micros(m_info->duration));
     return map;
 }
 

@@ -1,14 +1,13 @@
 #include "Playback/MprisPlayerAdaptor.h"
 
 #include "Playback/MediaCommandsService.h"
-
-#include <cmath>
+#include "Text/Seconds.h"
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MediaCommandsService *service)
     : QDBusAbstractAdaptor(service), m_service(service)
 {
     connect(service, &MediaCommandsService::seeked, this,
-        [this](double seconds) { emit Seeked(qlonglong(std::llround(seconds * 1e6))); });
+        [this](double seconds) { emit Seeked(Seconds::micros(seconds)); });
 }
 
 QString MprisPlayerAdaptor::playbackStatus() const
@@ -28,7 +27,7 @@ QVariantMap MprisPlayerAdaptor::metadata() const
 
 qlonglong MprisPlayerAdaptor::position() const
 {
-    return qlonglong(std::llround(m_service->position() * 1e6));
+    return Seconds::micros(m_service->position());
 }
 
 void MprisPlayerAdaptor::Play()

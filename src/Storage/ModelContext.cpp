@@ -1,6 +1,5 @@
 #include "Storage/ModelContext.h"
 
-#include "Models/TranscriptLineModel.h"
 #include "Storage/TextFold.h"
 
 #include <QDir>
@@ -230,7 +229,7 @@ bool ModelContext::prepareSchema(QString *error)
     QStringList statements { QStringLiteral("CREATE TABLE TuvoMetadata (key TEXT PRIMARY KEY, value TEXT NOT NULL)") };
     for (const Schema::Table &table : Schema::tables())
         statements += table.createStatements();
-    statements += Schema::searchIndexStatements();
+    statements += Schema::extraStatements();
     if (!ensureTransaction()) {
         *error = m_lastError;
         return false;
@@ -345,13 +344,32 @@ bool ModelContext::insert(Record *record, QString *error)
         if (it->target)
             it->rowId = it->target->m_rowId;
     m_identity[table.meta].insert(record->m_rowId, record);
+    m_changes.addRows(table.meta);
     return true;
 }
 
-void ModelContext::markDirty(Record *record)
+void ModelContext::markDirty(Record *record, const char *field)
 {
-    if (!record->m_deleted)
-        m_dirty.insert(record);
+    if (record->m_deleted)
+        return;
+    m_dirty.insert(record);
+    m_changes.addField(record->metaObject(), field);
+}
+
+void ModelContext::noteRemoval(const QMetaObject *type)
+{
+    if (m_changes.rowsChanged(type))
+        return;
+    m_changes.addRows(type);
+    // The file's own cascades and nullified links change other tables too, loaded or not.
+    for (const Schema::Table &table : Schema::tables())
+        for (const Schema::Column &column : table.columns)
+            if (column.kind == Kind::Link && column.target == type) {
+                if (column.cascade)
+                    noteRemoval(table.meta);
+                else
+                    m_changes.addField(table.meta, column.name);
+            }
 }
 
 bool ModelContext::flush(QString *error)
@@ -390,11 +408,13 @@ bool ModelContext::save(QString *error)
     if (!execute(QStringLiteral("COMMIT"), {}, error)) {
         execute(QStringLiteral("ROLLBACK"));
         m_inTransaction = false;
+        m_changes.clear();
         return false;
     }
     m_inTransaction = false;
     const QList<Record *> removed = std::exchange(m_removed, {});
-    Q_EMIT saved();
+    const StoreChanges changes = std::exchange(m_changes, {});
+    Q_EMIT saved(changes);
     // After the lists have let go of them, so the views' rows go before the records they show.
     for (Record *record : removed)
         record->deleteLater();
@@ -464,23 +484,6 @@ int ModelContext::countRecords(const QMetaObject &type, const Fetch &fetch)
     return n;
 }
 
-QList<TranscriptLineModel *> ModelContext::searchTranscriptLines(const QString &text, int limit)
-{
-    const QString folded = TextFold::fold(text);
-    if (folded.isEmpty() || limit <= 0)
-        return {};
-    Fetch fetch { {}, {}, QStringLiteral("t ASC"), limit };
-    if (folded.toUcs4().size() >= 3) {
-        // A trigram phrase query: the whole folded text as one quoted string, quotes doubled.
-        fetch.where = QStringLiteral("pk IN (SELECT rowid FROM TranscriptLineSearch WHERE folded MATCH ?)");
-        fetch.args = { QString(u'"' + QString(folded).replace(u'"', QStringLiteral("\"\"")) + u'"') };
-    } else {
-        fetch.where = QStringLiteral("instr(tuvo_fold(text), ?) > 0");
-        fetch.args = { folded };
-    }
-    return fetch.where.isEmpty() ? QList<TranscriptLineModel *>() : this->fetch<TranscriptLineModel>(fetch);
-}
-
 Record *ModelContext::recordFor(const QMetaObject *type, qint64 rowId)
 {
     if (Record *known = m_identity.value(type).value(rowId))
@@ -489,10 +492,14 @@ Record *ModelContext::recordFor(const QMetaObject *type, qint64 rowId)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QList<Record *> ModelContext::childrenOf(const Record *parent, const Schema::ChildList &list)
+QList<Record *> ModelContext::childrenOf(Record *parent, const Schema::ChildList &list)
 {
-    return fetchRecords(*list.childType,
+    const QList<Record *> children = fetchRecords(*list.childType,
         { QStringLiteral("\"%1\" = ?").arg(QString::fromLatin1(list.link)), { parent->m_rowId }, {}, -1 });
+    // Each child knows its parent from now on, so deleting the child also takes it out of this list.
+    for (Record *child : children)
+        child->m_links[list.link].target = parent;
+    return children;
 }
 
 void ModelContext::dropFromParents(Record *record)
@@ -557,6 +564,7 @@ void ModelContext::remove(Record *record)
     const QByteArray table = record->metaObject()->className();
     flush();
     detach(record);
+    noteRemoval(record->metaObject());
     if (ensureTransaction())
         execute(QStringLiteral("DELETE FROM \"%1\" WHERE pk = ?").arg(QString::fromLatin1(table)), { rowId });
 }

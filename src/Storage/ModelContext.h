@@ -2,6 +2,7 @@
 
 #include "Storage/Record.h"
 #include "Storage/Schema.h"
+#include "Storage/StoreChanges.h"
 
 #include <QFuture>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QSqlQuery;
-class TranscriptLineModel;
 
 // What to fetch: a filter with bound values, an order and a limit. `where` and `orderBy` name fields as
 // columns (links by their field name, holding the linked row's key); values always travel in `args`.
@@ -45,7 +45,7 @@ public:
     bool insert(Record *record, QString *error = nullptr);
     // Deletes the record with everything that cascades from it; links to it read absent from now on.
     // The object itself is freed after the next save.
-    void remove(Record *record);
+    Q_INVOKABLE void remove(Record *record);
     Q_INVOKABLE bool save(QString *error = nullptr);
     bool hasChanges() const;
 
@@ -64,14 +64,11 @@ public:
     QList<Record *> fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok = nullptr);
     int countRecords(const QMetaObject &type, const Fetch &fetch);
 
-    // Lines whose text contains `text`, ignoring case and accents, by start time.
-    QList<TranscriptLineModel *> searchTranscriptLines(const QString &text, int limit);
-
     QString lastError() const { return m_lastError; }
 
 Q_SIGNALS:
-    // After every save that wrote something; list models refresh on it.
-    void saved();
+    // After every save that wrote something, with what it changed; list models refresh on it.
+    void saved(const StoreChanges &changes);
 
 private:
     friend class Record;
@@ -85,8 +82,9 @@ private:
     void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;
     Record *materialize(const Schema::Table &table, const QSqlQuery &query);
     Record *recordFor(const QMetaObject *type, qint64 rowId);
-    QList<Record *> childrenOf(const Record *parent, const Schema::ChildList &list);
-    void markDirty(Record *record);
+    QList<Record *> childrenOf(Record *parent, const Schema::ChildList &list);
+    void markDirty(Record *record, const char *field);
+    void noteRemoval(const QMetaObject *type);
     void detach(Record *record);
     void dropFromParents(Record *record);
 
@@ -100,6 +98,7 @@ private:
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;
     QList<Record *> m_removed;
+    StoreChanges m_changes; // since the last save
     bool m_inTransaction = false;
     QString m_lastError;
 };

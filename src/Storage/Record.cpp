@@ -10,10 +10,10 @@ Record::Record(QObject *parent) : QObject(parent)
 
 Record::~Record() = default;
 
-void Record::touch()
+void Record::touch(const char *field)
 {
     if (m_context && !m_loading)
-        m_context->markDirty(this);
+        m_context->markDirty(this, field);
 }
 
 Record *Record::linkTarget(const char *field) const
@@ -55,7 +55,7 @@ void Record::setLinkTarget(const char *field, Record *target)
     adjust(previous, false);
     m_links[field] = Link { target ? target->m_rowId : 0, target };
     adjust(target, true);
-    touch();
+    touch(field);
     const QMetaObject *meta = metaObject();
     meta->property(meta->indexOfProperty(field)).notifySignal().invoke(this);
 }
@@ -65,7 +65,7 @@ QList<Record *> Record::children(const char *list) const
     ChildList &children = m_children[list];
     if (!children.loaded && m_context && m_rowId > 0) {
         const Schema::ChildList *spec = Schema::table(metaObject()).childList(list);
-        children.items = m_context->childrenOf(this, *spec);
+        children.items = m_context->childrenOf(const_cast<Record *>(this), *spec);
         children.loaded = true;
     }
     QList<Record *> alive;

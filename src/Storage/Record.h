@@ -54,7 +54,7 @@ public:                                                                         
         if (RecordValues::same(m_##name, value))                                                                       \
             return;                                                                                                    \
         m_##name = value;                                                                                              \
-        touch();                                                                                                       \
+        touch(#name);                                                                                                  \
         Q_EMIT name##Changed();                                                                                        \
     }                                                                                                                  \
     Q_SIGNAL void name##Changed();                                                                                     \
@@ -86,8 +86,8 @@ public:
 protected:
     explicit Record(QObject *parent = nullptr);
 
-    // Marks the record changed so the next save writes it.
-    void touch();
+    // Marks the field changed so the next save writes the record.
+    void touch(const char *field);
 
     Record *linkTarget(const char *field) const;
     void setLinkTarget(const char *field, Record *target);

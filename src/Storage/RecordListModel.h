@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// A live query for views: the records of one fetch, run again after every save of the context. Roles are
-// "record" (the record object, whose fields notify on their own) and one role per stored field.
+// A live query for views: the records of one fetch. After a save that changed what the query reads, it
+// runs again and the difference reaches the views as row removes, inserts and moves, so a view keeps its
+// scroll position and current item; changed fields of a row notify through the record itself. Roles are
+// "record" (the record object) and one role per stored field.
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -28,9 +30,11 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE QObject *get(int row) const;
+    Q_INVOKABLE int indexOf(QObject *record) const;
     const QList<Record *> &records() const { return m_records; }
 
 public Q_SLOTS:
+    // Runs the query again and applies the difference.
     void refresh();
 
 Q_SIGNALS:
@@ -39,12 +43,29 @@ Q_SIGNALS:
     void limitChanged();
 
 protected:
+    // What a query reads of one record type: rows coming and going, and these fields.
+    struct Reads
+    {
+        const QMetaObject *type = nullptr;
+        QList<QByteArray> fields;
+    };
+
     RecordListModel(const QMetaObject &type, QObject *parent);
     // The fetch this model shows; an empty optional shows nothing.
     virtual std::optional<Fetch> query() const = 0;
-    virtual QList<Record *> run(const Fetch &fetch);
+    // The fields whose change can add, drop or reorder rows (those of the filter and the order). By
+    // default every stored field of the model's type.
+    virtual QList<Reads> reads() const;
+    // After the rows changed.
+    virtual void rowsApplied() { }
+    // The query itself changed (another parent, another text): the rows are read again and replaced.
+    void reload();
 
 private:
+    void onSaved(const StoreChanges &changes);
+    QList<Record *> fetchRows();
+    void apply(const QList<Record *> &next);
+
     const QMetaObject &m_type;
     QPointer<ModelContext> m_context;
     QList<Record *> m_records;

@@ -1,13 +1,8 @@
 #include "Storage/Schema.h"
 
-#include "Models/AppSettingsRecord.h"
-#include "Models/Concept.h"
-#include "Models/Episode.h"
-#include "Models/Highlight.h"
-#include "Models/QueueItem.h"
-#include "Models/Show.h"
-#include "Models/TranscriptLineModel.h"
+#include "Storage/Record.h"
 
+#include <QMap>
 #include <QMetaClassInfo>
 #include <QMetaProperty>
 
@@ -20,19 +15,22 @@ QByteArray classInfo(const QMetaObject *meta, const QByteArray &name)
     return index >= 0 ? QByteArray(meta->classInfo(index).value()) : QByteArray();
 }
 
-const QMetaObject *const kTypes[] = {
-    &Show::staticMetaObject,
-    &Episode::staticMetaObject,
-    &TranscriptLineModel::staticMetaObject,
-    &Highlight::staticMetaObject,
-    &Concept::staticMetaObject,
-    &AppSettingsRecord::staticMetaObject,
-    &QueueItem::staticMetaObject,
+// Filled by the static registrations of the record types' files before main() runs, read only after.
+struct Registry
+{
+    QMap<int, const QMetaObject *> types; // by position
+    QStringList statements;
 };
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
 
 const QMetaObject *typeNamed(const QByteArray &name)
 {
-    for (const QMetaObject *meta : kTypes)
+    for (const QMetaObject *meta : std::as_const(registry().types))
         if (name == meta->className())
             return meta;
     qFatal("schema: unknown record type %s", name.constData());
@@ -191,11 +189,25 @@ QString Table::selectColumns(const QString &alias) const
     return names.join(QStringLiteral(", "));
 }
 
+RecordType::RecordType(const QMetaObject &meta, int position, QStringList indexes)
+{
+    Registry &r = registry();
+    if (r.types.contains(position))
+        qFatal("schema: %s and %s share position %d", r.types.value(position)->className(), meta.className(), position);
+    r.types.insert(position, &meta);
+    r.statements += indexes;
+}
+
+Statements::Statements(QStringList statements)
+{
+    registry().statements += statements;
+}
+
 const QList<Table> &tables()
 {
     static const QList<Table> all = [] {
         QList<Table> list;
-        for (const QMetaObject *meta : kTypes)
+        for (const QMetaObject *meta : std::as_const(registry().types))
             list.append(describe(meta));
         return list;
     }();
@@ -210,26 +222,9 @@ const Table &table(const QMetaObject *meta)
     qFatal("schema: %s is not a record type", meta->className());
 }
 
-QStringList searchIndexStatements()
+QStringList extraStatements()
 {
-    // The index holds case- and accent-folded text (tuvo_fold, registered on every connection) in trigrams,
-    // so any substring of three or more characters is found without scanning the lines.
-    return {
-        QStringLiteral("CREATE INDEX \"TranscriptLineModel_t\" ON \"TranscriptLineModel\"(\"t\")"),
-        QStringLiteral("CREATE VIRTUAL TABLE TranscriptLineSearch USING fts5(folded, content='', tokenize='trigram')"),
-        QStringLiteral("CREATE TRIGGER TranscriptLineSearch_insert AFTER INSERT ON \"TranscriptLineModel\" BEGIN "
-                       "INSERT INTO TranscriptLineSearch(rowid, folded) VALUES (new.pk, tuvo_fold(new.\"text\")); END"),
-        QStringLiteral("CREATE TRIGGER TranscriptLineSearch_delete AFTER DELETE ON \"TranscriptLineModel\" BEGIN "
-                       "INSERT INTO TranscriptLineSearch(TranscriptLineSearch, rowid, folded) "
-                       "VALUES ('delete', old.pk, tuvo_fold(old.\"text\")); END"),
-        QStringLiteral(
-            "CREATE TRIGGER TranscriptLineSearch_update AFTER UPDATE OF \"text\" ON \"TranscriptLineModel\" BEGIN "
-            "INSERT INTO TranscriptLineSearch(TranscriptLineSearch, rowid, folded) "
-            "VALUES ('delete', old.pk, tuvo_fold(old.\"text\")); "
-            "INSERT INTO TranscriptLineSearch(rowid, folded) VALUES (new.pk, tuvo_fold(new.\"text\")); END"),
-        QStringLiteral("CREATE INDEX \"Episode_pubDate\" ON \"Episode\"(\"show\", \"pubDate\")"),
-        QStringLiteral("CREATE INDEX \"QueueItem_position\" ON \"QueueItem\"(\"position\")"),
-    };
+    return registry().statements;
 }
 
 } // namespace Schema

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct QMetaObject;
 
@@ -58,12 +59,25 @@ struct Table
     QString selectColumns(const QString &alias = {}) const;
 };
 
-// All record tables in schema order: Show, Episode, TranscriptLineModel, Highlight, Concept,
-// AppSettingsRecord, QueueItem.
+// A record type joins the schema from the file that defines it, as a static object there. `position`
+// orders the tables: they are created and listed in that order. `indexes` are created after all tables.
+struct RecordType
+{
+    RecordType(const QMetaObject &meta, int position, QStringList indexes = {});
+};
+
+// Statements that belong to no one record type (a search table over one and the triggers that keep it in
+// step), created after all tables, as a static object in the file that uses them.
+struct Statements
+{
+    explicit Statements(QStringList statements);
+};
+
+// All record tables in schema order.
 const QList<Table> &tables();
 const Table &table(const QMetaObject *meta);
 
-// Statements that keep the transcript search index in step with the lines.
-QStringList searchIndexStatements();
+// Every registered index, search table and trigger, in registration order.
+QStringList extraStatements();
 
 } // namespace Schema

@@ -35,6 +35,6 @@ QString TextFold::fold(const QString &text)
 bool TextFold::registerSqlFunction(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "tuvo_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
-                                      nullptr, nullptr, nullptr)
+               nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }

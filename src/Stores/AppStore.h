@@ -5,11 +5,9 @@
 #include "Stores/DirectoryHint.h"
 #include "Stores/ToastItem.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -22,18 +20,25 @@ class Episode;
 class MediaCommandsService;
 class ModelContext;
 class QJSEngine;
+class Navigator;
+class PlaybackGlue;
 class QQmlEngine;
 class SecretStore;
+class SettingsStore;
 class Show;
-struct ParsedFeed;
+class SubscriptionStore;
+class ToastCenter;
 Q_MOC_INCLUDE("Models/Episode.h")
 Q_MOC_INCLUDE("Models/Show.h")
 Q_MOC_INCLUDE("Playback/AudioPlayerStore.h")
 
-// The one observable store of the program: the page shown and the back stack, search routing, the live
-// settings, toasts, subscriptions with the periodic feed refresh, the play queue, playback glue,
-// highlights and the concept library. Every data operation does nothing until attach() has given it the
-// object store's main context. Main thread only.
+// The one observable store of the program, as QML sees it: the page shown and the back stack, search
+// routing, the live settings, toasts, subscriptions with the periodic feed refresh, the play queue,
+// playback glue, highlights and the concept library. Each job lives in a part of its own (Navigator,
+// ToastCenter, SettingsStore, SubscriptionStore, PlaybackGlue; the queue and concept rules in PlayQueue
+// and ConceptLibrary); this class holds the one main context they share and forwards to them. Every
+// data operation does nothing until attach() has given it the object store's main context. Main thread
+// only.
 class AppStore final : public QObject
 {
     Q_OBJECT
@@ -47,13 +52,6 @@ class AppStore final : public QObject
     Q_PROPERTY(AudioPlayerStore *player READ player CONSTANT)
 
 public:
-    static constexpr int navStackLimit = 12;
-    static constexpr qint64 toastMs = 3000;
-    static constexpr qint64 firstRefreshDelayMs = 5000;
-    static constexpr qint64 refreshIntervalMs = 1800 * 1000;
-    static constexpr qint64 positionSaveIntervalMs = 5000;
-    static constexpr int feedItemLimit = 50;
-
     explicit AppStore(
         AudioPlayerStore *player, Clock *clock = nullptr, SecretStore *secrets = nullptr, QObject *parent = nullptr);
     ~AppStore() override;
@@ -62,19 +60,19 @@ public:
     static void setShared(AppStore *store);
     static AppStore *create(QQmlEngine *, QJSEngine *);
 
-    AppView view() const { return m_view; }
-    QString search() const { return m_search; }
-    AppSettings settings() const { return m_settings; }
+    AppView view() const;
+    QString search() const;
+    AppSettings settings() const;
     // Only stores the value; neither saves nor touches the player.
     void setSettings(const AppSettings &settings);
-    QList<ToastItem> toasts() const { return m_toasts; }
+    QList<ToastItem> toasts() const;
     QVariantList toastList() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const;
     AudioPlayerStore *player() const;
-    MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
+    MediaCommandsService *mediaCommands() const;
     ModelContext *context() const;
     // The back stack, newest last.
-    QList<AppView> navStack() const { return m_navStack; }
+    QList<AppView> navStack() const;
 
     // Called each time a window's content comes on screen: takes the context, reads the settings and
     // restarts the feed refresh loop.
@@ -131,54 +129,13 @@ Q_SIGNALS:
     void refreshPassFinished();
 
 private:
-    struct PendingLoad;
-
-    void setView(const AppView &view);
-    void setRefreshing(bool refreshing);
-    void finishLoad(const std::shared_ptr<PendingLoad> &load);
-    void storeProviderKeys(const AppSettings &settings);
-    void reportUnstoredKey(int key, const QString &value);
-
-    void startAutoRefresh();
-    void scheduleRefreshPass(int loop, qint64 delayMs);
-    void refreshNext(std::shared_ptr<QStringList> showIDs, std::function<void()> done);
-    void fetchFeed(
-        const QString &feedUrl, std::function<void(const ParsedFeed *feed, const QString &errorDescription)> done);
-    void mergeFeed(const QString &showID, const ParsedFeed &feed);
-
-    void advanceQueue(const QString &finishedEpisodeID);
-    void markFinished(const QString &episodeID);
-    void persistPlaybackPosition(const QString &episodeID, double time, double duration);
-    void pushNowPlayingForEpisode(Episode *episode);
-    void pushNowPlayingPlayState(bool isPlaying);
-
     Clock *m_clock;
-    SecretStore *m_secrets;
-    // Owned by the application entry, which normally outlives the store.
-    QPointer<AudioPlayerStore> m_player;
-    MediaCommandsService *m_mediaCommands;
+    // Declared before the parts, which read it at every call; they are destroyed in reverse order, each
+    // before the parts it uses.
     QPointer<ModelContext> m_context;
-
-    AppView m_view = AppView::listenNow();
-    QString m_search;
-    AppSettings m_settings;
-    QList<ToastItem> m_toasts;
-    bool m_refreshing = false;
-    QList<AppView> m_navStack;
-    AppView m_preSearchView = AppView::listenNow();
-    bool m_enteredBrowseForSearch = false;
-
-    int m_loadGeneration = 0;
-    // Provider keys whose secret-store write failed, by value already reported, so a repeated save of the
-    // same key does not toast again.
-    QHash<int, QString> m_reportedUnstoredKeys;
-    // Provider keys whose secret-store entry could not be read at the last load.
-    QSet<int> m_unreadableKeys;
-
-    int m_refreshLoop = 0;
-    int m_refreshTimer = -1;
-
-    qint64 m_lastPositionSaveMs;
-    // The episode that just played to its end: the reports that follow its end must not make it unfinished.
-    QString m_finishedEpisodeID;
+    std::unique_ptr<ToastCenter> m_toasts;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<SubscriptionStore> m_subscriptions;
+    std::unique_ptr<PlaybackGlue> m_playback;
 };

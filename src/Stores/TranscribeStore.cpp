@@ -5,6 +5,8 @@
 #include "Platform/Clock.h"
 #include "Transcription/AudioDownloader.h"
 #include "Text/ChineseScript.h"
+#include "Text/Graphemes.h"
+#include "Text/Seconds.h"
 #include "Transcription/LocalWhisperService.h"
 #include "Transcription/WhisperService.h"
 #include "Storage/ModelContext.h"
@@ -36,7 +38,7 @@ struct TranscribeStore::Run
     CancelTokenPtr token;
     bool polling = false;
     bool local = false;
-    QSet<QPair<int, int>> seenSegments; // window start, start in milliseconds
+    QSet<QPair<int, qint64>> seenSegments; // window start, start in milliseconds
 
     QString convert(const QString &text) const
     {
@@ -123,7 +125,7 @@ void TranscribeStore::startTranscribe(
 
     TaskItem item;
     item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
-    item.title = episode->title().left(40);
+    item.title = Graphemes::prefix(episode->title(), 40);
     item.subtitle = QStringLiteral("Preparing…");
     item.status = TaskItem::Status::Running;
     item.episodeID = id;
@@ -164,7 +166,8 @@ void TranscribeStore::cancel(const QString &episodeId)
     emit jobsChanged(episodeId);
     if (job.task)
         job.task->cancel();
-    if (job.stage == TranscribeJob::Stage::FetchingAudio && job.task)
+    // Also after the download failed: its failed job would stay behind otherwise.
+    if (job.stage == TranscribeJob::Stage::FetchingAudio)
         m_downloads->cancel(episodeId);
 }
 
@@ -256,6 +259,9 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
         using Stage = TranscribeJob::Stage;
         TaskCenter *tasks = self->m_tasks;
         switch (stage.kind) {
+        case LocalWhisperStage::Waiting:
+            tasks->setSubtitle(run->centerId, QStringLiteral("Waiting for another transcription…"));
+            break;
         case LocalWhisperStage::Checking:
             self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 0; });
             tasks->setSubtitle(run->centerId, QStringLiteral("Checking model…"));
@@ -283,7 +289,7 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             return;
         QList<StreamLine> lines;
         for (const StreamingSegment &segment : segments) {
-            const int millis = int(segment.start * 1000);
+            const qint64 millis = Seconds::millis(segment.start);
             if (run->seenSegments.contains({ segment.seek, millis }))
                 continue;
             run->seenSegments.insert({ segment.seek, millis });

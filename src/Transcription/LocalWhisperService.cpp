@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -102,17 +103,11 @@ bool LocalWhisperService::isModelCached(LocalWhisperModel model)
     return !cachedModelFolder(model).isNull();
 }
 
-qint64 LocalWhisperService::requiredBytes(LocalWhisperModel model)
+qint64 LocalWhisperService::requiredBytes(LocalWhisperModel)
 {
-    switch (model) {
-    case LocalWhisperModel::Fast:
-        return 780'140'544;
-    case LocalWhisperModel::Balanced:
-        return 1'330'642'944;
-    case LocalWhisperModel::Highest:
-        break;
-    }
-    return 2'134'900'736;
+    // The three choices share one recogniser package of about 36 MiB (they differ only in search effort);
+    // the margin covers a package that grows and the file system's own overhead.
+    return 64LL * 1024 * 1024;
 }
 
 int LocalWhisperService::workerCount(int processors)
@@ -166,10 +161,28 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
     if (onSegment)
         segments
             = [post, onSegment](const QList<StreamingSegment> &list) { post([onSegment, list] { onSegment(list); }); };
+    // `done` runs once: a run that waits behind another ends at once when it is cancelled, not when its
+    // turn comes, and its turn then only ends it.
+    auto answered = std::make_shared<std::atomic_bool>(false);
+    auto finish = [post, done, answered](const WhisperResult &result, const std::optional<LocalWhisperError> &error) {
+        if (!answered->exchange(true))
+            post([done, result, error] { done(result, error); });
+    };
+    auto started = std::make_shared<std::atomic_bool>(false);
+    if (m_runs.fetch_add(1) > 0)
+        report({ LocalWhisperStage::Waiting, 0 });
+    cancel->onCancel([started, finish] {
+        if (!*started)
+            finish({}, LocalWhisperError::of(LocalWhisperError::Cancelled));
+    });
     m_thread.start([=, this] {
+        *started = true;
         WhisperResult result;
-        const std::optional<LocalWhisperError> error = run(request, report, segments, *cancel, &result);
-        post([done, result, error] { done(result, error); });
+        const std::optional<LocalWhisperError> error = cancel->isCancelled()
+            ? LocalWhisperError::of(LocalWhisperError::Cancelled)
+            : run(request, report, segments, *cancel, &result);
+        --m_runs;
+        finish(result, error);
     });
 }
 

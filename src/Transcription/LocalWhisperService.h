@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,5 +75,6 @@ private:
     // Touched only on the service's thread.
     std::shared_ptr<SpeechEngine> m_pipeline;
     std::optional<LocalWhisperModel> m_loadedModel;
+    std::atomic_int m_runs = 0; // started and not yet ended, waiting ones included
     QThreadPool m_thread;
 };

@@ -3,7 +3,8 @@
 // What the on-device service reports while it prepares and decodes.
 struct LocalWhisperStage
 {
-    enum Kind { DownloadingModel, Transcribing, Checking, LoadingModel };
+    // Waiting: queued behind another run, which holds the one engine.
+    enum Kind { DownloadingModel, Transcribing, Checking, LoadingModel, Waiting };
 
     Kind kind = Checking;
     double progress = 0; // DownloadingModel and Transcribing: fraction done

@@ -5,7 +5,7 @@
 // Why a cloud transcription ended without lines.
 struct WhisperError
 {
-    enum Kind { Http, MissingKey, Transport, Reply, File, Cancelled };
+    enum Kind { Http, MissingKey, InvalidKey, Transport, Reply, File, Cancelled };
 
     Kind kind = Transport;
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
+#include "Text/ProviderKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,9 +149,9 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
     const QString &language, const CancelTokenPtr &cancel, QObject *context, Completion done)
 {
     const QString key = trimSpacesAndTabs(apiKey);
-    if (key.isEmpty()) {
-        QMetaObject::invokeMethod(
-            context, [done] { done({}, WhisperError::of(WhisperError::MissingKey)); }, Qt::QueuedConnection);
+    if (key.isEmpty() || ProviderKey::hasControlCharacter(key)) {
+        const auto kind = key.isEmpty() ? WhisperError::MissingKey : WhisperError::InvalidKey;
+        QMetaObject::invokeMethod(context, [done, kind] { done({}, WhisperError::of(kind)); }, Qt::QueuedConnection);
         return;
     }
     const QByteArray boundary = "Boundary-" + upperUuid().toLatin1();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class AudioPlayerStore;
+class Clock;
+class Episode;
+class MediaCommandsService;
+class ModelContext;
+class ToastCenter;
+
+// Between the episodes and the player: starting and toggling an episode at the queue's head, finishing
+// it and moving on, the throttled position save, and the now-playing information of the system's media
+// commands. Installs the player's callbacks for its life. Main thread only.
+class PlaybackGlue final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 positionSaveIntervalMs = 5000;
+
+    // `context` is the owner's handle, read at every call; `player` normally outlives the glue.
+    PlaybackGlue(const QPointer<ModelContext> &context, AudioPlayerStore *player, Clock *clock, ToastCenter *toasts,
+        QObject *parent = nullptr);
+    ~PlaybackGlue() override;
+
+    AudioPlayerStore *player() const;
+    MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
+
+    void startPlaying(Episode *episode);
+    void togglePlay(Episode *episode);
+
+private:
+    void advanceQueue(const QString &finishedEpisodeID);
+    void markFinished(const QString &episodeID);
+    void persistPlaybackPosition(const QString &episodeID, double time, double duration);
+    void pushNowPlayingForEpisode(Episode *episode);
+    void pushNowPlayingPlayState(bool isPlaying);
+
+    const QPointer<ModelContext> &m_context;
+    QPointer<AudioPlayerStore> m_player;
+    Clock *m_clock;
+    ToastCenter *m_toasts;
+    MediaCommandsService *m_mediaCommands;
+    qint64 m_lastPositionSaveMs;
+    // The episode that just played to its end: the reports that follow its end must not make it unfinished.
+    QString m_finishedEpisodeID;
+};

@@ -1,0 +1,224 @@
+#include "Stores/SettingsStore.h"
+
+#include "Models/AppSettingsRecord.h"
+#include "Platform/SecretStore.h"
+#include "Storage/ModelContext.h"
+#include "Stores/ToastCenter.h"
+
+namespace {
+
+const QList<SettingsKey::Key> kProviderKeys
+    = { SettingsKey::openaiKey, SettingsKey::anthropicKey, SettingsKey::geminiKey, SettingsKey::customKey };
+
+QString providerName(SettingsKey::Key key)
+{
+    switch (key) {
+    case SettingsKey::openaiKey:
+        return QStringLiteral("OpenAI");
+    case SettingsKey::anthropicKey:
+        return QStringLiteral("Anthropic");
+    case SettingsKey::geminiKey:
+        return QStringLiteral("Gemini");
+    default:
+        return QStringLiteral("custom provider");
+    }
+}
+
+QVariant columnValue(const AppSettingsRecord *row, SettingsKey::Column column)
+{
+    switch (column) {
+    case SettingsKey::Column::Text:
+        return row->stringValue().isNull() ? QVariant() : QVariant(row->stringValue());
+    case SettingsKey::Column::Number:
+        return row->doubleValue();
+    case SettingsKey::Column::Flag:
+        return row->boolValue();
+    case SettingsKey::Column::None:
+        break;
+    }
+    return {};
+}
+
+AppSettingsRecord *settingsRow(ModelContext *ctx, const QString &key)
+{
+    const QList<AppSettingsRecord *> rows
+        = ctx->fetch<AppSettingsRecord>({ QStringLiteral("key = ?"), { key }, {}, 1 });
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+} // namespace
+
+struct SettingsStore::PendingLoad
+{
+    int generation = 0;
+    AppSettings working;
+    int outstanding = 0;
+    bool rowEmptied = false;
+    bool readFailed = false;
+};
+
+SettingsStore::SettingsStore(
+    const QPointer<ModelContext> &context, SecretStore *secrets, ToastCenter *toasts, QObject *parent)
+    : QObject(parent), m_context(context), m_secrets(secrets), m_toasts(toasts)
+{
+}
+
+void SettingsStore::setSettings(const AppSettings &settings)
+{
+    if (m_settings == settings)
+        return;
+    m_settings = settings;
+    Q_EMIT settingsChanged();
+}
+
+void SettingsStore::load()
+{
+    if (!m_context)
+        return;
+    bool read = false;
+    const QList<AppSettingsRecord *> rows = m_context->fetch<AppSettingsRecord>({}, &read);
+    // Defaults in place of rows that could not be read would overwrite the user's settings at the next
+    // save. A load still waiting for the secret store is not superseded either.
+    if (!read)
+        return;
+    auto load = std::make_shared<PendingLoad>();
+    load->generation = ++m_loadGeneration;
+
+    QHash<SettingsKey::Key, QString> leftovers;
+    for (AppSettingsRecord *row : rows) {
+        const std::optional<SettingsKey::Key> key = SettingsKey::fromText(row->key());
+        if (!key)
+            continue;
+        const SettingsKey::Column column = SettingsKey::column(*key);
+        if (column == SettingsKey::Column::None) {
+            if (!row->stringValue().isNull())
+                leftovers.insert(*key, row->stringValue());
+            continue;
+        }
+        load->working.setValue(*key, columnValue(row, column));
+    }
+
+    // The four provider keys come from the secret store; a key still found in its row moves there, and
+    // its row is emptied only once the secret store holds it.
+    load->outstanding = int(kProviderKeys.size());
+    for (SettingsKey::Key key : kProviderKeys) {
+        const QString name = SettingsKey::toText(key);
+        if (leftovers.contains(key)) {
+            const QString text = leftovers.value(key);
+            load->working.setValue(key, text);
+            m_secrets->write(name, text, this, [this, load, key, name, text](SecretStore::Status status) {
+                if (status == SecretStore::Status::Ok) {
+                    AppSettingsRecord *row = m_context ? settingsRow(m_context, name) : nullptr;
+                    if (row && row->stringValue() == text) {
+                        row->setStringValue(QString());
+                        load->rowEmptied = true;
+                    }
+                } else {
+                    reportUnstoredKey(key, text);
+                }
+                finishLoad(load);
+            });
+        } else {
+            m_secrets->read(name, this, [this, load, key](SecretStore::Status status, const QString &value) {
+                // No entry, or one that cannot be read, leaves the key at none.
+                if (status == SecretStore::Status::Ok)
+                    load->working.setValue(key, value);
+                if (status == SecretStore::Status::Failed) {
+                    m_unreadableKeys.insert(key);
+                    load->readFailed = true;
+                } else {
+                    m_unreadableKeys.remove(key);
+                }
+                finishLoad(load);
+            });
+        }
+    }
+}
+
+void SettingsStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
+{
+    if (--load->outstanding > 0)
+        return;
+    // A newer load (a second window's attach) supersedes this one.
+    if (load->generation != m_loadGeneration || !m_context)
+        return;
+    if (load->rowEmptied)
+        m_context->save();
+    if (load->readFailed)
+        m_toasts->toast(QStringLiteral("Couldn't read the provider keys from the keyring."));
+
+    AppSettings &working = load->working;
+    if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
+        working.localWhisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
+        save(working);
+    }
+    if (working.geminiModel == u"gemini-3.1-flash" || working.geminiModel == u"gemini-3.1-flash-preview") {
+        working.geminiModel = QStringLiteral("gemini-3.1-flash-lite-preview");
+        save(working);
+    }
+    setSettings(working);
+    Q_EMIT loaded();
+}
+
+void SettingsStore::save(const AppSettings &settings)
+{
+    if (!m_context)
+        return;
+    setSettings(settings);
+    storeProviderKeys(settings);
+
+    QHash<QString, AppSettingsRecord *> rows;
+    for (AppSettingsRecord *row : m_context->fetch<AppSettingsRecord>())
+        rows.insert(row->key(), row);
+    for (SettingsKey::Key key : SettingsKey::allCases()) {
+        const QString name = SettingsKey::toText(key);
+        const SettingsKey::Column column = SettingsKey::column(key);
+        const QVariant value = settings.value(key);
+        // Provider keys never reach a row: their rows stay empty.
+        const QString text = column == SettingsKey::Column::Text ? value.toString() : QString();
+        const QVariant number = column == SettingsKey::Column::Number ? value : QVariant();
+        const QVariant flag = column == SettingsKey::Column::Flag ? value : QVariant();
+        AppSettingsRecord *row = rows.value(name);
+        if (!row) {
+            row = new AppSettingsRecord(name, text, number, flag);
+            m_context->insert(row);
+            continue;
+        }
+        row->setStringValue(text);
+        row->setDoubleValue(number);
+        row->setBoolValue(flag);
+    }
+    m_context->save();
+}
+
+void SettingsStore::storeProviderKeys(const AppSettings &settings)
+{
+    for (SettingsKey::Key key : kProviderKeys) {
+        const QString name = SettingsKey::toText(key);
+        const QString value = settings.value(key).toString();
+        if (value.isNull()) {
+            // An entry that could not be read at load may still hold the user's key: a save of the
+            // settings it never reached must not delete it.
+            if (!m_unreadableKeys.contains(key))
+                m_secrets->remove(name, this, [](SecretStore::Status) {});
+            continue;
+        }
+        m_unreadableKeys.remove(key);
+        m_secrets->write(name, value, this, [this, key, value](SecretStore::Status status) {
+            if (status == SecretStore::Status::Ok)
+                m_reportedUnstoredKeys.remove(key);
+            else
+                reportUnstoredKey(key, value);
+        });
+    }
+}
+
+void SettingsStore::reportUnstoredKey(int key, const QString &value)
+{
+    // The key stays in the live settings for this run; it is never written anywhere in the clear.
+    if (m_reportedUnstoredKeys.value(key) == value && m_reportedUnstoredKeys.contains(key))
+        return;
+    m_reportedUnstoredKeys.insert(key, value);
+    m_toasts->toast(QStringLiteral("Couldn't store the %1 key in the keyring. It is kept until Tuvo quits.")
+                        .arg(providerName(SettingsKey::Key(key))));
+}

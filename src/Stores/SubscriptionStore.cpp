@@ -1,0 +1,249 @@
+#include "Stores/SubscriptionStore.h"
+
+#include "Feeds/RSSService.h"
+#include "Models/Episode.h"
+#include "Models/Show.h"
+#include "Platform/Clock.h"
+#include "Storage/ModelContext.h"
+#include "Stores/PlayQueue.h"
+#include "Stores/ToastCenter.h"
+#include "Text/IDFactory.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+Episode *newEpisode(const QString &id, const ParsedEpisode &item, Show *show)
+{
+    auto *episode = new Episode(id, item.guid, item.title, item.pubDate, item.duration, item.audioUrl,
+        item.description.value_or(QString()), item.audioType.value_or(QString()),
+        item.audioSize ? QVariant(*item.audioSize) : QVariant());
+    episode->setShow(show);
+    return episode;
+}
+
+QString episodeID(const QString &showID, const ParsedEpisode &item)
+{
+    return showID + QStringLiteral("_ep_") + IDFactory::djb2(item.guid);
+}
+
+} // namespace
+
+SubscriptionStore::SubscriptionStore(
+    const QPointer<ModelContext> &context, Clock *clock, ToastCenter *toasts, QObject *parent)
+    : QObject(parent), m_context(context), m_clock(clock), m_toasts(toasts)
+{
+}
+
+SubscriptionStore::~SubscriptionStore()
+{
+    if (m_refreshTimer >= 0)
+        m_clock->cancel(m_refreshTimer);
+}
+
+void SubscriptionStore::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    Q_EMIT refreshingChanged();
+}
+
+void SubscriptionStore::subscribe(
+    const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done)
+{
+    const auto finish = [done](Show *show) {
+        if (done)
+            done(show);
+    };
+    if (!m_context)
+        return finish(nullptr);
+    const QString showID = QStringLiteral("show_") + IDFactory::djb2(feedUrl);
+    if (Show *existing = m_context->fetchById<Show>(showID)) {
+        m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
+        return finish(existing);
+    }
+    fetchFeed(feedUrl, [this, feedUrl, showID, hint, finish](const ParsedFeed *feed, const QString &error) {
+        if (!feed) {
+            m_toasts->toast(QStringLiteral("Couldn't fetch feed: ") + error);
+            return finish(nullptr);
+        }
+        if (!m_context)
+            return finish(nullptr);
+        // Another subscription of the same address may have finished meanwhile.
+        if (Show *existing = m_context->fetchById<Show>(showID)) {
+            m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
+            return finish(existing);
+        }
+        const ParsedShow &parsed = feed->show;
+        auto *show = new Show(showID, hint ? hint->title : parsed.title, hint ? hint->host : parsed.host, feedUrl,
+            hint ? hint->artworkUrl : parsed.artworkUrl, parsed.publisher.value_or(QString()),
+            parsed.description.value_or(QString()),
+            hint && !hint->category.isNull() ? hint->category : parsed.category.value_or(QString()),
+            hint ? hint->itunesId : QVariant(), m_clock->now(), QStringLiteral("off"));
+        m_context->insert(show);
+        QSet<QString> seen;
+        for (const ParsedEpisode &item : feed->episodes.first(qMin(feed->episodes.size(), qsizetype(feedItemLimit)))) {
+            const QString id = episodeID(showID, item);
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            m_context->insert(newEpisode(id, item, show));
+        }
+        m_context->save();
+        m_toasts->toast(QStringLiteral("Subscribed to ") + show->title());
+        finish(show);
+    });
+}
+
+void SubscriptionStore::unsubscribe(const QString &showId)
+{
+    if (!m_context)
+        return;
+    Show *show = m_context->fetchById<Show>(showId);
+    if (!show)
+        return;
+    // Queue entries of its episodes stay and read as entries without an episode. Jobs still running for
+    // these episodes hold ids and look them up again before writing, so they find nothing.
+    m_context->remove(show);
+    m_context->save();
+    m_toasts->toast(QStringLiteral("Unsubscribed"));
+}
+
+void SubscriptionStore::startAutoRefresh()
+{
+    if (m_refreshTimer >= 0)
+        m_clock->cancel(m_refreshTimer);
+    // A pass of the replaced loop that is still running finishes, but its loop ends there.
+    scheduleRefreshPass(++m_refreshLoop, firstRefreshDelayMs);
+}
+
+void SubscriptionStore::scheduleRefreshPass(int loop, qint64 delayMs)
+{
+    m_refreshTimer = m_clock->schedule(delayMs, this, [this, loop] {
+        m_refreshTimer = -1;
+        if (loop != m_refreshLoop)
+            return;
+        refreshAll([this, loop] {
+            if (loop == m_refreshLoop)
+                scheduleRefreshPass(loop, refreshIntervalMs);
+        });
+    });
+}
+
+void SubscriptionStore::refreshAll(std::function<void()> done)
+{
+    const auto finish = [this, done] {
+        Q_EMIT refreshPassFinished();
+        if (done)
+            done();
+    };
+    if (!m_context)
+        return finish();
+    auto showIDs = std::make_shared<QStringList>();
+    for (Show *show : m_context->fetch<Show>())
+        showIDs->append(show->id());
+    if (showIDs->isEmpty())
+        return finish();
+    setRefreshing(true);
+    refreshNext(showIDs, [this, finish] {
+        setRefreshing(false);
+        finish();
+    });
+}
+
+void SubscriptionStore::refreshNext(std::shared_ptr<QStringList> showIDs, std::function<void()> done)
+{
+    // Shows are kept by id: one deleted before its turn, or while its feed is fetched, is skipped.
+    Show *show = nullptr;
+    while (!show && !showIDs->isEmpty()) {
+        const QString id = showIDs->takeFirst();
+        show = m_context ? m_context->fetchById<Show>(id) : nullptr;
+    }
+    if (!show)
+        return done();
+    const QString showID = show->id();
+    fetchFeed(show->feedUrl(), [this, showIDs, done, showID](const ParsedFeed *feed, const QString &error) {
+        if (feed)
+            mergeFeed(showID, *feed);
+        else
+            m_toasts->toast(QStringLiteral("Refresh failed: ") + error);
+        refreshNext(showIDs, done);
+    });
+}
+
+void SubscriptionStore::fetchFeed(
+    const QString &feedUrl, std::function<void(const ParsedFeed *feed, const QString &errorDescription)> done)
+{
+    RSSService::fetchAndParse(
+        feedUrl, this,
+        [done = std::move(done)](const FeedResult &result) {
+            if (result.feed)
+                done(&*result.feed, {});
+            else
+                done(nullptr, result.error->errorDescription());
+        },
+        *m_clock);
+}
+
+void SubscriptionStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
+{
+    if (!m_context)
+        return;
+    Show *show = m_context->fetchById<Show>(showID);
+    if (!show)
+        return;
+    const ParsedShow &parsed = feed.show;
+    if (!parsed.title.isEmpty())
+        show->setTitle(parsed.title);
+    if (!parsed.host.isEmpty())
+        show->setHost(parsed.host);
+    if (!parsed.artworkUrl.isEmpty())
+        show->setArtworkUrl(parsed.artworkUrl);
+    if (parsed.description)
+        show->setShowDescription(*parsed.description);
+
+    QHash<QString, Episode *> stored;
+    const QList<Episode *> storedEpisodes = show->episodes();
+    for (Episode *episode : storedEpisodes)
+        stored.insert(episode->id(), episode);
+    const bool hadEpisodes = !storedEpisodes.isEmpty();
+
+    QList<Episode *> added;
+    QSet<QString> created;
+    for (const ParsedEpisode &item : feed.episodes.first(qMin(feed.episodes.size(), qsizetype(feedItemLimit)))) {
+        const QString id = episodeID(showID, item);
+        if (Episode *episode = stored.value(id)) {
+            episode->setTitle(item.title);
+            // An undated item keeps the date stored before instead of moving to the time of each refresh.
+            if (item.hasPubDate)
+                episode->setPubDate(item.pubDate);
+            if (item.duration > 0)
+                episode->setDuration(item.duration);
+            if (!item.audioUrl.isEmpty())
+                episode->setAudioUrl(item.audioUrl);
+            if (item.description)
+                episode->setEpisodeDescription(*item.description);
+            continue;
+        }
+        // A guid repeated among the new items gives one episode, from its first item.
+        if (created.contains(id))
+            continue;
+        created.insert(id);
+        Episode *episode = newEpisode(id, item, show);
+        m_context->insert(episode);
+        added.append(episode);
+    }
+    if (!hadEpisodes || added.isEmpty()) {
+        m_context->save();
+        return;
+    }
+    // Queued in the same transaction as the episodes: the batch's save commits both.
+    std::stable_sort(
+        added.begin(), added.end(), [](const Episode *a, const Episode *b) { return a->pubDate() < b->pubDate(); });
+    PlayQueue::playNextBatch(m_context, added, QStringLiteral("auto"), m_clock->now());
+    m_toasts->toast(QString::number(added.size()) + QStringLiteral(" new ")
+        + (added.size() == 1 ? QStringLiteral("episode") : QStringLiteral("episodes")) + QStringLiteral(" queued"));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Stores/DirectoryHint.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class ModelContext;
+class Show;
+class ToastCenter;
+struct ParsedFeed;
+
+// Subscribing to feeds, unsubscribing, and the periodic refresh that merges each show's feed and queues
+// the new episodes of shows that had some. Everything does nothing while `context` is none. Main thread
+// only.
+class SubscriptionStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 firstRefreshDelayMs = 5000;
+    static constexpr qint64 refreshIntervalMs = 1800 * 1000;
+    static constexpr int feedItemLimit = 50;
+
+    // `context` is the owner's handle, read at every call.
+    SubscriptionStore(
+        const QPointer<ModelContext> &context, Clock *clock, ToastCenter *toasts, QObject *parent = nullptr);
+    ~SubscriptionStore() override;
+
+    bool refreshing() const { return m_refreshing; }
+
+    // `done` gets the existing or new show, or nullptr on failure.
+    void subscribe(
+        const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done = {});
+    void unsubscribe(const QString &showId);
+    // One pass over all shows, one after another.
+    void refreshAll(std::function<void()> done = {});
+    // Replaces the running refresh loop: a pass after 5 s, then one every 30 minutes.
+    void startAutoRefresh();
+
+Q_SIGNALS:
+    void refreshingChanged();
+    // A refresh pass over all shows has ended.
+    void refreshPassFinished();
+
+private:
+    void setRefreshing(bool refreshing);
+    void scheduleRefreshPass(int loop, qint64 delayMs);
+    void refreshNext(std::shared_ptr<QStringList> showIDs, std::function<void()> done);
+    void fetchFeed(
+        const QString &feedUrl, std::function<void(const ParsedFeed *feed, const QString &errorDescription)> done);
+    void mergeFeed(const QString &showID, const ParsedFeed &feed);
+
+    const QPointer<ModelContext> &m_context;
+    Clock *m_clock;
+    ToastCenter *m_toasts;
+    bool m_refreshing = false;
+    int m_refreshLoop = 0;
+    int m_refreshTimer = -1;
+};
