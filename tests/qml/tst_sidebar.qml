@@ -29,9 +29,8 @@ Item {
             return show;
         }
         function shownOrder() {
-            const list = findChild(sidebar, "showList");
             const ids = [];
-            for (let i = 0; i < list.count; ++i)
+            for (let i = 0; i < sidebar.shows.count; ++i)
                 ids.push(sidebar.shows.get(i).id);
             return ids.join(",");
         }
@@ -84,6 +83,7 @@ Item {
             addShow("a", 1, []);
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 1);
+            list.forceLayout();
             compare(list.itemAtIndex(0).Accessible.name, "Show a");
             compare(list.itemAtIndex(0).Accessible.role, Accessible.Button);
         }
@@ -92,6 +92,7 @@ Item {
             addShow("a", 1, [3]);
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 1);
+            list.forceLayout();
             mouseClick(list.itemAtIndex(0));
             compare(store.view.kind, AppView.Show);
             compare(store.view.text, "a");
@@ -189,6 +190,7 @@ Item {
             addShow("b", 1, [2]);
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 2);
+            list.forceLayout();
             const rowA = list.itemAtIndex(0);
             const rowB = list.itemAtIndex(1);
             Fixture.player.load("b_ep_0", "https://audio.example/ep.mp3", 0);

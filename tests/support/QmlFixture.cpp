@@ -11,6 +11,7 @@
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
+#include "Stores/ToastCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Transcription/LocalWhisperService.h"
 #include "Updates/UpdateChecker.h"
@@ -86,7 +87,7 @@ void QmlFixture::reset()
     removeAll<Highlight>();
     removeAll<QueueItem>();
     removeAll<Concept>();
-    advance(AppStore::toastMs);
+    advance(ToastCenter::lifetimeMs);
     while (!m_tasks->items().isEmpty())
         m_tasks->remove(m_tasks->items().constFirst().id);
     if (m_updater->hasUpdate()) {

@@ -217,7 +217,7 @@ Item {
             }
             Text {
                 objectName: "noShowsText"
-                visible: showList.count === 0
+                visible: showsModel.count === 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 4
                 leftPadding: 10
@@ -397,7 +397,8 @@ Item {
         }
     }
 
-    // A subscribed show; the waveform shows while one of its episodes is playing.
+    // A subscribed show; the waveform shows while one of its episodes is playing. A removed show's record
+    // goes a moment before its row does, so the row reads it with `?.`.
     component ShowRow: Clickable {
         id: showRow
         required property Show record
@@ -405,14 +406,14 @@ Item {
         readonly property bool playingHere: {
             if (!player.isPlaying || player.currentEpisodeID === "")
                 return false;
-            const episodes = record.episodes;
+            const episodes = record?.episodes ?? [];
             for (let i = 0; i < episodes.length; ++i)
                 if (episodes[i].id === player.currentEpisodeID)
                     return true;
             return false;
         }
 
-        text: record.title
+        text: record?.title ?? ""
         focusRadius: 7
         implicitHeight: 36
         onClicked: sidebar.store.goTo(AppView.Show, record.id)
@@ -426,14 +427,14 @@ Item {
             CoverView {
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
-                artworkUrl: showRow.record.artworkUrl
-                title: showRow.record.title
+                artworkUrl: showRow.record?.artworkUrl ?? ""
+                title: showRow.record?.title ?? ""
                 size: 26
                 radius: 5
             }
             Text {
                 Layout.fillWidth: true
-                text: showRow.record.title
+                text: showRow.record?.title ?? ""
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(13)
                 font.weight: Font.Medium
