@@ -1,6 +1,6 @@
-#include "LoopbackServer.h"
 #include "Artwork/CachedImage.h"
 #include "Artwork/ImageMemoryCache.h"
+#include "LoopbackServer.h"
 #include "TempDataDirs.h"
 
 #include <QBuffer>
@@ -21,6 +21,16 @@ QByteArray encoded(const QImage &image, const char *format, QImageIOHandler::Tra
     if (!writer.write(image))
         qFatal("cannot write a test image: %s", qPrintable(writer.errorString()));
     return bytes;
+}
+
+// A vector image of the given size in points: no pixels to make a thumbnail of.
+QByteArray drawing(int width, int height)
+{
+    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%2'>"
+                          "<rect width='%1' height='%2' fill='teal'/></svg>")
+        .arg(width)
+        .arg(height)
+        .toUtf8();
 }
 
 QImage filled(int width, int height, QColor colour = Qt::darkCyan)
@@ -91,6 +101,10 @@ private slots:
         QTest::newRow("orientation applied")
             << encoded(filled(200, 100), "jpeg", QImageIOHandler::TransformationRotate90) << QSize(100, 200)
             << qint64(80'000);
+        QTest::newRow("tiny bitmap costs its pixels") << encoded(filled(10, 10), "png") << QSize(10, 10) << qint64(400);
+        QTest::newRow("drawing of 10 x 10 points is decoded whole")
+            << drawing(10, 10) << QSize(10, 10) << qint64(16'384);
+        QTest::newRow("large drawing keeps its own size") << drawing(600, 300) << QSize(600, 300) << qint64(720'000);
         QTest::newRow("error page") << QByteArray("<html>Not Found</html>") << QSize() << qint64(0);
         QTest::newRow("cut-off png") << encoded(filled(100, 100), "png").left(40) << QSize() << qint64(0);
     }

@@ -1,7 +1,9 @@
 #include "FakePlayer.h"
 #include "Playback/MediaCommandsService.h"
+#include "PrivateSessionBus.h"
 #include "TempDataDirs.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -64,29 +66,17 @@ private:
 
     static bool haveBus() { return QDBusConnection::sessionBus().isConnected(); }
 
-    QProcess m_bus;
+    std::unique_ptr<PrivateSessionBus> m_bus;
 
 private slots:
     void initTestCase()
     {
-        // A bus of this program's own, so tests running side by side cannot take each other's name; the
-        // child of withoutASessionBusSaysSoOnce runs with none.
-        if (qEnvironmentVariableIsSet("TUVO_TEST_WITHOUT_BUS"))
-            return;
-        m_bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        if (m_bus.waitForStarted(5000) && m_bus.waitForReadyRead(5000)) {
-            const QByteArray address = m_bus.readLine().trimmed();
-            if (!address.isEmpty())
-                qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        }
+        // The child of withoutASessionBusSaysSoOnce runs with no bus at all.
+        if (!qEnvironmentVariableIsSet("TUVO_TEST_WITHOUT_BUS"))
+            m_bus = std::make_unique<PrivateSessionBus>();
     }
 
-    void cleanupTestCase()
-    {
-        m_bus.terminate();
-        m_bus.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_bus.reset(); }
 
     void playPauseToggles()
     {
@@ -202,6 +192,38 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
     }
 
+    void theDesktopCanNameAndRaiseThePlayer()
+    {
+        if (!haveBus())
+            QSKIP("needs a session bus");
+        Rig rig;
+        QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
+        // Asynchronous: this thread serves the calls.
+        const auto ask = [&](const QString &interface, const QString &method, const QVariantList &args) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                MediaCommandsService::busName(), QStringLiteral("/org/mpris/MediaPlayer2"), interface, method);
+            call.setArguments(args);
+            QDBusPendingCallWatcher answer(desktop.asyncCall(call));
+            QSignalSpy answered(&answer, &QDBusPendingCallWatcher::finished);
+            answered.wait(5000);
+            return answer.reply();
+        };
+        const QDBusMessage props = ask(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
+            { QStringLiteral("org.mpris.MediaPlayer2") });
+        QCOMPARE(props.type(), QDBusMessage::ReplyMessage);
+        const QVariantMap root = qdbus_cast<QVariantMap>(props.arguments().at(0));
+        QCOMPARE(root.value(QStringLiteral("DesktopEntry")).toString(), QStringLiteral("app.tuvo.Tuvo"));
+        QCOMPARE(root.value(QStringLiteral("Identity")).toString(), QStringLiteral("Tuvo"));
+        QCOMPARE(root.value(QStringLiteral("CanRaise")).toBool(), true);
+        QCOMPARE(root.value(QStringLiteral("CanQuit")).toBool(), false);
+
+        QSignalSpy raised(&rig.service, &MediaCommandsService::raiseRequested);
+        QCOMPARE(ask(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"), {}).type(),
+            QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(raised.count(), 1);
+        QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+    }
+
     void takesAnInstanceNameWhenThePlainOneIsHeld()
     {
         if (!haveBus())
@@ -241,11 +263,13 @@ private slots:
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
             env.insert(QStringLiteral("TUVO_TEST_WITHOUT_BUS"), QStringLiteral("1"));
             child.setProcessEnvironment(env);
+            // The warning goes to the test log there, on standard output.
+            child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("withoutASessionBusSaysSoOnce") });
             QVERIFY(child.waitForFinished(20000));
             QCOMPARE(child.exitCode(), 0);
-            const QString err = QString::fromUtf8(child.readAllStandardError());
-            QCOMPARE(err.count(QStringLiteral("no D-Bus session bus")), 1);
+            const QString log = QString::fromUtf8(child.readAll());
+            QCOMPARE(log.count(QStringLiteral("no D-Bus session bus")), 1);
             return;
         }
         Rig first;

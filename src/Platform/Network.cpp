@@ -1,5 +1,7 @@
 #include "Platform/Network.h"
 
+#include "Platform/UrlCache.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 
 namespace {
-constexpr qint64 kDiskCacheBytes = 256LL * 1024 * 1024;
-
 QNetworkAccessManager *makeManager()
 {
     // Parented to the application so the sessions end with it, on the thread that owns it.
@@ -22,11 +22,11 @@ QNetworkAccessManager *Network::shared()
 {
     static QNetworkAccessManager *manager = [] {
         QNetworkAccessManager *m = makeManager();
-        auto *cache = new QNetworkDiskCache(m);
-        cache->setCacheDirectory(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-                                     .filePath(QStringLiteral("tuvo-url-cache")));
-        cache->setMaximumCacheSize(kDiskCacheBytes);
-        m->setCache(cache);
+        auto *disk = new QNetworkDiskCache;
+        disk->setCacheDirectory(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                                    .filePath(QStringLiteral("tuvo-url-cache")));
+        disk->setMaximumCacheSize(UrlCache::kDiskBytes);
+        (new UrlCache(disk))->install(m);
         return m;
     }();
     return manager;

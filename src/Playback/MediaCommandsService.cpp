@@ -1,5 +1,6 @@
 #include "Playback/MediaCommandsService.h"
 
+#include "Platform/Logging.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MprisPlayerAdaptor.h"
 #include "Playback/MprisRootAdaptor.h"
@@ -11,7 +12,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <cstdio>
 
 namespace {
 
@@ -26,7 +26,7 @@ void sayOnce(const char *message)
     if (said)
         return;
     said = true;
-    std::fprintf(stderr, "Tuvo: %s\n", message);
+    qCWarning(lcPlayback, "%s", message);
 }
 
 } // namespace
@@ -118,6 +118,11 @@ template<typename Action> void MediaCommandsService::later(Action action)
                 action(player.data());
         },
         Qt::QueuedConnection);
+}
+
+void MediaCommandsService::raise()
+{
+    QMetaObject::invokeMethod(this, &MediaCommandsService::raiseRequested, Qt::QueuedConnection);
 }
 
 void MediaCommandsService::play()

@@ -63,6 +63,8 @@ public:
     void skipBackward();
     // Moves to `seconds` exactly when `trackID` is the loaded track.
     void setPosition(const QString &trackID, double seconds);
+    // Asks whoever shows the window to bring it to the front (raiseRequested, in a later turn).
+    void raise();
 
     // What the session bus reads.
     QString playbackStatus() const;
@@ -73,6 +75,8 @@ public:
 signals:
     // The track position jumped (a seek), in seconds.
     void seeked(double seconds);
+    // The desktop asked to see Tuvo's window.
+    void raiseRequested();
 
 private:
     template<typename Action> void later(Action action);

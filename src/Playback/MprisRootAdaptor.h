@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Playback/MediaCommandsService.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-// org.mpris.MediaPlayer2: who the player is. Tuvo can neither be raised nor quit from the bus and opens
-// nothing it is sent.
+// org.mpris.MediaPlayer2: who the player is, and the desktop entry that names and draws it. The desktop
+// can raise the window but not quit Tuvo, and Tuvo opens nothing it is sent.
 class MprisRootAdaptor final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -13,20 +15,26 @@ class MprisRootAdaptor final : public QDBusAbstractAdaptor
     Q_PROPERTY(bool CanRaise READ canRaise CONSTANT)
     Q_PROPERTY(bool HasTrackList READ hasTrackList CONSTANT)
     Q_PROPERTY(QString Identity READ identity CONSTANT)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry CONSTANT)
     Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes CONSTANT)
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes CONSTANT)
 
 public:
-    explicit MprisRootAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) { }
+    explicit MprisRootAdaptor(MediaCommandsService *service) : QDBusAbstractAdaptor(service), m_service(service) { }
 
     bool canQuit() const { return false; }
-    bool canRaise() const { return false; }
+    bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Tuvo"); }
+    // The desktop entry's file name without ".desktop".
+    QString desktopEntry() const { return QStringLiteral(TUVO_APP_ID); }
     QStringList supportedUriSchemes() const { return {}; }
     QStringList supportedMimeTypes() const { return {}; }
 
 public slots:
-    void Raise() { }
+    void Raise() { m_service->raise(); }
     void Quit() { }
+
+private:
+    MediaCommandsService *m_service;
 };

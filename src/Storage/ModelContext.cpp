@@ -1,5 +1,6 @@
 #include "Storage/ModelContext.h"
 
+#include "Platform/Logging.h"
 #include "Storage/TextFold.h"
 
 #include <QDir>
@@ -457,7 +458,7 @@ QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch 
         query.bindValue(i, fetch.args[i]);
     if (!query.exec()) {
         m_lastError = query.lastError().databaseText();
-        qWarning("store: fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
+        qCWarning(lcStore, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
         return records;
     }
     while (query.next())

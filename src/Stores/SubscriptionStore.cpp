@@ -4,6 +4,7 @@
 #include "Models/Episode.h"
 #include "Models/Show.h"
 #include "Platform/Clock.h"
+#include "Platform/Logging.h"
 #include "Storage/ModelContext.h"
 #include "Stores/PlayQueue.h"
 #include "Stores/ToastCenter.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -67,6 +69,9 @@ void SubscriptionStore::subscribe(
     }
     fetchFeed(feedUrl, [this, feedUrl, showID, hint, finish](const ParsedFeed *feed, const QString &error) {
         if (!feed) {
+            // By host only: a private feed's address may carry its access token.
+            qCWarning(lcFeeds, "subscribing to a feed on %s failed: %s", qUtf8Printable(QUrl(feedUrl).host()),
+                qUtf8Printable(error));
             m_toasts->toast(QStringLiteral("Couldn't fetch feed: ") + error);
             return finish(nullptr);
         }
@@ -166,10 +171,12 @@ void SubscriptionStore::refreshNext(std::shared_ptr<QStringList> showIDs, std::f
         return done();
     const QString showID = show->id();
     fetchFeed(show->feedUrl(), [this, showIDs, done, showID](const ParsedFeed *feed, const QString &error) {
-        if (feed)
+        if (feed) {
             mergeFeed(showID, *feed);
-        else
+        } else {
+            qCWarning(lcFeeds, "refresh of %s failed: %s", qUtf8Printable(showID), qUtf8Printable(error));
             m_toasts->toast(QStringLiteral("Refresh failed: ") + error);
+        }
         refreshNext(showIDs, done);
     });
 }

@@ -1,5 +1,7 @@
 #include "Text/L10n.h"
 
+#include "Platform/Logging.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJSEngine>
@@ -19,7 +21,7 @@ L10n::Table readTable(const QString &resource)
     const QJsonDocument document
         = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
     if (!document.isObject()) {
-        qWarning("Tuvo: the translation table %s cannot be read (%s)", qUtf8Printable(resource),
+        qCWarning(lcApp, "the translation table %s cannot be read (%s)", qUtf8Printable(resource),
             qUtf8Printable(file.isOpen() ? error.errorString() : file.errorString()));
         return table;
     }

@@ -1,20 +1,21 @@
 #include "app/TuvoApp.h"
 
+#include "Platform/Logging.h"
 #include "Platform/Network.h"
 #include "Playback/AudioPlayerStore.h"
-#include "Updates/UpdateChecker.h"
+#include "Playback/MediaCommandsService.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
+#include "Updates/UpdateChecker.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQuickWindow>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 constexpr int kUpdateCheckDelayMs = 3000;
@@ -57,7 +58,7 @@ bool TuvoApp::start()
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
-        std::fprintf(stderr, "Tuvo: setting up the data container failed: %s\n", qUtf8Printable(error));
+        qCCritical(lcApp, "setting up the data container failed: %s", qUtf8Printable(error));
         return false;
     }
 
@@ -76,7 +77,8 @@ bool TuvoApp::start()
         { QStringLiteral("taskCenter"), QVariant::fromValue(&TaskCenter::shared()) },
         { QStringLiteral("updater"), QVariant::fromValue(m_updater.get()) },
     });
-    m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+    // The QML module is built into the core library, so an installed program needs no folder of it.
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Shell/Main.qml")));
     if (m_engine.rootObjects().isEmpty())
         return false;
@@ -86,6 +88,12 @@ bool TuvoApp::start()
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible)
             onWindowAppeared();
+    });
+    connect(m_store->mediaCommands(), &MediaCommandsService::raiseRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->setVisible(true);
+        window->raise();
+        window->requestActivate();
     });
     window->show();
     return true;

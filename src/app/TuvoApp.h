@@ -14,7 +14,7 @@ class UpdateChecker;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
-// 3 s later.
+// 3 s later, and comes to the front when the desktop's player controls ask for it.
 class TuvoApp : public QObject
 {
     Q_OBJECT

@@ -1,11 +1,12 @@
 import QtQuick
+import QtQuick.Layouts
 import QtTest
 import Tuvo
 import TuvoTest
 
 Item {
     width: 260
-    height: 200
+    height: 400
 
     TestEnvironment { id: env }
 
@@ -24,6 +25,22 @@ Item {
         center: TaskCenter
     }
 
+    // As the sidebar places it: the list above takes what the pill leaves, the footer stays put.
+    ColumnLayout {
+        id: column
+        y: 200
+        width: 224
+        height: 200
+        spacing: 0
+        Item { Layout.fillWidth: true; Layout.fillHeight: true }
+        TaskPill {
+            id: placedPill
+            Layout.fillWidth: true
+            env: env
+        }
+        Item { Layout.fillWidth: true; implicitHeight: 30 }
+    }
+
     TestCase {
         name: "TaskPill"
         when: windowShown
@@ -40,14 +57,45 @@ Item {
             failOnWarning(/./); // a warning is a fault of the view under test
             Fixture.reset();
             store.goTo(AppView.Library, "");
+            tryCompare(pill, "visible", false);
         }
 
         function test_noTaskTakesNoRoom() {
-            verify(!pill.visible);
             compare(pill.implicitHeight, 0);
             addTask(TaskItem.Running);
             verify(pill.visible);
-            verify(pill.implicitHeight > 0);
+            tryVerify(() => pill.implicitHeight > 0);
+        }
+
+        function test_comesFromAndGoesToTheBottomEdge() {
+            const card = findChild(placedPill, "taskCard");
+            const cardTop = () => card.mapToItem(column, 0, 0).y;
+            const restTop = () => column.height - 30 - card.height - 8;
+
+            const id = addTask(TaskItem.Running);
+            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
+            verify(cardTop() > restTop() + 1);
+            tryCompare(card, "opacity", 1);
+            compare(cardTop(), restTop());
+
+            // Going, it still shows its task, fading and sinking, and takes clicks no more.
+            Fixture.taskCenter.cancel(id);
+            verify(placedPill.visible);
+            verify(!card.enabled);
+            compare(placedPill.task.title, "Transcribing");
+            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
+            verify(cardTop() > restTop() + 1);
+            tryCompare(placedPill, "visible", false);
+            compare(placedPill.implicitHeight, 0);
+        }
+
+        // A running task comes before a waiting one.
+        function test_anotherTaskTakesThePlaceWithoutGoing() {
+            addTask(TaskItem.Pending);
+            tryCompare(findChild(pill, "taskCard"), "opacity", 1);
+            addTask(TaskItem.Running, { title: "Waiting" });
+            compare(findChild(pill, "taskCard").opacity, 1);
+            compare(pill.task.title, "Waiting");
         }
 
         function test_symbols_data() {
@@ -80,7 +128,7 @@ Item {
             const id = addTask(TaskItem.Running);
             mouseClick(findChild(pill, "cancelButton"));
             compare(Fixture.cancelledTasks, [id]);
-            verify(!pill.visible);
+            tryCompare(pill, "visible", false);
             compare(store.view.kind, AppView.Library);
         }
 

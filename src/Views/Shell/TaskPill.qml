@@ -12,8 +12,16 @@ Item {
     property TaskCenter center: env.taskCenter
 
     // The task item, or undefined while there is no task.
-    readonly property var task: center.current
-    readonly property bool hasTask: task !== undefined
+    readonly property var current: center.current
+    readonly property bool present: current !== undefined
+    // The task drawn: the current one, and while the pill goes away the one it showed last.
+    property var task: null
+    Binding on task {
+        when: pill.present
+        value: pill.current
+        restoreMode: Binding.RestoreNone
+    }
+    readonly property bool hasTask: task !== null
     readonly property bool active: hasTask && (task.status === TaskItem.Pending || task.status === TaskItem.Running)
     readonly property bool opensEpisode: hasTask && task.episodeID !== ""
     readonly property color accent: env.brandAccent
@@ -38,16 +46,28 @@ Item {
     }
 
     visible: hasTask
-    implicitHeight: hasTask ? card.implicitHeight + 8 : 0
+    enabled: present
 
-    // Each new task fades in while rising from the bottom.
-    property string shownId: hasTask ? String(task.id) : ""
-    onShownIdChanged: if (hasTask) enter.restart()
-    ParallelAnimation {
-        id: enter
-        NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad }
-        NumberAnimation { target: card; property: "y"; from: 8; to: 0; duration: 180; easing.type: Easing.OutQuad }
+    // Coming and going: the card fades while its room opens or closes. The sidebar keeps the pill's
+    // bottom edge in place, so the card rises from and sinks to that edge.
+    property real reveal: 0
+    implicitHeight: hasTask ? (card.implicitHeight + 8) * reveal : 0
+    states: State {
+        name: "shown"
+        when: pill.present
+        PropertyChanges { target: pill; reveal: 1 }
     }
+    transitions: Transition {
+        SequentialAnimation {
+            NumberAnimation { property: "reveal"; duration: 180; easing.type: Easing.OutQuad }
+            ScriptAction { script: if (!pill.present) pill.task = null }
+        }
+    }
+
+    // Another task taking the place of the shown one fades in.
+    property string shownId: present ? String(current.id) : ""
+    onShownIdChanged: if (present && reveal === 1) swap.restart()
+    NumberAnimation { id: swap; target: column; property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad }
 
     Clickable {
         id: card
@@ -57,6 +77,7 @@ Item {
         focusRadius: 14
         width: pill.width
         implicitHeight: column.implicitHeight + 20
+        opacity: pill.reveal
         enabled: pill.opensEpisode
         hoverEnabled: true
         onClicked: pill.open()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QProcess>
+
+// A D-Bus session daemon of the test program's own, so tests running side by side cannot take each
+// other's bus names. Start it before anything connects to the session bus: it points
+// DBUS_SESSION_BUS_ADDRESS at itself. Without dbus-daemon the address stays as it was.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus &) = delete;
+    PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
+
+private:
+    QProcess m_daemon;
+};
