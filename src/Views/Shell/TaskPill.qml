@@ -21,7 +21,7 @@ Item {
         value: pill.current
         restoreMode: Binding.RestoreNone
     }
-    readonly property bool hasTask: task !== null
+    readonly property bool hasTask: task !== null && task !== undefined
     readonly property bool active: hasTask && (task.status === TaskItem.Pending || task.status === TaskItem.Running)
     readonly property bool opensEpisode: hasTask && task.episodeID !== ""
     readonly property color accent: env.brandAccent
