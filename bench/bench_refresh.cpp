@@ -1,6 +1,7 @@
 // A refresh pass over 200 subscribed shows served by a loopback server on its own thread, each feed 300
 // items. Measures the pass's wall time, the longest stretch the main thread stays busy without returning
 // to its event loop, and memory; once with unchanged feeds and once with 3 new items per show and pass.
+#include "BenchLibrary.h"
 #include "FakeClock.h"
 #include "FakePlayerBackend.h"
 #include "FakeSecretStore.h"
@@ -26,16 +27,6 @@ constexpr int kShows = 200;
 constexpr int kItems = 300;
 constexpr int kNewPerPass = 3;
 const QDateTime kNewest(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
-
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // Fires on every turn of the main event loop and keeps the longest gap between two turns.
 class StallMeter
@@ -96,7 +87,7 @@ struct Library
         for (int s = 0; s < kShows; ++s) {
             bool done = false;
             store->subscribe(server.url(QStringLiteral("/feed/%1.xml").arg(s)).toString(), std::nullopt,
-                             [&](Show *) { done = true; });
+                [&](Show *) { done = true; });
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
@@ -115,8 +106,8 @@ struct Library
     {
         ++generation;
         for (int s = 0; s < kShows; ++s) {
-            QList<FeedBuilder::Item> fresh = FeedBuilder::numbered(generation * 100, kNewPerPass,
-                                                                   kNewest.addDays(generation));
+            QList<FeedBuilder::Item> fresh
+                = FeedBuilder::numbered(generation * 100, kNewPerPass, kNewest.addDays(generation));
             for (auto &item : fresh)
                 item.guid += QStringLiteral("-new");
             feeds[s].items = fresh + feeds[s].items.mid(0, kItems - kNewPerPass);
@@ -135,7 +126,7 @@ struct Library
     TempDataDirs dirs;
     FakeClock clock;
     FakeSecretStore secrets;
-    LoopbackServer server{true};
+    LoopbackServer server { true };
     std::unique_ptr<ModelContext> context;
     std::unique_ptr<AudioPlayerStore> player;
     std::unique_ptr<AppStore> store;
@@ -167,8 +158,7 @@ void runPasses(benchmark::State &state, bool withNewItems)
         longestMs = qMax(longestMs, meter.stopMs());
     }
     state.counters["longest_main_stretch_ms"] = longestMs;
-    state.counters["rss_MiB"] = double(statusKiB("VmRSS:")) / 1024;
-    state.counters["peak_rss_MiB"] = double(statusKiB("VmHWM:")) / 1024;
+    BenchMemory::report(state);
     state.counters["episodes"] = lib.context->count<Episode>();
 }
 

@@ -14,4 +14,6 @@ QtObject {
     property color brandAccent: Tokens.brandOrange
     property string appLanguage: "auto"
     property var locale: Qt.locale()
+    // The queued episodes' ids, each mapped to true: `env.queueIDs[episode.id] === true`.
+    property var queueIDs: ({})
 }
