@@ -229,6 +229,15 @@ Item {
         }
     }
 
+    StoreDamageNotice {
+        objectName: "storeDamageNotice"
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 48, 640)
+        message: root.modelContext ? root.modelContext.damage : ""
+    }
+
     UpdateChip {
         id: chip
         objectName: "updateChip"
