@@ -468,6 +468,22 @@ private Q_SLOTS:
         search.setText(QStringLiteral("LINE 2"));
         QCOMPARE(search.rowCount(), 2);
     }
+
+    // A view lets go of a removed record's row when its list hears of the save; the record must outlive
+    // that row, or the row's bindings read a freed record.
+    void rowsReleasedOnSaveGoBeforeTheRemovedRecord()
+    {
+        Library lib = library();
+        QStringList gone;
+        connect(lib.show, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("show")); });
+        auto *row = new QObject;
+        connect(row, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("row")); });
+        connect(lib.ctx.get(), &ModelContext::saved, row, &QObject::deleteLater);
+        lib.ctx->remove(lib.show);
+        lib.ctx->save();
+        QTRY_COMPARE(gone.size(), 2);
+        QCOMPARE(gone, (QStringList { QStringLiteral("row"), QStringLiteral("show") }));
+    }
 };
 
 TUVO_TEST_MAIN(TestStore)

@@ -451,10 +451,12 @@ bool ModelContext::save(QString *error)
         return false;
     }
     m_inTransaction = false;
-    for (Record *record : std::exchange(m_removed, {}))
-        record->deleteLater();
+    const QList<Record *> removed = std::exchange(m_removed, {});
     const StoreChanges changes = std::exchange(m_changes, {});
     Q_EMIT saved(changes);
+    // After the lists have let go of them, so the views' rows go before the records they show.
+    for (Record *record : removed)
+        record->deleteLater();
     return ok;
 }
 
