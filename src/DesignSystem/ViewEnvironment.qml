@@ -5,7 +5,7 @@ import Tuvo
 // the object store's main context, and the accent colour and interface language of the live settings.
 // Pages and shared views take it as `env` and pass it on to the views they build.
 QtObject {
-    id: environment
+    id: env
     required property AppStore store
     required property DownloadStore downloads
     required property TranscribeStore transcribes
@@ -15,15 +15,14 @@ QtObject {
     property color brandAccent: Tokens.brandOrange
     property string appLanguage: "auto"
     property var locale: Qt.locale()
-    // The queued episodes' ids, each mapped to true, for rows to look themselves up in constant time:
-    // `env.queueIDs[episode.id] === true`. It follows every saved change of the queue.
+    // The queued episodes' ids, each mapped to true: `env.queueIDs[episode.id] === true`.
     readonly property var queueIDs: {
         const ids = {};
-        for (const id of environment.queue.episodeIds)
+        for (const id of queue.episodeIds)
             ids[id] = true;
         return ids;
     }
     readonly property QueueModel queue: QueueModel {
-        context: environment.modelContext
+        context: env.modelContext
     }
 }
