@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(play.remaining(), 1800.0);
 
         // A new episode arrives: the one being listened to stays the target, and nothing is reported.
-        const reports = changed.size();
+        const qsizetype reports = changed.size();
         fx.addEpisode(fx.show, QStringLiteral("new"), 600, QStringLiteral("https://audio.example/ep.mp3"), day(20));
         QCOMPARE(play.episode(), fx.episodes[0]);
         QCOMPARE(changed.size(), reports);
