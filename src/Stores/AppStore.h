@@ -72,8 +72,6 @@ public:
     QVariantList toastList() const;
     bool refreshing() const;
     AudioPlayerStore *player() const;
-    // The time source of every time-dependent rule, for the views' rules too.
-    Clock *clock() const { return m_clock; }
     MediaCommandsService *mediaCommands() const;
     ModelContext *context() const;
     Clock *clock() const { return m_clock; }
