@@ -120,6 +120,7 @@ ModelContext *AppStore::context() const
 void AppStore::attach(ModelContext *context)
 {
     m_context = context;
+    m_playback->follow(context);
     loadSettings();
     m_subscriptions->startAutoRefresh();
 }
