@@ -260,6 +260,14 @@ void AppStore::startPlaying(Episode *episode)
     m_playback->startPlaying(episode);
 }
 
+void AppStore::choosePlaybackRate(double rate)
+{
+    player()->setPlaybackRate(rate);
+    AppSettings changed = settings();
+    changed.playbackRate = rate;
+    saveSettings(changed);
+}
+
 void AppStore::togglePlay(Episode *episode)
 {
     m_playback->togglePlay(episode);

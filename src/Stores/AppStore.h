@@ -109,6 +109,8 @@ public:
 
     // Playback.
     Q_INVOKABLE void startPlaying(Episode *episode);
+    // The rate chosen in the player: applied at once while playing, and kept as the setting.
+    Q_INVOKABLE void choosePlaybackRate(double rate);
     Q_INVOKABLE void togglePlay(Episode *episode);
 
     // Notes.
