@@ -1,6 +1,7 @@
 #include "AppStoreFixture.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Models/Show.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/ChapterScrubberModel.h"
@@ -175,6 +176,9 @@ private slots:
         scrubber.setHighlights(episode->highlights());
         f.context->remove(episode->highlights().first());
         f.context->save();
+        // A later save frees the removed record.
+        f.store->saveHighlight(f.addEpisode(f.context->fetchById<Show>(QStringLiteral("show_s")), QStringLiteral("O")),
+            1, QStringLiteral("other"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(scrubber.highlights().isEmpty());
         QCOMPARE(scrubber.hoverAt(0.5).quote, QStringLiteral("kept")); // until the view hands the new list
