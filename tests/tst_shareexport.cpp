@@ -13,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ShareExport::TranscriptFormat)
@@ -156,6 +157,12 @@ private slots:
         QCOMPARE(ShareExport::shareMarkdown(m_episode),
             u'[' + kTitle + QStringLiteral("](") + link
                 + QStringLiteral(") — The Long Table · Mar 5, 2023 · _via [tuvo](https://tuvo.test)_"));
+        // The mail carries both texts whole, whatever characters they hold.
+        const QUrlQuery mail(ShareExport::shareMailURL(m_episode));
+        QCOMPARE(ShareExport::shareMailURL(m_episode).scheme(), QStringLiteral("mailto"));
+        QCOMPARE(
+            mail.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), ShareExport::shareSubject(m_episode));
+        QCOMPARE(mail.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), ShareExport::shareBody(m_episode));
     }
 
     void withoutAudio()

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QUrlQuery>
 #include <QtConcurrent>
 #include <algorithm>
 
@@ -183,6 +184,17 @@ QString ShareExport::shareSubject(Episode *episode)
         return {};
     const QString show = showTitle(episode);
     return show.isEmpty() ? episode->title() : episode->title() + QStringLiteral(" — ") + show;
+}
+
+QUrl ShareExport::shareMailURL(Episode *episode)
+{
+    QUrlQuery query;
+    // Fully encoded, so an "&" or "#" in a title cannot end the subject or the body early.
+    query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(shareSubject(episode))));
+    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(shareBody(episode))));
+    QUrl url(QStringLiteral("mailto:"));
+    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
 }
 
 QString ShareExport::shareBody(Episode *episode)

@@ -34,6 +34,10 @@ public:
     // Follows the saves of `context` (the owner's new context): when the loaded episode, or the show it
     // belongs to, is deleted, the player stops, so nothing plays that no view can show or stop.
     void follow(ModelContext *context);
+    // Plays the episode from a moment: starts it when the player holds another one or none, then seeks,
+    // exactly or within the player's skip tolerance, only when the player now holds this episode. A
+    // paused player stays paused; the time is kept within the episode.
+    void playFrom(Episode *episode, double seconds, bool exact);
 
 private:
     void stopWhenLoadedEpisodeIsGone(const StoreChanges &changes);
