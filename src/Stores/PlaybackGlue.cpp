@@ -9,6 +9,7 @@
 #include "Storage/ModelContext.h"
 #include "Stores/PlayQueue.h"
 #include "Stores/ToastCenter.h"
+#include "Text/Seconds.h"
 #include "Transcription/AudioDownloader.h"
 
 #include <QFileInfo>
@@ -128,6 +129,24 @@ void PlaybackGlue::startPlaying(Episode *episode)
     pushNowPlayingForEpisode(episode);
 }
 
+void PlaybackGlue::playFrom(Episode *episode, double seconds, bool exact)
+{
+    if (!m_context || !episode || !m_player)
+        return;
+    if (m_player->currentEpisodeID() != episode->id())
+        startPlaying(episode);
+    // A start that was refused leaves another episode (or none) in the player, which must not move.
+    if (m_player->currentEpisodeID() != episode->id())
+        return;
+    double to = Seconds::clamped(seconds);
+    if (episode->duration() > 0)
+        to = std::min(to, episode->duration());
+    if (exact)
+        m_player->commitSeek(to);
+    else
+        m_player->seek(to, AudioPlayerStore::skipTolerance());
+}
+
 void PlaybackGlue::togglePlay(Episode *episode)
 {
     if (!m_context || !episode)
@@ -140,6 +159,28 @@ void PlaybackGlue::togglePlay(Episode *episode)
         return;
     }
     startPlaying(episode);
+}
+
+void PlaybackGlue::follow(ModelContext *context)
+{
+    disconnect(m_followed);
+    if (context)
+        m_followed = connect(context, &ModelContext::saved, this, &PlaybackGlue::stopWhenLoadedEpisodeIsGone);
+}
+
+void PlaybackGlue::stopWhenLoadedEpisodeIsGone(const StoreChanges &changes)
+{
+    const QString id = m_player ? m_player->currentEpisodeID() : QString();
+    if (!m_context || id.isEmpty())
+        return;
+    if (!changes.rowsChanged(&Episode::staticMetaObject) && !changes.rowsChanged(&Show::staticMetaObject)
+        && !changes.touches(&Episode::staticMetaObject, { QByteArrayLiteral("show") }))
+        return;
+    const Episode *episode = m_context->fetchById<Episode>(id);
+    if (episode && episode->show())
+        return;
+    m_player->teardown();
+    m_mediaCommands->clearNowPlaying();
 }
 
 void PlaybackGlue::markFinished(const QString &episodeID)
