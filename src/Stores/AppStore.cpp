@@ -43,6 +43,8 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
             p->setPlaybackRateValue(m_settings->settings().playbackRate);
         Q_EMIT settingsLoaded();
     });
+    connect(m_settings.get(), &SettingsStore::flushRequested, this, &AppStore::settingsFlushRequested);
+    connect(m_settings.get(), &SettingsStore::keyWritesSettled, this, &AppStore::settingsKeysSettled);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshingChanged, this, &AppStore::refreshingChanged);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshPassFinished, this, &AppStore::refreshPassFinished);
 }
@@ -175,6 +177,21 @@ void AppStore::loadSettings()
 void AppStore::saveSettings(const AppSettings &settings)
 {
     m_settings->save(settings);
+}
+
+void AppStore::saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done)
+{
+    m_settings->save(settings, std::move(done));
+}
+
+void AppStore::flushSettingsEdits()
+{
+    m_settings->flushEdits();
+}
+
+bool AppStore::settingsKeyWritesPending() const
+{
+    return m_settings->keyWritesPending();
 }
 
 // ---- Subscriptions and the feed refresh

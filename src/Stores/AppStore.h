@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Stores/AppView.h"
 #include "Stores/DirectoryHint.h"
+#include "Stores/SettingsSaveOutcome.h"
 #include "Stores/ToastItem.h"
 
 #include <QList>
@@ -94,6 +95,13 @@ public:
 
     void loadSettings();
     Q_INVOKABLE void saveSettings(const AppSettings &settings);
+    // `done` hears what the save reached, once the secret store has answered.
+    void saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done);
+    // The window is closing: open settings drafts save their pending edits (settingsFlushRequested).
+    void flushSettingsEdits();
+    // Provider keys of earlier saves the secret store has not answered for yet (then settingsKeysSettled).
+    bool settingsKeyWritesPending() const;
+    Clock *clock() const { return m_clock; }
 
     // Subscriptions. `done` gets the existing or new show, or nullptr on failure; QML hears
     // subscribeFinished instead.
@@ -138,6 +146,8 @@ Q_SIGNALS:
     void refreshingChanged();
     // A settings load has finished (the secret store answers asynchronously).
     void settingsLoaded();
+    void settingsFlushRequested();
+    void settingsKeysSettled();
     void subscribeFinished(const QString &feedUrl, Show *show);
     // A refresh pass over all shows has ended.
     void refreshPassFinished();
