@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,7 +21,7 @@ Item {
         return text.replace(/^[ \t]+|[ \t]+$/g, "");
     }
     function runSearch() {
-        search.run(query);
+        directorySearch.run(query);
     }
     function addFeed() {
         const address = trimmedBlanks(feedUrlInput);
@@ -40,8 +39,8 @@ Item {
     }
     // The main content came on screen: every visit, every return from a preview.
     function appeared() {
-        chart.load();
-        catalogue.hydrate();
+        topChart.load();
+        curatedCatalogue.hydrate();
         takeSearch();
     }
     function takeSearch() {
@@ -53,15 +52,15 @@ Item {
     }
 
     DirectorySearch {
-        id: search
+        id: directorySearch
         onFailed: (message) => page.env.store.toast("Search failed: " + message)
     }
     TopChart {
-        id: chart
+        id: topChart
         onFailed: (message) => page.env.store.toast("Couldn't load top: " + message)
     }
     CuratedCatalogue {
-        id: catalogue
+        id: curatedCatalogue
     }
     ShowsModel {
         id: shows
@@ -79,7 +78,7 @@ Item {
     }
     Connections {
         target: NotificationHub
-        function onRunITunesSearch(q: string) {
+        function onRuniTunesSearch(q: string) {
             page.takeSearch();
         }
     }
@@ -159,8 +158,8 @@ Item {
                             PrimaryButtonStyle {
                                 objectName: "searchButton"
                                 Layout.minimumWidth: 78
-                                text: search.loading ? qsTr("Searching…") : qsTr("Search")
-                                enabled: !search.loading && page.trimmedBlanks(page.query) !== ""
+                                text: directorySearch.loading ? qsTr("Searching…") : qsTr("Search")
+                                enabled: !directorySearch.loading && page.trimmedBlanks(page.query) !== ""
                                 onClicked: page.runSearch()
                             }
                         }
@@ -188,98 +187,83 @@ Item {
 
                 // The search results, in place of the discovery section while they stand.
                 SectionHeading {
-                    visible: search.answered
+                    visible: directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
-                    eyebrow: search.count + " " + qsTr("results")
+                    eyebrow: directorySearch.count + " " + qsTr("results")
                     title: "\"" + page.query + "\""
                     TextButtonStyle {
                         objectName: "clearSearch"
                         text: qsTr("Clear")
                         onClicked: {
-                            search.clear();
+                            directorySearch.clear();
                             page.query = "";
                         }
                     }
                 }
                 DirectoryGrid {
                     objectName: "searchResults"
-                    visible: search.answered
+                    visible: directorySearch.answered
                     Layout.fillWidth: true
                     env: page.env
                     showCount: shows.count
-                    model: search.results
+                    model: directorySearch.results
                     onOpenPodcast: (podcast) => page.open(podcast)
                 }
 
                 EditorsPick {
-                    visible: !search.answered
+                    visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 36
                     env: page.env
-                    catalogue: catalogue
+                    catalogue: curatedCatalogue
                     showCount: shows.count
                     onOpenPodcast: (podcast) => page.open(podcast)
                 }
                 Rectangle {
-                    visible: !search.answered
+                    visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 28
                     implicitHeight: 1
                     color: Qt.rgba(0, 0, 0, 0.1 * 0.4)
                 }
                 SectionHeading {
-                    visible: !search.answered
+                    visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
                     eyebrow: qsTr("Categories")
                     title: qsTr("Pick a room")
                     RegionPicker {
-                        chart: chart
+                        chart: topChart
                     }
                 }
-                Flow {
-                    visible: !search.answered
+                GenreChips {
+                    visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 22
-                    spacing: 8
-                    Chip {
-                        objectName: "genreAll"
-                        text: "All"
-                        on: chart.genreId === 0
-                        onClicked: chart.selectGenre(0)
-                    }
-                    Repeater {
-                        model: chart.genres
-                        Chip {
-                            required property iTunesGenre modelData
-                            text: modelData.name
-                            on: chart.genreId === modelData.id
-                            onClicked: chart.selectGenre(modelData.id)
-                        }
-                    }
+                    chart: topChart
                 }
                 SectionHeading {
                     objectName: "chartHeader"
-                    visible: !search.answered
+                    visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
-                    eyebrow: chart.genreName !== "" ? chart.genreName : qsTr("Top podcasts")
-                    title: chart.localTitle !== "" ? chart.localTitle : qsTr("Editor's chart")
+                    eyebrow: topChart.genreName !== "" ? topChart.genreName : qsTr("Top podcasts")
+                    title: topChart.localTitle !== "" ? topChart.localTitle : qsTr("Editor's chart")
                 }
                 DirectoryGrid {
                     objectName: "chart"
-                    visible: !search.answered && chart.count > 0
+                    visible: !directorySearch.answered && topChart.count > 0
                     Layout.fillWidth: true
                     env: page.env
                     showCount: shows.count
-                    model: chart.results
-                    opacity: chart.loading ? 0.5 : 1
+                    model: topChart.results
+                    opacity: topChart.loading ? 0.5 : 1
                     Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
                     onOpenPodcast: (podcast) => page.open(podcast)
                 }
                 Item {
-                    visible: !search.answered && chart.count === 0
+                    visible: !directorySearch.answered && topChart.count === 0
                     Layout.fillWidth: true
                     implicitHeight: chartMessage.implicitHeight + 80
                     GlassBackground {
@@ -293,9 +277,9 @@ Item {
                         width: parent.width - 80
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: chart.loading ? qsTr("Loading…") : qsTr("No results — try a different region or genre.")
+                        text: topChart.loading ? qsTr("Loading…") : qsTr("No results — try a different region or genre.")
                         font.family: Tokens.serif
-                        font.pointSize: Tokens.pt(chart.loading ? 16 : 15)
+                        font.pointSize: Tokens.pt(topChart.loading ? 16 : 15)
                         font.weight: Font.Medium
                         font.italic: true
                         color: Tokens.inkTertiary

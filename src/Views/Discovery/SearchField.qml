@@ -28,6 +28,7 @@ Rectangle {
     }
     TextField {
         id: field
+        objectName: "input"
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: parent.right
