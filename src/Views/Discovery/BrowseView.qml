@@ -16,6 +16,8 @@ Item {
     property iTunesPodcast preview
     // The pasted address's subscription, while it runs.
     property int addTicket: 0
+    // For tools that drive the page.
+    readonly property alias chart: topChart
 
     function trimmedBlanks(text) {
         return text.replace(/^[ \t]+|[ \t]+$/g, "");

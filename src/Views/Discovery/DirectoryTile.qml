@@ -56,37 +56,46 @@ Item {
                     artworkUrl: tile.podcast.artworkUrl
                     title: tile.podcast.collectionName
                 }
-                Column {
+                // Room for two lines of name and one of host, so the tiles of a row line up.
+                Item {
                     width: parent.width
-                    spacing: 2
-                    Text {
-                        width: parent.width
-                        height: Math.max(implicitHeight, nameMetrics.height * 2)
-                        text: tile.podcast.collectionName
+                    implicitHeight: Math.max(names.implicitHeight, nameMetrics.height * 2 + 2 + hostMetrics.height)
+                    FontMetrics {
+                        id: nameMetrics
                         font.family: Tokens.serif
                         font.pointSize: Tokens.pt(15)
-                        font.weight: Font.Medium
-                        color: Tokens.inkPrimary
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        verticalAlignment: Text.AlignTop
-                        textFormat: Text.PlainText
-                        FontMetrics {
-                            id: nameMetrics
-                            font.family: Tokens.serif
-                            font.pointSize: Tokens.pt(15)
-                        }
                     }
-                    Text {
-                        width: parent.width
-                        text: tile.podcast.artistName
+                    FontMetrics {
+                        id: hostMetrics
                         font.family: Tokens.sans
                         font.pointSize: Tokens.pt(11.5)
-                        color: Tokens.inkTertiary
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        textFormat: Text.PlainText
+                    }
+                    Column {
+                        id: names
+                        width: parent.width
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: tile.podcast.collectionName
+                            font.family: Tokens.serif
+                            font.pointSize: Tokens.pt(15)
+                            font.weight: Font.Medium
+                            color: Tokens.inkPrimary
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                        }
+                        Text {
+                            width: parent.width
+                            text: tile.podcast.artistName
+                            font.family: Tokens.sans
+                            font.pointSize: Tokens.pt(11.5)
+                            color: Tokens.inkTertiary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            textFormat: Text.PlainText
+                        }
                     }
                 }
             }
