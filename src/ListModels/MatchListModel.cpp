@@ -20,11 +20,11 @@ std::optional<Fetch> MatchListModel::query() const
 {
     if (m_key.isEmpty())
         return std::nullopt;
-    // instr() takes the key as a literal bound value, so "%", "_" or quotes in it match only themselves.
+    // The key is a bound value compared as a literal, so "%", "_" or quotes in it match only themselves.
     QStringList tests;
     QVariantList args;
     for (const QString &field : m_fields) {
-        tests.append(QStringLiteral("instr(tuvo_lower(%1), ?) > 0").arg(field));
+        tests.append(QStringLiteral("tuvo_contains(%1, ?)").arg(field));
         args.append(m_key);
     }
     return Fetch { tests.join(QStringLiteral(" OR ")), args, m_orderBy, limit() };

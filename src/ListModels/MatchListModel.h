@@ -2,7 +2,7 @@
 
 #include "Storage/RecordListModel.h"
 
-// The records of one type with a text field that contains the key: lower-cased by Unicode rules on both
+// The records of one type with a text field that contains the key: case folded by Unicode rules on both
 // sides, accents kept, a literal substring (no wildcard in the key means anything). An empty key shows
 // nothing. Fields named as `tuvo_visible(field)` are matched as the user reads them, markup removed.
 class MatchListModel final : public RecordListModel
@@ -14,7 +14,7 @@ public:
         QObject *parent = nullptr);
 
     QString key() const { return m_key; }
-    // `key` as given: the caller trims and lower-cases it.
+    // `key` as given: the caller trims it.
     void setKey(const QString &key);
 
 protected:

@@ -26,9 +26,20 @@ bool registerFunction(sqlite3 *db, const char *name, Schema::TextFunctionBody bo
         == SQLITE_OK;
 }
 
-// What a plain case-insensitive substring test compares: the text lower-cased by Unicode rules, accents
-// kept.
-const Schema::TextFunction lower { "tuvo_lower", [](const QString &text) { return text.toLower(); } };
+// tuvo_contains(text, key): whether `key` occurs in `text` as a literal, case folded by Unicode rules and
+// accents kept. It reads SQLite's own buffers, so a scan of many rows allocates nothing per row.
+void containsFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const QStringView key(static_cast<const char16_t *>(sqlite3_value_text16(argv[1])),
+        sqlite3_value_bytes16(argv[1]) / 2);
+    const QStringView text(static_cast<const char16_t *>(sqlite3_value_text16(argv[0])),
+        sqlite3_value_bytes16(argv[0]) / 2);
+    sqlite3_result_int(ctx, text.contains(key, Qt::CaseInsensitive) ? 1 : 0);
+}
 
 } // namespace
 
@@ -53,7 +64,10 @@ bool TextFold::registerSqlFunction(sqlite3 *db)
 
 bool TextFold::registerSqlFunctions(sqlite3 *db)
 {
-    if (!registerSqlFunction(db))
+    if (!registerSqlFunction(db)
+        || sqlite3_create_function_v2(db, "tuvo_contains", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+               containsFunction, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
         return false;
     for (const auto &[name, body] : Schema::textFunctions())
         if (!registerFunction(db, name, body))
