@@ -10,8 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <expat.h>
 #include <fstream>
@@ -108,13 +108,12 @@ std::vector<Pathological> pathologicalFeeds()
 {
     std::vector<Pathological> feeds;
     // Escaped "<" without any ">": the tag scan once ran to the end of the text for each of them.
-    feeds.push_back({ "unclosed-lt-4MB", channel(item(QByteArray("a &lt; b ").repeated((512 << 10) / 9)).repeated(8)),
-        500, true });
-    feeds.push_back({ "huge-text-64MB", channel(item(QByteArray("words and more words ").repeated((64 << 20) / 21))),
-        2000, true });
-    feeds.push_back({ "deep-nesting-100k", channel(item(QByteArray("<b>").repeated(100'000) + "x"
-                                                         + QByteArray("</b>").repeated(100'000))),
-        500, true });
+    feeds.push_back(
+        { "unclosed-lt-4MB", channel(item(QByteArray("a &lt; b ").repeated((512 << 10) / 9)).repeated(8)), 500, true });
+    feeds.push_back(
+        { "huge-text-64MB", channel(item(QByteArray("words and more words ").repeated((64 << 20) / 21))), 2000, true });
+    feeds.push_back({ "deep-nesting-100k",
+        channel(item(QByteArray("<b>").repeated(100'000) + "x" + QByteArray("</b>").repeated(100'000))), 500, true });
     feeds.push_back({ "million-items", channel(QByteArray("<item><enclosure url=\"u\"/></item>").repeated(1'000'000)),
         3000, true });
     QByteArray laughs = "<!DOCTYPE rss [<!ENTITY l0 \"ha\">";
@@ -122,10 +121,11 @@ std::vector<Pathological> pathologicalFeeds()
         laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
             + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
     feeds.push_back({ "billion-laughs", laughs + "]><rss><channel><title>&l11;</title></channel></rss>", 500, false });
-    feeds.push_back({ "invalid-utf8-8MB", channel(item(QByteArray("caf\xe9 \xff\xfe ").repeated(4 << 20 >> 4)).repeated(4)),
-        1000, true });
+    feeds.push_back({ "invalid-utf8-8MB",
+        channel(item(QByteArray("caf\xe9 \xff\xfe ").repeated(4 << 20 >> 4)).repeated(4)), 1000, true });
     feeds.push_back({ "undefined-gbk-3MB",
-        "<?xml version=\"1.0\" encoding=\"GBK\"?>" + channel(item(QByteArray("\xd6\xd0 \x81! ").repeated(4 << 20 >> 3))).mid(38),
+        "<?xml version=\"1.0\" encoding=\"GBK\"?>"
+            + channel(item(QByteArray("\xd6\xd0 \x81! ").repeated(4 << 20 >> 3))).mid(38),
         1500, true });
     return feeds;
 }

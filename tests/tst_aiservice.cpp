@@ -1,7 +1,7 @@
+#include "AI/AIService.h"
 #include "LoopbackServer.h"
 #include "Models/AppSettings.h"
 #include "Platform/Hosts.h"
-#include "AI/AIService.h"
 #include "TempDataDirs.h"
 
 #include <QFile>
@@ -92,7 +92,8 @@ public:
         return QtConcurrent::run([user] {
             QThread::usleep(50);
             // The first line of the question names the request, so each answer can be matched to it.
-            return AIResult<QString>(QStringLiteral("{\"answer\":\"") + user.section(u'\n', 0, 0) + QStringLiteral("\"}"));
+            return AIResult<QString>(
+                QStringLiteral("{\"answer\":\"") + user.section(u'\n', 0, 0) + QStringLiteral("\"}"));
         });
     }
 };

@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -469,8 +470,8 @@ private Q_SLOTS:
         QCOMPARE(search.rowCount(), 2);
     }
 
-    // A view lets go of a removed record's row when its list hears of the save; the record must outlive
-    // that row, or the row's bindings read a freed record.
+    // A view lets go of a removed record's row at its next layout after its list hears of the save; the
+    // record must outlive that row, or the row's bindings read a freed record. It is freed at the next save.
     void rowsReleasedOnSaveGoBeforeTheRemovedRecord()
     {
         Library lib = library();
@@ -478,11 +479,15 @@ private Q_SLOTS:
         connect(lib.show, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("show")); });
         auto *row = new QObject;
         connect(row, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("row")); });
-        connect(lib.ctx.get(), &ModelContext::saved, row, &QObject::deleteLater);
+        connect(
+            lib.ctx.get(), &ModelContext::saved, row, [row] { QTimer::singleShot(20, row, &QObject::deleteLater); });
         lib.ctx->remove(lib.show);
         lib.ctx->save();
-        QTRY_COMPARE(gone.size(), 2);
-        QCOMPARE(gone, (QStringList { QStringLiteral("row"), QStringLiteral("show") }));
+        QTRY_COMPARE(gone, QStringList { QStringLiteral("row") });
+        lib.ctx->insert(new Show(QStringLiteral("show_b"), QStringLiteral("Show B"), {}, QStringLiteral("https://b"),
+            {}, {}, {}, {}, {}, kAdded));
+        lib.ctx->save();
+        QTRY_COMPARE(gone, (QStringList { QStringLiteral("row"), QStringLiteral("show") }));
     }
 };
 

@@ -5,6 +5,7 @@ import Tuvo
 // the object store's main context, and the accent colour and interface language of the live settings.
 // Pages and shared views take it as `env` and pass it on to the views they build.
 QtObject {
+    id: env
     required property AppStore store
     required property DownloadStore downloads
     required property TranscribeStore transcribes
@@ -15,5 +16,13 @@ QtObject {
     property string appLanguage: "auto"
     property var locale: Qt.locale()
     // The queued episodes' ids, each mapped to true: `env.queueIDs[episode.id] === true`.
-    property var queueIDs: ({})
+    readonly property var queueIDs: {
+        const ids = {};
+        for (const id of queue.episodeIds)
+            ids[id] = true;
+        return ids;
+    }
+    readonly property QueueModel queue: QueueModel {
+        context: env.modelContext
+    }
 }

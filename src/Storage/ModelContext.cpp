@@ -451,11 +451,11 @@ bool ModelContext::save(QString *error)
         return false;
     }
     m_inTransaction = false;
-    const QList<Record *> removed = std::exchange(m_removed, {});
     const StoreChanges changes = std::exchange(m_changes, {});
     Q_EMIT saved(changes);
-    // After the lists have let go of them, so the views' rows go before the records they show.
-    for (Record *record : removed)
+    // Records removed by this save are freed at the next one: a view drops the rows of a list's removes
+    // only at its next layout, after this turn of the event loop, and its rows must not outlive them.
+    for (Record *record : std::exchange(m_retired, std::exchange(m_removed, {})))
         record->deleteLater();
     return ok;
 }

@@ -108,7 +108,8 @@ private:
     QHash<QString, QSqlQuery *> m_statements;
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;
-    QList<Record *> m_removed;
+    QList<Record *> m_removed; // since the last save
+    QList<Record *> m_retired; // removed before the last save, freed at the next
     StoreChanges m_changes; // since the last save
     bool m_inTransaction = false;
     QString m_lastError;

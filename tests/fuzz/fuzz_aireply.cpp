@@ -1,9 +1,9 @@
 // A provider's reply as it arrives, read the whole way: the provider's body format (all four), then
 // extractJSON and the reader of one of the four operations. The first byte picks the provider (bits 0-1),
 // the operation (bits 2-3) and whether the rest is the HTTP body (bit 4 clear) or already the reply text.
-#include "FuzzCheck.h"
 #include "AI/AIProviderWire.h"
 #include "AI/AIService.h"
+#include "FuzzCheck.h"
 #include "Text/Seconds.h"
 
 #include <cmath>
@@ -45,14 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     config.provider = AIProvider(data[0] & 3);
     const int operation = (data[0] >> 2) & 3;
     const QByteArray rest(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const AIResult<QString> reply
-        = data[0] & 0x10 ? AIResult<QString>(QString::fromUtf8(rest)) : AIProviderWire::replyText(config.provider, rest);
+    const AIResult<QString> reply = data[0] & 0x10 ? AIResult<QString>(QString::fromUtf8(rest))
+                                                   : AIProviderWire::replyText(config.provider, rest);
     if (reply.ok())
         (void)AIService::extractJSON(reply.value());
     FixedExchange exchange(reply);
     switch (operation) {
     case 0:
-        if (const auto analysis = finished(AIService::analyze({ { 1, QStringLiteral("line") } }, {}, {}, config, exchange));
+        if (const auto analysis
+            = finished(AIService::analyze({ { 1, QStringLiteral("line") } }, {}, {}, config, exchange));
             analysis.ok()) {
             FUZZ_CHECK(analysis.value().concepts.size() <= 10);
             for (const auto &takeaway : analysis.value().takeaways)
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         break;
     case 2:
-        if (const auto questions = finished(AIService::suggestQuestions({}, QStringLiteral("S"), {}, {}, {}, config, exchange));
+        if (const auto questions
+            = finished(AIService::suggestQuestions({}, QStringLiteral("S"), {}, {}, {}, config, exchange));
             questions.ok())
             FUZZ_CHECK(questions.value().size() <= 5);
         break;

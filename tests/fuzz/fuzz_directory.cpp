@@ -1,7 +1,7 @@
 // Directory replies as they arrive: a search or lookup body and a chart body. Only shows with a feed
 // address come back, and a reply that does not read gives a reason.
-#include "FuzzCheck.h"
 #include "Directory/ITunesService.h"
+#include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,6 @@
 // The feed reader over any bytes: it must not crash, and what it returns must keep its promises.
-#include "FuzzCheck.h"
 #include "Feeds/RSSService.h"
+#include "FuzzCheck.h"
 #include "Text/Seconds.h"
 
 #include <cmath>

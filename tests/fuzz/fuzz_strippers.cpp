@@ -1,7 +1,7 @@
 // Both HTML strippers (the feed reader's and the display-time one) over any text. Neither makes a text
 // longer, and text with neither "<" nor "&" passes the display stripper unchanged.
-#include "FuzzCheck.h"
 #include "Feeds/FeedText.h"
+#include "FuzzCheck.h"
 #include "Text/HTMLStripper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

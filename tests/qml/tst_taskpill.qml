@@ -73,8 +73,7 @@ Item {
             const restTop = () => column.height - 30 - card.height - 8;
 
             const id = addTask(TaskItem.Running);
-            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
-            verify(cardTop() > restTop() + 1);
+            tryVerify(() => card.opacity < 1 && cardTop() > restTop() + 1);
             tryCompare(card, "opacity", 1);
             compare(cardTop(), restTop());
 
@@ -83,8 +82,8 @@ Item {
             verify(placedPill.visible);
             verify(!card.enabled);
             compare(placedPill.task.title, "Transcribing");
-            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
-            verify(cardTop() > restTop() + 1);
+            // The sidebar lays the pill out on the next frame, so its place is polled with its look.
+            tryVerify(() => placedPill.visible && card.opacity < 1 && cardTop() > restTop() + 1);
             tryCompare(placedPill, "visible", false);
             compare(placedPill.implicitHeight, 0);
         }

@@ -55,12 +55,6 @@ Item {
         return entry.argument && view.kind !== AppView.Search ? entry.name + "-" + view.text : entry.name;
     }
 
-    // The queued episodes' ids as a set, for rows to look themselves up in constant time.
-    QueueModel {
-        id: queueModel
-        context: root.modelContext
-    }
-
     onAppLanguageChanged: L10n.setLanguageFromSetting(appLanguage)
 
     ViewEnvironment {
@@ -74,12 +68,6 @@ Item {
         brandAccent: Fmt.color(root.settings.accentHex)
         appLanguage: root.appLanguage
         locale: L10n.locale
-        queueIDs: {
-            const ids = {};
-            for (const id of queueModel.episodeIds)
-                ids[id] = true;
-            return ids;
-        }
     }
 
     function showPage(transition) {
