@@ -127,8 +127,8 @@ int main(int argc, char **argv)
 
     benchmark::RegisterBenchmark("MinimalFrame", BM_MinimalFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
     // "none" finds nothing: the page's own cost, without result rows.
-    for (const auto &[label, word] : { std::pair { "common", common }, std::pair { "rare", rare },
-             std::pair { "none", QStringLiteral("zqxjv") } }) {
+    for (const auto &[label, word] :
+        { std::pair { "common", common }, std::pair { "rare", rare }, std::pair { "none", QStringLiteral("zqxjv") } }) {
         benchmark::RegisterBenchmark((std::string("SearchPage/") + label).c_str(), BM_SearchPage, &tuvo, word)
             ->UseManualTime()
             ->Iterations(10)

@@ -1,12 +1,12 @@
-#include "DirectoryReplies.h"
-#include "FeedBuilder.h"
-#include "LoopbackServer.h"
-#include "TempDataDirs.h"
 #include "Directory/CuratedCatalogue.h"
 #include "Directory/DirectorySearch.h"
 #include "Directory/TopChart.h"
+#include "DirectoryReplies.h"
+#include "FeedBuilder.h"
 #include "Feeds/FeedPreview.h"
+#include "LoopbackServer.h"
 #include "Platform/Hosts.h"
+#include "TempDataDirs.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -64,7 +64,8 @@ private slots:
     void chartFollowsRegionAndGenre()
     {
         m_server->route(QStringLiteral("/cn/rss/toppodcasts/limit=24/json"), ScriptedReply::text(chart({ "1", "2" })));
-        m_server->route(QStringLiteral("/us/rss/toppodcasts/limit=24/genre=1318/json"), ScriptedReply::text(chart({ "3" })));
+        m_server->route(
+            QStringLiteral("/us/rss/toppodcasts/limit=24/genre=1318/json"), ScriptedReply::text(chart({ "3" })));
         m_server->route(QStringLiteral("/lookup"), [](const RecordedRequest &r) {
             QJsonArray list;
             for (const QString &id : r.query.queryItemValue(QStringLiteral("id")).split(u','))
@@ -158,7 +159,8 @@ private slots:
     void catalogueTilesTakeTheDirectoryRecordsOnceFound()
     {
         m_server->route(QStringLiteral("/lookup"),
-            ScriptedReply::text(results({ show(12, QStringLiteral("Twelve, as listed")), show(11, QStringLiteral("No feed"), std::nullopt) })));
+            ScriptedReply::text(results(
+                { show(12, QStringLiteral("Twelve, as listed")), show(11, QStringLiteral("No feed"), std::nullopt) })));
         CuratedCatalogue catalogue(twoClusters());
         QCOMPARE(catalogue.clusterId(), QStringLiteral("a"));
         QCOMPARE(names(*catalogue.tiles()), (QStringList { "Eleven", "Twelve" }));

@@ -1,7 +1,7 @@
+#include "Directory/ITunesService.h"
 #include "DirectoryReplies.h"
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Directory/ITunesService.h"
 #include "TempDataDirs.h"
 
 #include <QJsonArray>

@@ -30,12 +30,13 @@ struct Library
         const QDateTime day(QDate(2026, 4, 1), QTime(8, 0), Qt::UTC);
         craft->setAddedAt(day);
         field->setAddedAt(day.addDays(1));
-        Episode *wood = f.addEpisode(craft, QStringLiteral("ep_wood"), 600, QStringLiteral("https://a.example/1.mp3"), day);
+        Episode *wood
+            = f.addEpisode(craft, QStringLiteral("ep_wood"), 600, QStringLiteral("https://a.example/1.mp3"), day);
         wood->setTitle(QStringLiteral("Notes"));
-        wood->setEpisodeDescription(
-            QStringLiteral("<p><span class=\"lead\">Working with wood</span> &amp; <a href=\"https://x\">tools</a></p>"));
-        Episode *cafe = f.addEpisode(field, QStringLiteral("ep_cafe"), 600, QStringLiteral("https://a.example/2.mp3"),
-            day.addDays(1));
+        wood->setEpisodeDescription(QStringLiteral(
+            "<p><span class=\"lead\">Working with wood</span> &amp; <a href=\"https://x\">tools</a></p>"));
+        Episode *cafe = f.addEpisode(
+            field, QStringLiteral("ep_cafe"), 600, QStringLiteral("https://a.example/2.mp3"), day.addDays(1));
         cafe->setTitle(QStringLiteral("Café talk"));
         auto *line = new TranscriptLineModel(12, QStringLiteral("The cafe opened at dawn."), {}, 0);
         line->setEpisode(cafe);
@@ -62,16 +63,17 @@ private slots:
         QTest::addColumn<QStringList>("highlights");
         QTest::addColumn<int>("lines");
 
-        QTest::newRow("title or host, case ignored") << "  CRAFT " << QStringList { "Deep Field", "Slow Craft" }
-                                                     << QStringList() << QStringList() << 0;
-        QTest::newRow("description as shown") << "wood & tools" << QStringList() << QStringList { "Notes" }
-                                              << QStringList() << 0;
+        QTest::newRow("title or host, case ignored")
+            << "  CRAFT " << QStringList { "Deep Field", "Slow Craft" } << QStringList() << QStringList() << 0;
+        QTest::newRow("description as shown")
+            << "wood & tools" << QStringList() << QStringList { "Notes" } << QStringList() << 0;
         QTest::newRow("markup is not text") << "span" << QStringList() << QStringList() << QStringList() << 0;
         QTest::newRow("nor its attributes") << "href" << QStringList() << QStringList() << QStringList() << 0;
         QTest::newRow("accents count, except in lines")
             << "cafe" << QStringList() << QStringList() << QStringList() << 1;
         QTest::newRow("accented key") << "CAFÉ" << QStringList() << QStringList { "Café talk" } << QStringList() << 1;
-        QTest::newRow("percent is a percent") << "100%" << QStringList() << QStringList() << QStringList { "hl_1" } << 0;
+        QTest::newRow("percent is a percent")
+            << "100%" << QStringList() << QStringList() << QStringList { "hl_1" } << 0;
         QTest::newRow("percent is no wildcard") << "1%0" << QStringList() << QStringList() << QStringList() << 0;
         QTest::newRow("underscore is no wildcard") << "o_d" << QStringList() << QStringList() << QStringList() << 0;
         QTest::newRow("underscore is an underscore")
@@ -105,8 +107,8 @@ private slots:
         Show *show = f.addShow(QStringLiteral("show_many"), QStringLiteral("Many"));
         const QDateTime day(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
         for (int i = 0; i < 41; ++i)
-            f.addEpisode(show, QStringLiteral("ep_%1").arg(i), 600, QStringLiteral("https://a.example/x.mp3"),
-                day.addDays(i))
+            f.addEpisode(
+                 show, QStringLiteral("ep_%1").arg(i), 600, QStringLiteral("https://a.example/x.mp3"), day.addDays(i))
                 ->setTitle(QStringLiteral("Batch %1").arg(i));
         for (int i = 0; i < 61; ++i) {
             auto *line = new TranscriptLineModel(61 - i, QStringLiteral("batch line"), {}, i);

@@ -1,4 +1,5 @@
 #include "AppStoreFixture.h"
+#include "Directory/ITunesPodcast.h"
 #include "FeedBuilder.h"
 #include "LoopbackServer.h"
 #include "Models/Episode.h"
@@ -10,7 +11,6 @@
 #include "Stores/PlayQueue.h"
 #include "Text/IDFactory.h"
 #include "Transcription/AudioDownloader.h"
-#include "Directory/ITunesPodcast.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -242,7 +242,8 @@ private slots:
         QTest::newRow("404") << "" << 404 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
         QTest::newRow("not a feed") << "/nothing" << 200 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
         QTest::newRow("unusable address") << "no address" << 200 << "Couldn't fetch feed: Couldn't parse the feed.";
-        QTest::newRow("not http") << "ftp://127.0.0.1/feed.xml" << 200 << "Couldn't fetch feed: Couldn't parse the feed.";
+        QTest::newRow("not http") << "ftp://127.0.0.1/feed.xml" << 200
+                                  << "Couldn't fetch feed: Couldn't parse the feed.";
         QTest::newRow("unreachable") << "http://127.0.0.1:9/feed.xml" << 200
                                      << "Couldn't fetch feed: Connection refused";
     }

@@ -40,9 +40,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
-#include <optional>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -90,7 +90,8 @@ const char *kLines[] = {
 };
 
 // Writes a cover named `id` into the folder the local site serves under /art/, and gives its address there.
-QString writeArtwork(const QString &folder, const QUrl &site, const QString &id, const QString &title, const QColor &art)
+QString writeArtwork(
+    const QString &folder, const QUrl &site, const QString &id, const QString &title, const QColor &art)
 {
     QImage image(512, 512, QImage::Format_RGB32);
     image.fill(art);
@@ -155,11 +156,12 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
     xml += QString::fromUtf8(s.title).toHtmlEscaped().toUtf8() + "</title><itunes:author>" + QByteArray(s.host)
         + "</itunes:author>";
     if (described)
-        xml += "<description>" + QStringLiteral("Long conversations about %1 with the people who do the work, "
-                                                "recorded slowly and edited lightly. New episodes every other week.")
-                                     .arg(QString::fromUtf8(s.category).toLower())
-                                     .toHtmlEscaped()
-                                     .toUtf8()
+        xml += "<description>"
+            + QStringLiteral("Long conversations about %1 with the people who do the work, "
+                             "recorded slowly and edited lightly. New episodes every other week.")
+                  .arg(QString::fromUtf8(s.category).toLower())
+                  .toHtmlEscaped()
+                  .toUtf8()
             + "</description>";
     for (int e = 0; e < 6; ++e) {
         xml += "<item><title>" + episodeTitle(s, e).toHtmlEscaped().toUtf8() + "</title><guid>" + guid(s, e).toUtf8()
@@ -187,9 +189,10 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     int showIndex = 0;
     for (const SeedShow &s : kShows) {
         auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host), feedUrl(site, s),
-            s.art.isValid() ? writeArtwork(artFolder, site, QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art)
-                             : QString(), QString::fromUtf8(s.host),
-            QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
+            s.art.isValid()
+                ? writeArtwork(artFolder, site, QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art)
+                : QString(),
+            QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
         for (int e = 0; e < 6; ++e) {
@@ -298,8 +301,8 @@ private:
     }
     static QByteArray results(const QJsonArray &list)
     {
-        return QJsonDocument(QJsonObject { { QStringLiteral("resultCount"), list.size() },
-                                 { QStringLiteral("results"), list } })
+        return QJsonDocument(
+            QJsonObject { { QStringLiteral("resultCount"), list.size() }, { QStringLiteral("results"), list } })
             .toJson(QJsonDocument::Compact);
     }
     QByteArray lookup(const QStringList &ids) const
@@ -331,7 +334,8 @@ private:
                     QJsonObject { { QStringLiteral("attributes"),
                         QJsonObject { { QStringLiteral("im:id"), QString::number(kDirectoryIds + i) } } } } } });
             return { true,
-                QJsonDocument(QJsonObject { { QStringLiteral("feed"), QJsonObject { { QStringLiteral("entry"), entries } } } })
+                QJsonDocument(
+                    QJsonObject { { QStringLiteral("feed"), QJsonObject { { QStringLiteral("entry"), entries } } } })
                     .toJson(QJsonDocument::Compact) };
         }
         if (path == "/lookup")

@@ -12,9 +12,10 @@ LibrarySearch::LibrarySearch(QObject *parent) : LibrarySearch(nullptr, parent)
 LibrarySearch::LibrarySearch(Clock *clock, QObject *parent)
     : QObject(parent),
       m_clock(clock ? clock : Clock::system()),
-      m_shows(Show::staticMetaObject, { QStringLiteral("title"), QStringLiteral("host") }, { "title", "host", "addedAt" },
-          QStringLiteral("addedAt DESC"), -1),
-      m_episodes(Episode::staticMetaObject, { QStringLiteral("title"), QStringLiteral("tuvo_visible(episodeDescription)") },
+      m_shows(Show::staticMetaObject, { QStringLiteral("title"), QStringLiteral("host") },
+          { "title", "host", "addedAt" }, QStringLiteral("addedAt DESC"), -1),
+      m_episodes(Episode::staticMetaObject,
+          { QStringLiteral("title"), QStringLiteral("tuvo_visible(episodeDescription)") },
           { "title", "episodeDescription", "pubDate" }, QStringLiteral("pubDate DESC"), episodeLimit),
       m_highlights(Highlight::staticMetaObject, { QStringLiteral("quote") }, { "quote", "createdAt" },
           QStringLiteral("createdAt DESC"), -1)

@@ -1,8 +1,11 @@
 #include "ListModels/MatchListModel.h"
 
-MatchListModel::MatchListModel(const QMetaObject &type, QStringList fields, QList<QByteArray> reads, QString orderBy,
-    int limit, QObject *parent)
-    : RecordListModel(type, parent), m_type(type), m_fields(std::move(fields)), m_reads(std::move(reads)),
+MatchListModel::MatchListModel(
+    const QMetaObject &type, QStringList fields, QList<QByteArray> reads, QString orderBy, int limit, QObject *parent)
+    : RecordListModel(type, parent),
+      m_type(type),
+      m_fields(std::move(fields)),
+      m_reads(std::move(reads)),
       m_orderBy(std::move(orderBy))
 {
     setLimit(limit);

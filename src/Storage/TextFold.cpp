@@ -21,8 +21,8 @@ void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 bool registerFunction(sqlite3 *db, const char *name, Schema::TextFunctionBody body)
 {
-    return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-               reinterpret_cast<void *>(body), textFunction, nullptr, nullptr, nullptr)
+    return sqlite3_create_function_v2(db, name, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, reinterpret_cast<void *>(body),
+               textFunction, nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }
 
@@ -34,10 +34,10 @@ void containsFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int(ctx, 0);
         return;
     }
-    const QStringView key(static_cast<const char16_t *>(sqlite3_value_text16(argv[1])),
-        sqlite3_value_bytes16(argv[1]) / 2);
-    const QStringView text(static_cast<const char16_t *>(sqlite3_value_text16(argv[0])),
-        sqlite3_value_bytes16(argv[0]) / 2);
+    const QStringView key(
+        static_cast<const char16_t *>(sqlite3_value_text16(argv[1])), sqlite3_value_bytes16(argv[1]) / 2);
+    const QStringView text(
+        static_cast<const char16_t *>(sqlite3_value_text16(argv[0])), sqlite3_value_bytes16(argv[0]) / 2);
     sqlite3_result_int(ctx, text.contains(key, Qt::CaseInsensitive) ? 1 : 0);
 }
 

@@ -155,8 +155,8 @@ Show *SubscriptionStore::subscribedShow(const ITunesPodcast &record) const
 {
     if (!m_context)
         return nullptr;
-    const QList<Show *> found = m_context->fetch<Show>(
-        { QStringLiteral("itunesId = ? OR feedUrl = ?"), { record.collectionId, record.feedUrl.value_or(QString()) }, {}, 1 });
+    const QList<Show *> found = m_context->fetch<Show>({ QStringLiteral("itunesId = ? OR feedUrl = ?"),
+        { record.collectionId, record.feedUrl.value_or(QString()) }, {}, 1 });
     return found.isEmpty() ? nullptr : found.first();
 }
 

@@ -1,5 +1,5 @@
-#include "QmlFixture.h"
 #include "Platform/Network.h"
+#include "QmlFixture.h"
 #include "Stores/TaskCenter.h"
 #include "TempDataDirs.h"
 

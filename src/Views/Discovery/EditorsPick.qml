@@ -43,7 +43,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
     }
-    Flow {
+    FlowLayout {
         Layout.fillWidth: true
         Layout.bottomMargin: 14
         spacing: 8

@@ -4,7 +4,7 @@ import Tuvo
 
 // The chart's genre chips: "All", then the region's genres; pressing one, also the one that is on,
 // loads the chart again.
-Flow {
+FlowLayout {
     id: chips
     required property TopChart chart
 
