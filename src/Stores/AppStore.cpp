@@ -44,6 +44,8 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
             p->setPlaybackRateValue(m_settings->settings().playbackRate);
         Q_EMIT settingsLoaded();
     });
+    connect(m_settings.get(), &SettingsStore::flushRequested, this, &AppStore::settingsFlushRequested);
+    connect(m_settings.get(), &SettingsStore::keyWritesSettled, this, &AppStore::settingsKeysSettled);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshingChanged, this, &AppStore::refreshingChanged);
     connect(m_subscriptions.get(), &SubscriptionStore::subscribingChanged, this, &AppStore::subscribingChanged);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshPassFinished, this, &AppStore::refreshPassFinished);
@@ -125,6 +127,7 @@ ModelContext *AppStore::context() const
 void AppStore::attach(ModelContext *context)
 {
     m_context = context;
+    m_playback->follow(context);
     loadSettings();
     m_subscriptions->startAutoRefresh();
 }
@@ -186,6 +189,21 @@ void AppStore::loadSettings()
 void AppStore::saveSettings(const AppSettings &settings)
 {
     m_settings->save(settings);
+}
+
+void AppStore::saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done)
+{
+    m_settings->save(settings, std::move(done));
+}
+
+void AppStore::flushSettingsEdits()
+{
+    m_settings->flushEdits();
+}
+
+bool AppStore::settingsKeyWritesPending() const
+{
+    return m_settings->keyWritesPending();
 }
 
 // ---- Subscriptions and the feed refresh
@@ -296,6 +314,14 @@ void AppStore::removeFromQueue(Episode *episode)
 void AppStore::startPlaying(Episode *episode)
 {
     m_playback->startPlaying(episode);
+}
+
+void AppStore::choosePlaybackRate(double rate)
+{
+    player()->setPlaybackRate(rate);
+    AppSettings changed = settings();
+    changed.playbackRate = rate;
+    saveSettings(changed);
 }
 
 void AppStore::playFrom(Episode *episode, double seconds, bool exact)

@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Stores/AppView.h"
 #include "Stores/DirectoryHint.h"
+#include "Stores/SettingsSaveOutcome.h"
 #include "Stores/ToastItem.h"
 
 #include <QList>
@@ -102,6 +103,13 @@ public:
 
     void loadSettings();
     Q_INVOKABLE void saveSettings(const AppSettings &settings);
+    // `done` hears what the save reached, once the secret store has answered.
+    void saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done);
+    // The window is closing: open settings drafts save their pending edits (settingsFlushRequested).
+    void flushSettingsEdits();
+    // Provider keys of earlier saves the secret store has not answered for yet (then settingsKeysSettled).
+    bool settingsKeyWritesPending() const;
+    Clock *clock() const { return m_clock; }
 
     // Subscriptions. `done` gets the existing or new show, or nullptr on failure. A second subscription
     // of a feed under way joins the first.
@@ -130,6 +138,8 @@ public:
 
     // Playback.
     Q_INVOKABLE void startPlaying(Episode *episode);
+    // The rate chosen in the player: applied at once while playing, and kept as the setting.
+    Q_INVOKABLE void choosePlaybackRate(double rate);
     Q_INVOKABLE void togglePlay(Episode *episode);
     // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
     Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);
@@ -153,6 +163,8 @@ Q_SIGNALS:
     void refreshingChanged();
     // A settings load has finished (the secret store answers asynchronously).
     void settingsLoaded();
+    void settingsFlushRequested();
+    void settingsKeysSettled();
     // `show` is the existing or new show, or null on failure.
     void subscribeFinished(int ticket, const QString &feedUrl, Show *show);
     void subscribingChanged();

@@ -27,9 +27,7 @@ Item {
     readonly property string viewIdentifier: identifier(view)
     readonly property Item page: stack.currentItem
     readonly property appSettings settings: store.settings
-    readonly property var knownLanguages: ["auto", "en", "zh-Hans", "ja", "es", "fr", "de"]
-    readonly property string appLanguage: knownLanguages.indexOf(settings.appLanguage) >= 0
-                                          ? settings.appLanguage : "auto"
+    readonly property string appLanguage: L10n.languageInForce(settings.appLanguage)
 
     // The page of each destination, by its AppView kind: `url` the page's file (empty: a stand-in that
     // shows `title` until the page is built), `argument` the page property that receives the
