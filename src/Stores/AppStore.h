@@ -101,7 +101,6 @@ public:
     void flushSettingsEdits();
     // Provider keys of earlier saves the secret store has not answered for yet (then settingsKeysSettled).
     bool settingsKeyWritesPending() const;
-    Clock *clock() const { return m_clock; }
 
     // Subscriptions. `done` gets the existing or new show, or nullptr on failure; QML hears
     // subscribeFinished instead.
