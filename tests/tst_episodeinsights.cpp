@@ -6,6 +6,7 @@
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Playback/AudioPlayerStore.h"
+#include "ProviderReplies.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/EpisodeInsight.h"
@@ -21,28 +22,8 @@
 
 namespace {
 
-// An Anthropic messages reply whose text is `text`.
-ScriptedReply anthropic(const QString &text, int delayMs = 0)
-{
-    const QJsonObject content { { QStringLiteral("type"), QStringLiteral("text") }, { QStringLiteral("text"), text } };
-    ScriptedReply reply = ScriptedReply::text(
-        QJsonDocument(QJsonObject { { QStringLiteral("content"), QJsonArray { content } } }).toJson(),
-        "application/json");
-    reply.delayMs = delayMs;
-    return reply;
-}
-
-QString userText(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body)
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray()
-        .at(0)
-        .toObject()
-        .value(QStringLiteral("content"))
-        .toString();
-}
+using ProviderReplies::anthropic;
+using ProviderReplies::userText;
 
 const QString kAnalysis = QStringLiteral(R"({"summary":"S","takeaways":[{"text":"a","t":5},{"text":"b"},)"
                                          R"({"text":"c","t":99999}],"concepts":[{"name":"Focus","cluster":"Mind"}]})");
