@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -202,8 +203,11 @@ private Q_SLOTS:
         // A citation past the episode's end points at its end.
         QCOMPARE(insight()->askCitations().at(0).toMap().value(QStringLiteral("t")).toDouble(), 3600.0);
         QVERIFY(insight()->askError().isEmpty());
-        // The question went out trimmed; a blank one goes nowhere.
-        QVERIFY(userText(m_server->requests().at(0)).contains(QStringLiteral("Question: slow\n")));
+        // The question went out trimmed (the two requests can reach the server in either order); a blank one
+        // goes nowhere.
+        const QList<RecordedRequest> sent = m_server->requests();
+        QVERIFY(std::any_of(sent.cbegin(), sent.cend(),
+            [](const RecordedRequest &r) { return userText(r).contains(QStringLiteral("Question: slow\n")); }));
         insight()->ask(QStringLiteral(" \t "));
         QCOMPARE(m_server->requestCount(), 2);
     }
