@@ -98,8 +98,8 @@ Item {
             tryCompare(content.page, "title", "Knowledge");
             setLanguage("zh-Hans");
             compare(content.page.title, "知识");
-            store.goTo(AppView.ListenNow, "");
-            tryCompare(content.page, "title", "现在收听");
+            store.goTo(AppView.Settings, "");
+            tryCompare(content.page, "title", "设置");
             setLanguage("en");
         }
 
