@@ -67,7 +67,8 @@ T.ComboBox {
         highlighted: menu.highlightedIndex === index
         contentItem: Text {
             text: entry.text
-            font: menu.font
+            font.family: menu.font.family
+            font.pointSize: menu.font.pointSize
             font.weight: entry.index === menu.currentIndex ? Font.DemiBold : Font.Normal
             color: entry.highlighted ? "white" : Tokens.inkPrimary
             verticalAlignment: Text.AlignVCenter
