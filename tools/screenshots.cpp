@@ -16,6 +16,8 @@
 #include "Stores/AppView.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -258,14 +260,16 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 }
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
-// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+// the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
+// the model hub's manifests (whose files are not served, so nothing is downloaded).
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
+    qint64 modelPackageBytes = -1;
 
     LocalSite()
     {
@@ -323,6 +327,12 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
+        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
+            return { true,
+                QJsonDocument(QJsonObject { { QStringLiteral("files"),
+                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
+                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
+                    .toJson(QJsonDocument::Compact) };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -410,9 +420,16 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
-    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = site.address();
-    Hosts::current().modelHub = nowhere;
+    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
+    // then tells the others' size.
+    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
+    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Tuvo/Orvane")),
+        {}, CancelToken(), nullptr);
+    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
+    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
