@@ -127,6 +127,9 @@ private Q_SLOTS:
         ctx()->save();
         m_app->store->rebuildConcepts();
         QTRY_COMPARE(summary.transcribedCount(), 2);
+        QCOMPARE(summary.highlightCount(), 0);
+        m_app->store->saveHighlight(a, 12, QStringLiteral("A line worth keeping."));
+        QTRY_COMPARE(summary.highlightCount(), 1);
         QTRY_COMPARE(timeline.rowCount(), 1);
         summary.setLanguage(QStringLiteral("zh-Hans"));
         QTRY_COMPARE(summary.insights().at(0).toMap().value(QStringLiteral("tagLabel")).toString(), QStringLiteral("缺口"));

@@ -5,11 +5,13 @@
 #include "ListModels/RecordsWatch.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
+#include "Models/Highlight.h"
 
 KnowledgeSummary::KnowledgeSummary(QObject *parent)
     : QObject(parent),
       m_watch(new RecordsWatch({ { &Concept::staticMetaObject, { "name", "cluster", "count", "episodeIDs" } },
-                                   { &Episode::staticMetaObject, { "transcribed" } } },
+                                   { &Episode::staticMetaObject, { "transcribed" } },
+                                   { &Highlight::staticMetaObject, {} } },
           [this] { refresh(); }, this))
 {
 }
@@ -50,5 +52,6 @@ void KnowledgeSummary::refresh()
 
     ModelContext *context = m_concepts ? m_concepts->context() : nullptr;
     m_transcribedCount = context ? context->count<Episode>({ QStringLiteral("transcribed = ?"), { true } }) : 0;
+    m_highlightCount = context ? context->count<Highlight>() : 0;
     Q_EMIT changed();
 }

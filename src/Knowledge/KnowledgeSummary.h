@@ -11,7 +11,7 @@ Q_MOC_INCLUDE("Storage/RecordListModel.h")
 
 // What the knowledge page computes from the whole library: the clusters that occur among the concepts
 // (for the legend and the timeline's lanes), the computed observations, and how many episodes have a
-// transcript. Follows saves of the concepts and episodes.
+// transcript or highlights saved. Follows saves of the concepts, episodes and highlights.
 class KnowledgeSummary : public QObject
 {
     Q_OBJECT
@@ -22,8 +22,9 @@ class KnowledgeSummary : public QObject
     Q_PROPERTY(QStringList visibleClusters READ visibleClusters NOTIFY changed)
     // [{id, tagLabel, text, concept}], at most three; `concept` is empty for a gap.
     Q_PROPERTY(QVariantList insights READ insights NOTIFY changed)
-    // Episodes with a transcript, analysed or not, in the concepts' store.
+    // Episodes with a transcript, analysed or not, and saved highlights, in the concepts' store.
     Q_PROPERTY(int transcribedCount READ transcribedCount NOTIFY changed)
+    Q_PROPERTY(int highlightCount READ highlightCount NOTIFY changed)
 
 public:
     explicit KnowledgeSummary(QObject *parent = nullptr);
@@ -36,6 +37,7 @@ public:
     QStringList visibleClusters() const { return m_visibleClusters; }
     QVariantList insights() const { return m_insights; }
     int transcribedCount() const { return m_transcribedCount; }
+    int highlightCount() const { return m_highlightCount; }
 
     // Computes everything again at once (saves are followed by themselves on the next turn).
     void refresh();
@@ -52,4 +54,5 @@ private:
     QStringList m_visibleClusters;
     QVariantList m_insights;
     int m_transcribedCount = 0;
+    int m_highlightCount = 0;
 };
