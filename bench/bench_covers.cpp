@@ -168,15 +168,17 @@ void decodedInMemory(benchmark::State &state)
     report(state, page->server.requestCount() - requests, session.diskReads() - reads);
 }
 
-void urlCacheMemory(benchmark::State &state)
+// The visit repeats in the run that first fetched the covers.
+void sameRun(benchmark::State &state, Session::Kind kind)
 {
     QTemporaryDir folder;
-    Session session(Session::UrlCacheLevels, folder.path());
+    Session session(kind, folder.path());
     page->visit(session.manager, nullptr);
     run(state, [&] { return Start(&session, std::make_unique<ImageMemoryCache>()); });
 }
 
-void urlCacheDisk(benchmark::State &state)
+// The covers were fetched in an earlier run; each visit is the first of a new one.
+void newRun(benchmark::State &state)
 {
     QTemporaryDir folder;
     {
@@ -190,20 +192,6 @@ void urlCacheDisk(benchmark::State &state)
     });
 }
 
-void diskCacheOnly(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    Session session(Session::DiskOnly, folder.path());
-    page->visit(session.manager, nullptr);
-    run(state, [&] { return Start(&session, std::make_unique<ImageMemoryCache>()); });
-}
-
-void noCache(benchmark::State &state)
-{
-    Session session(Session::None, QString());
-    run(state, [&] { return Start(&session, std::make_unique<ImageMemoryCache>()); });
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,10 +200,12 @@ int main(int argc, char **argv)
     Page shared;
     page = &shared;
     benchmark::RegisterBenchmark("decoded-in-memory", &decodedInMemory)->Unit(benchmark::kMicrosecond);
-    for (auto [name, function] :
-        { std::pair { "url-cache-memory", &urlCacheMemory }, std::pair { "url-cache-disk", &urlCacheDisk },
-            std::pair { "disk-cache-only", &diskCacheOnly }, std::pair { "no-cache", &noCache } })
-        benchmark::RegisterBenchmark(name, function)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    const auto variants
+        = [](benchmark::internal::Benchmark *b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0); };
+    variants(benchmark::RegisterBenchmark("url-cache-memory", &sameRun, Session::UrlCacheLevels));
+    variants(benchmark::RegisterBenchmark("url-cache-disk", &newRun));
+    variants(benchmark::RegisterBenchmark("disk-cache-only", &sameRun, Session::DiskOnly));
+    variants(benchmark::RegisterBenchmark("no-cache", &sameRun, Session::None));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,12 +2,15 @@
 //
 //   bench_feed --feed=<file> [--feed=<file> ...] [benchmark flags]   speed, one benchmark pair per file
 //   bench_feed --peak-memory=<file>                                 peak resident bytes of reading + parsing
+//   bench_feed --pathological                                       hostile and broken feeds against their limits
 //
 // bench/feed_bench.py generates the item-heavy and text-heavy feeds and compares with podcastparser.
 #include "Feeds/RSSService.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <expat.h>
@@ -80,6 +83,74 @@ int peakMemory(const std::string &path)
     return 0;
 }
 
+QByteArray channel(const QByteArray &inside)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><channel><title>Hostile</title>" + inside
+        + "</channel></rss>";
+}
+
+QByteArray item(const QByteArray &description)
+{
+    return "<item><title>T</title><enclosure url=\"https://x.example/a.mp3\"/><description>" + description
+        + "</description></item>";
+}
+
+struct Pathological
+{
+    const char *name;
+    QByteArray document;
+    double limitMs;
+    bool readable; // whether a feed comes out of it
+};
+
+// Feeds that once tied up a worker for minutes, or could: each must be read (or refused) within its limit.
+std::vector<Pathological> pathologicalFeeds()
+{
+    std::vector<Pathological> feeds;
+    // Escaped "<" without any ">": the tag scan once ran to the end of the text for each of them.
+    feeds.push_back(
+        { "unclosed-lt-4MB", channel(item(QByteArray("a &lt; b ").repeated((512 << 10) / 9)).repeated(8)), 500, true });
+    feeds.push_back(
+        { "huge-text-64MB", channel(item(QByteArray("words and more words ").repeated((64 << 20) / 21))), 2000, true });
+    feeds.push_back({ "deep-nesting-100k",
+        channel(item(QByteArray("<b>").repeated(100'000) + "x" + QByteArray("</b>").repeated(100'000))), 500, true });
+    feeds.push_back({ "million-items", channel(QByteArray("<item><enclosure url=\"u\"/></item>").repeated(1'000'000)),
+        3000, true });
+    QByteArray laughs = "<!DOCTYPE rss [<!ENTITY l0 \"ha\">";
+    for (int i = 1; i < 12; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
+            + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    feeds.push_back({ "billion-laughs", laughs + "]><rss><channel><title>&l11;</title></channel></rss>", 500, false });
+    feeds.push_back({ "invalid-utf8-8MB",
+        channel(item(QByteArray("caf\xe9 \xff\xfe ").repeated(4 << 20 >> 4)).repeated(4)), 1000, true });
+    feeds.push_back({ "undefined-gbk-3MB",
+        "<?xml version=\"1.0\" encoding=\"GBK\"?>"
+            + channel(item(QByteArray("\xd6\xd0 \x81! ").repeated(4 << 20 >> 3))).mid(38),
+        1500, true });
+    return feeds;
+}
+
+int pathological()
+{
+    int over = 0;
+    for (const Pathological &feed : pathologicalFeeds()) {
+        double best = 1e300;
+        bool readable = false;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto parsed = RSSService::parse(feed.document);
+            best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+            readable = parsed.has_value();
+        }
+        const bool ok = best <= feed.limitMs && readable == feed.readable;
+        over += ok ? 0 : 1;
+        std::printf("%-20s %9.1f MB %9.1f ms  limit %6.0f ms  %s%s\n", feed.name, feed.document.size() / 1e6, best,
+            feed.limitMs, readable ? "read" : "refused", ok ? "" : "  OVER");
+    }
+    return over == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,6 +161,8 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg.rfind("--peak-memory=", 0) == 0)
             return peakMemory(arg.substr(14));
+        if (arg == "--pathological")
+            return pathological();
         if (arg.rfind("--feed=", 0) == 0)
             feeds.push_back(arg.substr(7));
         else

@@ -1,7 +1,7 @@
+#include "AI/AIService.h"
 #include "LoopbackServer.h"
 #include "Models/AppSettings.h"
 #include "Platform/Hosts.h"
-#include "AI/AIService.h"
 #include "TempDataDirs.h"
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QTcpServer>
 #include <QThread>
+#include <QtConcurrent>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(AIProvider)
@@ -80,6 +81,21 @@ private:
     QString m_reply;
     QMutex m_mutex;
     QList<Call> m_calls;
+};
+
+// Answers each exchange from a pool thread a moment later, as the HTTP client answers from another thread.
+class LateExchange : public AIExchange
+{
+public:
+    QFuture<AIResult<QString>> call(const AIClientConfig &, const QString &, const QString &user, int, bool) override
+    {
+        return QtConcurrent::run([user] {
+            QThread::usleep(50);
+            // The first line of the question names the request, so each answer can be matched to it.
+            return AIResult<QString>(
+                QStringLiteral("{\"answer\":\"") + user.section(u'\n', 0, 0) + QStringLiteral("\"}"));
+        });
+    }
 };
 
 const QList<AIService::TranscriptLine> kTranscript {
@@ -762,6 +778,24 @@ private slots:
         QVERIFY(!definition.ok());
         QCOMPARE(definition.error().description(), QStringLiteral("Google Gemini returned no JSON."));
         QCOMPARE(await(AIService::analyze({}, {}, {}, config, exchange)).error().kind(), AIError::Kind::NoJSON);
+    }
+
+    void manyOperationsAtOnceEachGetTheirOwnReply()
+    {
+        LateExchange exchange;
+        QList<QFuture<AIResult<AIAnswer>>> asks;
+        QList<QFuture<AIResult<AIAnalysis>>> analyses;
+        for (int i = 0; i < 400; ++i) {
+            asks.append(AIService::ask(
+                QStringLiteral("Q"), QString::number(i), {}, configFor(AIProvider::Anthropic), exchange));
+            analyses.append(AIService::analyze({}, QString(), QString(), configFor(AIProvider::Anthropic), exchange));
+        }
+        for (int i = 0; i < asks.size(); ++i) {
+            const AIResult<AIAnswer> answer = await(asks[i]);
+            QVERIFY(answer.ok());
+            QCOMPARE(answer.value().answer, QStringLiteral("Episode: ") + QString::number(i));
+            QVERIFY(await(analyses[i]).ok());
+        }
     }
 
     void analyzeOverHttp()

@@ -1,5 +1,8 @@
 #include "AppStoreFixture.h"
+#include "ListModels/ShowsModel.h"
 #include "Stores/AppStore.h"
+#include "Stores/TaskItem.h"
+#include "Stores/TranscribeJob.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -51,6 +54,31 @@ private slots:
         QCOMPARE(f.store->view(), AppView::library());
         QVERIFY(f.store->navStack().isEmpty());
         AppStore::setShared(nullptr);
+    }
+
+    void enumsAreReadByName_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("value");
+        QTest::newRow("stage") << "TranscribeJob.DownloadingModel" << int(TranscribeJob::Stage::DownloadingModel);
+        QTest::newRow("last stage") << "TranscribeJob.Finalizing" << int(TranscribeJob::Stage::Finalizing);
+        QTest::newRow("task status") << "TaskItem.Succeeded" << int(TaskItem::Status::Succeeded);
+        QTest::newRow("task kind") << "TaskItem.Download" << int(TaskItem::Kind::Download);
+        QTest::newRow("show order") << "ShowsModel.LatestEpisode" << int(ShowsModel::LatestEpisode);
+    }
+
+    void enumsAreReadByName()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, value);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        QQmlComponent component(&engine);
+        component.setData(
+            ("import QtQml\nimport Tuvo\nQtObject { property int value: " + expression + " }\n").toUtf8(), QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("value").toInt(), value);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "FakeSpeechBackend.h"
-#include "Transcription/LocalWhisperService.h"
 #include "TempDataDirs.h"
+#include "Transcription/LocalWhisperService.h"
 
 #include <QStandardPaths>
 

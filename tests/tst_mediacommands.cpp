@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(playerctl({ QStringLiteral("status") }), QStringLiteral("Stopped"));
 
         // A stored length that is no number of seconds shows as the longest one the bus can be given.
-        rig.service.setNowPlaying({ QStringLiteral("Episode title"), QStringLiteral("Show title"),
-                                      std::numeric_limits<double>::infinity() },
+        rig.service.setNowPlaying(
+            { QStringLiteral("Episode title"), QStringLiteral("Show title"), std::numeric_limits<double>::infinity() },
             MediaCommandsService::PlaybackState::Paused);
         QCOMPARE(rig.service.metadata().value(QStringLiteral("mpris:length")).toLongLong(), qint64(1e15));
     }

@@ -1,9 +1,9 @@
 #include "FakeClock.h"
-#include "LoopbackServer.h"
-#include "Platform/Network.h"
 #include "Feeds/FeedDates.h"
 #include "Feeds/FeedText.h"
 #include "Feeds/RSSService.h"
+#include "LoopbackServer.h"
+#include "Platform/Network.h"
 #include "TempDataDirs.h"
 
 #include <QDir>
@@ -31,11 +31,13 @@ QByteArray readFixture(const QString &name)
 }
 
 // Runs one fetch to its end and returns what it reported; `whileRunning` is called until it ends.
-FeedResult fetch(const QString &address, Clock &clock = *Clock::system(), const std::function<void()> &whileRunning = {})
+FeedResult fetch(
+    const QString &address, Clock &clock = *Clock::system(), const std::function<void()> &whileRunning = {})
 {
     QObject context;
     std::optional<FeedResult> result;
-    RSSService::fetchAndParse(address, &context, [&](const FeedResult &r) { result = r; }, clock);
+    RSSService::fetchAndParse(
+        address, &context, [&](const FeedResult &r) { result = r; }, clock);
     if (whileRunning)
         (void)QTest::qWaitFor([&] {
             whileRunning();
@@ -224,19 +226,18 @@ private slots:
                                                       "<description>Hello <b>world</b> again</description>")
                                        << "Ep one end"
                                        << "Hello world again";
-        QTest::newRow("nested markup and a known name inside") << oneItemFeed(
-            "<title>A <b>b <i>c</i></b> d</title><description>x <title>y</title> z</description>")
-                                                               << "A b c d"
-                                                               << "x y z";
+        QTest::newRow("nested markup and a known name inside")
+            << oneItemFeed("<title>A <b>b <i>c</i></b> d</title><description>x <title>y</title> z</description>")
+            << "A b c d"
+            << "x y z";
         QTest::newRow("invalid UTF-8") << oneItemFeed("<title>A\xFF"
                                                       "B</title><description>\xC3</description>")
                                        << "A\uFFFDB"
                                        << "\uFFFD";
-        QTest::newRow("invalid GBK")
-            << "<?xml version=\"1.0\" encoding=\"GBK\"?>"
+        QTest::newRow("invalid GBK") << "<?xml version=\"1.0\" encoding=\"GBK\"?>"
                 + oneItemFeed("<title>\xD6\xD0 \x81!</title><description>\x81</description>")
-            << "中 \uFFFD!"
-            << "\uFFFD";
+                                     << "中 \uFFFD!"
+                                     << "\uFFFD";
     }
 
     void itemTextDespiteMarkupAndBadBytes()
@@ -271,7 +272,8 @@ private slots:
         ScriptedReply drip = ScriptedReply::text(kSmallFeed.repeated(100), "text/xml");
         drip.chunkSize = 10;
         drip.chunkDelayMs = 50;
-        QTest::newRow("slow drip") << drip << true << QStringLiteral("Feed took too long to download (over 5 minutes).");
+        QTest::newRow("slow drip") << drip << true
+                                   << QStringLiteral("Feed took too long to download (over 5 minutes).");
     }
 
     void fetchLimits()

@@ -1,9 +1,11 @@
 #include "TempDataDirs.h"
+#include "app/TuvoApp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTest>
 
 // Starts the real program the way a user does, with its folders pointed at a temporary place.
@@ -63,6 +65,22 @@ private slots:
 
         QVERIFY(store.open(QIODevice::ReadOnly));
         QCOMPARE(store.readAll(), contents);
+    }
+
+    void unopenableStoreShowsItsReasonInAWindow()
+    {
+        TempDataDirs dirs;
+        QVERIFY(QDir().mkpath(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))));
+        TuvoApp tuvo;
+        QVERIFY(!tuvo.start());
+        QQuickWindow *window = tuvo.showStartFailure();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        auto *reason = window->findChild<QObject *>(QStringLiteral("startFailureReason"));
+        QVERIFY(reason);
+        const QString text = reason->property("text").toString();
+        QVERIFY2(text.startsWith(QStringLiteral("Setting up the data container failed: ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("it is a folder.")), qPrintable(text));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -362,6 +363,42 @@ private Q_SLOTS:
         QCOMPARE(fileHash(path), before);
     }
 
+    void damagedPagesAreFoundAfterOpeningAndStopWrites()
+    {
+        {
+            Library lib = library();
+            for (int i = 0; i < 400; ++i)
+                addEpisode(lib.ctx.get(), lib.show, QStringLiteral("show_a_ep_x%1").arg(i), 3);
+            QVERIFY(lib.ctx->save());
+        }
+        // Garbage over a page in the middle of the file: the schema on the first page still reads.
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 16 * 4096);
+        file.seek(8 * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+        file.close();
+        const QByteArray damaged = fileHash(storePath());
+
+        auto ctx = ModelContext::open(storePath());
+        QVERIFY(ctx);
+        QVERIFY(ctx->damage().isEmpty());
+        QSignalSpy noticed(ctx.get(), &ModelContext::damageChanged);
+        ctx->checkIntegrityInBackground();
+        QVERIFY(noticed.wait(10000));
+        QVERIFY2(ctx->damage().contains(QStringLiteral("is damaged")), qPrintable(ctx->damage()));
+
+        // Reading goes on; a change stays in memory and the file is left as it was.
+        Show *show = ctx->fetchById<Show>(QStringLiteral("show_a"));
+        QVERIFY(show);
+        show->setTitle(QStringLiteral("Renamed"));
+        QString error;
+        QVERIFY(!ctx->save(&error));
+        QCOMPARE(error, QStringLiteral("The library file is damaged; nothing is saved."));
+        ctx.reset();
+        QCOMPARE(fileHash(storePath()), damaged);
+    }
+
     void transcriptSearchFoldsCaseAndAccents_data()
     {
         QTest::addColumn<QString>("query");
@@ -431,6 +468,26 @@ private Q_SLOTS:
         search.setContext(lib.ctx.get());
         search.setText(QStringLiteral("LINE 2"));
         QCOMPARE(search.rowCount(), 2);
+    }
+
+    // A view lets go of a removed record's row at its next layout after its list hears of the save; the
+    // record must outlive that row, or the row's bindings read a freed record. It is freed at the next save.
+    void rowsReleasedOnSaveGoBeforeTheRemovedRecord()
+    {
+        Library lib = library();
+        QStringList gone;
+        connect(lib.show, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("show")); });
+        auto *row = new QObject;
+        connect(row, &QObject::destroyed, this, [&] { gone.append(QStringLiteral("row")); });
+        connect(
+            lib.ctx.get(), &ModelContext::saved, row, [row] { QTimer::singleShot(20, row, &QObject::deleteLater); });
+        lib.ctx->remove(lib.show);
+        lib.ctx->save();
+        QTRY_COMPARE(gone, QStringList { QStringLiteral("row") });
+        lib.ctx->insert(new Show(QStringLiteral("show_b"), QStringLiteral("Show B"), {}, QStringLiteral("https://b"),
+            {}, {}, {}, {}, {}, kAdded));
+        lib.ctx->save();
+        QTRY_COMPARE(gone, (QStringList { QStringLiteral("row"), QStringLiteral("show") }));
     }
 };
 

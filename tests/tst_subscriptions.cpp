@@ -4,12 +4,12 @@
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
-#include "Transcription/AudioDownloader.h"
-#include "Text/IDFactory.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/PlayQueue.h"
+#include "Text/IDFactory.h"
+#include "Transcription/AudioDownloader.h"
 
 #include <QDir>
 #include <QSignalSpy>

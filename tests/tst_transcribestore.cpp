@@ -4,11 +4,11 @@
 #include "LoopbackServer.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
-#include "Transcription/LocalWhisperService.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "TempDataDirs.h"
+#include "Transcription/LocalWhisperService.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -237,7 +237,8 @@ private slots:
         m_backend->engine->holdUntilCancelled = true;
         start();
         QTRY_COMPARE(m_backend->engine->runs.load(), 1);
-        m_store->startTranscribe(second, m_settings, m_fx->ctx.get(), {}, [this](const QString &t) { m_toasts.append(t); });
+        m_store->startTranscribe(
+            second, m_settings, m_fx->ctx.get(), {}, [this](const QString &t) { m_toasts.append(t); });
         auto taskOf = [this](const QString &episodeID) -> const TaskItem * {
             for (const TaskItem &item : m_tasks->items())
                 if (item.episodeID == episodeID)

@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Transcription/WhisperService.h"
 #include "TempDataDirs.h"
+#include "Transcription/WhisperService.h"
 
 #include <QDir>
 #include <QFile>

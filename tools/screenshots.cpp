@@ -1,6 +1,8 @@
 // Seeds a small library into the store of the current XDG folders, starts the real window and saves one
 // PNG of every page into the folder given as the only argument. Run it through scripts/screenshots,
-// which gives it throwaway folders and a virtual display.
+// which gives it throwaway folders and a virtual display. Any QML warning or error printed on the way
+// (a binding loop, an undefined property, a failed load, a type error) makes it exit with 1, so a page
+// that breaks at run time fails CI.
 
 #include "Models/AppSettingsRecord.h"
 #include "Models/Concept.h"
@@ -9,20 +11,23 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
-#include "Text/IDFactory.h"
 #include "Storage/ModelContext.h"
+#include "Stores/AppView.h"
 #include "Stores/TaskCenter.h"
+#include "Text/IDFactory.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -197,7 +202,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
 // A page to visit: the store's destination kind, its text, and the file name of the shot.
 struct Visit
 {
-    int kind;
+    AppView::Kind kind;
     QString text;
     QString file;
 };
@@ -253,10 +258,39 @@ private:
     }
 };
 
+// QML reports its problems as warnings: through the qml and js categories (console output, some engine
+// messages), or in the default category with the .qml or .js file as the message's location or start.
+bool isQmlProblem(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return false;
+    const QLatin1StringView category(context.category ? context.category : "");
+    if (category == QLatin1StringView("qml") || category == QLatin1StringView("js")
+        || category.startsWith(QLatin1StringView("qt.qml")))
+        return true;
+    const QString file = QString::fromUtf8(context.file ? context.file : "");
+    if (file.endsWith(QLatin1StringView(".qml")) || file.endsWith(QLatin1StringView(".js")))
+        return true;
+    static const QRegularExpression qmlLocation(QStringLiteral("^(qrc|file):\\S+\\.(qml|js)(:\\d+)"));
+    return qmlLocation.match(message).hasMatch() || message.startsWith(QLatin1StringView("QQml"))
+        || message.startsWith(QLatin1StringView("QML "));
+}
+
+int qmlProblems = 0;
+QtMessageHandler printMessage = nullptr;
+
+void countQmlProblems(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (isQmlProblem(type, context, message))
+        ++qmlProblems;
+    printMessage(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    printMessage = qInstallMessageHandler(countQmlProblems);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tuvo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
@@ -297,7 +331,12 @@ int main(int argc, char *argv[])
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
-    auto run = [&](const QString &expression) { QQmlExpression(qmlContext(content), content, expression).evaluate(); };
+    auto run = [&](const QString &expression) {
+        QQmlExpression step(qmlContext(content), content, expression);
+        step.evaluate();
+        if (step.hasError())
+            qWarning("QML %s", qUtf8Printable(step.error().toString()));
+    };
     auto shoot = [&](const QString &name) {
         return window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
     };
@@ -306,19 +345,22 @@ int main(int argc, char *argv[])
     QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
     const QUrl here = site.address();
     const QList<Visit> visits = {
-        { 0, {}, QStringLiteral("listen-now") },
-        { 1, {}, QStringLiteral("browse") },
-        { 2, {}, QStringLiteral("library") },
-        { 3, {}, QStringLiteral("knowledge") },
-        { 4, {}, QStringLiteral("settings") },
-        { 5, showId(here, kShows[0]), QStringLiteral("show") },
-        { 6, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
-        { 7, QStringLiteral("notebook"), QStringLiteral("search") },
+        { AppView::ListenNow, {}, QStringLiteral("listen-now") },
+        { AppView::Browse, {}, QStringLiteral("browse") },
+        { AppView::Library, {}, QStringLiteral("library") },
+        { AppView::Knowledge, {}, QStringLiteral("knowledge") },
+        { AppView::Settings, {}, QStringLiteral("settings") },
+        { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
+        { AppView::Episode, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
+        { AppView::Search, QStringLiteral("notebook"), QStringLiteral("search") },
     };
+    const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
     for (const Visit &v : visits)
-        steps.append({ QStringLiteral("store ? store.goTo(%1, \"%2\") : undefined").arg(v.kind).arg(v.text), v.file });
-    steps.append({ QStringLiteral("store ? store.goTo(0, \"\") : undefined; updater.checkNow(); "
-                                  "store ? store.toast(\"Subscribed to Slow Craft\") : undefined"),
+        steps.append(
+            { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
+                v.file });
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
+                                  "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
     steps.append({ QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert") });
 
@@ -328,7 +370,10 @@ int main(int argc, char *argv[])
         if (next > 0 && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
-            app.exit(failures == 0 ? 0 : 1);
+            if (qmlProblems > 0)
+                std::fprintf(
+                    stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
+            app.exit(failures == 0 && qmlProblems == 0 ? 0 : 1);
             return;
         }
         if (steps[next].second == QStringLiteral("update-offer"))

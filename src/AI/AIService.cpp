@@ -15,7 +15,7 @@
 #include <QNetworkReply>
 #include <QPromise>
 #include <QStringDecoder>
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -277,6 +277,23 @@ auto exchangeJSON(AIExchange &exchange, const AIClientConfig &config, const QStr
     });
 }
 
+// Builds the request text on a worker thread, then sends it; the caller's future finishes with the
+// reply. One promise carries the outcome instead of Qt 6.4's unwrap() of a nested future, whose
+// continuation code was seen to crash once under load.
+template<class T, class Build, class Send> QFuture<AIResult<T>> builtThenSent(Build build, Send send)
+{
+    auto promise = std::make_shared<QPromise<AIResult<T>>>();
+    QFuture<AIResult<T>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, build = std::move(build), send = std::move(send)] {
+        send(build()).then([promise](const AIResult<T> &result) {
+            promise->addResult(result);
+            promise->finish();
+        });
+    });
+    return future;
+}
+
 } // namespace
 
 AIExchange &AIExchange::http()
@@ -340,13 +357,12 @@ QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TranscriptLine> &tr
         = AIPrompts::withLanguage(AIPrompts::analyze(), QStringLiteral("the `summary` and takeaway `text` strings"),
             QStringLiteral(" Keep concept `cluster` values in English."), config.language);
     AIExchange *via = &exchange;
-    return QtConcurrent::run([transcript] { return stampedTranscript(transcript); })
-        .then([=](const QString &text) {
+    return builtThenSent<AIAnalysis>([transcript] { return stampedTranscript(transcript); },
+        [=](const QString &text) {
             const QString user = QLatin1String("Show: ") + showTitle + QLatin1String("\nEpisode: ") + episodeTitle
                 + QLatin1String("\n\nTranscript:\n") + text + QLatin1String("\n\nReturn JSON.");
             return exchangeJSON(*via, config, system, user, 3500, readAnalysis);
-        })
-        .unwrap();
+        });
 }
 
 QFuture<AIResult<AIAnswer>> AIService::ask(const QString &question, const QString &episodeTitle,
@@ -355,13 +371,12 @@ QFuture<AIResult<AIAnswer>> AIService::ask(const QString &question, const QStrin
     const QString system
         = AIPrompts::withLanguage(AIPrompts::ask(), QStringLiteral("the `answer` string"), {}, config.language);
     AIExchange *via = &exchange;
-    return QtConcurrent::run([lines] { return numberedLines(lines); })
-        .then([=](const QString &text) {
+    return builtThenSent<AIAnswer>([lines] { return numberedLines(lines); },
+        [=](const QString &text) {
             const QString user = QLatin1String("Episode: ") + episodeTitle + QLatin1String("\n\nLines:\n") + text
                 + QLatin1String("\n\nQuestion: ") + question + QLatin1String("\n\nReturn JSON.");
             return exchangeJSON(*via, config, system, user, 700, readAnswer);
-        })
-        .unwrap();
+        });
 }
 
 QFuture<AIResult<QStringList>> AIService::suggestQuestions(const QStringList &transcript, const QString &summary,

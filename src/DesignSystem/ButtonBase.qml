@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tuvo
 
 // What the text-labelled button styles share: a symbol beside the text, a size that follows the label
 // and its padding, the sans face, and the dimmed look of a disabled button.
-T.Button {
+Clickable {
     property string symbol
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding

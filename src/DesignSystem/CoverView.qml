@@ -120,6 +120,7 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.45)
             Row {
                 anchors.centerIn: parent
+                height: 12
                 spacing: 2
                 Repeater {
                     model: 3
@@ -138,7 +139,8 @@ Item {
         id: bar
         property int delay
         property bool running
-        anchors.verticalCenter: parent.verticalCenter
+        // Centred in the row, whose height is the tallest swing.
+        y: (12 - height) / 2
         width: 2
         height: 4
         radius: 1

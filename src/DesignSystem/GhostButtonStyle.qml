@@ -4,6 +4,7 @@ import Tuvo
 // A light secondary action with a hairline outline.
 ButtonBase {
     id: control
+    focusRadius: 9
     leftPadding: 14
     rightPadding: 14
     topPadding: 8

@@ -4,6 +4,7 @@ import Tuvo
 // A small quiet action on a faint grey ground.
 ButtonBase {
     id: control
+    focusRadius: 7
     leftPadding: 11
     rightPadding: 11
     topPadding: 7

@@ -1,14 +1,17 @@
 import QtQuick
 import Tuvo
-import QtQuick.Templates as T
 
 // One segment of a PillBar: raised on white while its value is the selection.
-T.Button {
+Clickable {
     id: pill
     property var value
     property var selection
     property string label
     readonly property bool selected: selection === value
+    focusRadius: 7
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding

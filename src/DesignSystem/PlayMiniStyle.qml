@@ -1,9 +1,8 @@
 import QtQuick
 import Tuvo
-import QtQuick.Templates as T
 
 // The round dark play button of rows and tiles; symbol is the glyph it shows ("play.fill", "pause.fill").
-T.Button {
+Clickable {
     id: control
     property string symbol: "play.fill"
     property real symbolSize: 14
@@ -11,6 +10,7 @@ T.Button {
     implicitWidth: 34
     implicitHeight: 34
     padding: 0
+    focusRadius: 17
     opacity: enabled ? 1 : 0.45
     scale: down ? 0.94 : 1
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }

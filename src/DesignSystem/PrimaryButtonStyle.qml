@@ -4,6 +4,7 @@ import Tuvo
 // The dark main action of a card or page.
 ButtonBase {
     id: control
+    focusRadius: 9
     leftPadding: 14
     rightPadding: 14
     topPadding: 8

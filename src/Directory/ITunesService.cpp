@@ -54,8 +54,35 @@ std::optional<QJsonObject> rootObject(const QByteArray &body, QString *error)
     return document.object();
 }
 
-// A search or lookup reply: every result must read, and only those with a feed address are kept.
-DirectoryResult readSearchResult(const QByteArray &body)
+bool isAllDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isAsciiLetters(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+void lookupIds(const QStringList &ids, QObject *context, const ITunesService::Done &done)
+{
+    get(directoryUrl(QStringLiteral("/lookup"), "id=" + ids.join(u',').toLatin1() + "&entity=podcast"), context, done,
+        [done](const QByteArray &body) { done(ITunesService::readSearchReply(body)); });
+}
+
+QList<ITunesGenre> genreTable(std::initializer_list<std::pair<qint64, const char16_t *>> rows)
+{
+    QList<ITunesGenre> genres;
+    for (const auto &[id, name] : rows)
+        genres.append(ITunesGenre { id, QString::fromUtf16(name) });
+    return genres;
+}
+
+} // namespace
+
+DirectoryResult ITunesService::readSearchReply(const QByteArray &body)
 {
     QString error;
     const auto root = rootObject(body, &error);
@@ -75,8 +102,7 @@ DirectoryResult readSearchResult(const QByteArray &body)
     return out;
 }
 
-// The chart's "im:id" texts in order, or why the chart did not read.
-std::optional<QStringList> readChartIds(const QByteArray &body, QString *error)
+std::optional<QStringList> ITunesService::readChartIds(const QByteArray &body, QString *error)
 {
     const auto root = rootObject(body, error);
     if (!root)
@@ -120,34 +146,6 @@ std::optional<QStringList> readChartIds(const QByteArray &body, QString *error)
     return ids;
 }
 
-bool isAllDigits(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool isAsciiLetters(const QString &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
-void lookupIds(const QStringList &ids, QObject *context, const ITunesService::Done &done)
-{
-    get(directoryUrl(QStringLiteral("/lookup"), "id=" + ids.join(u',').toLatin1() + "&entity=podcast"), context, done,
-        [done](const QByteArray &body) { done(readSearchResult(body)); });
-}
-
-QList<ITunesGenre> genreTable(std::initializer_list<std::pair<qint64, const char16_t *>> rows)
-{
-    QList<ITunesGenre> genres;
-    for (const auto &[id, name] : rows)
-        genres.append(ITunesGenre { id, QString::fromUtf16(name) });
-    return genres;
-}
-
-} // namespace
-
 void ITunesService::search(const QString &term, int limit, QObject *context, Done done)
 {
     const bool blank = std::all_of(
@@ -159,7 +157,7 @@ void ITunesService::search(const QString &term, int limit, QObject *context, Don
     const QByteArray query
         = "media=podcast&entity=podcast&limit=" + QByteArray::number(limit) + "&term=" + encodeQueryValue(term);
     get(directoryUrl(QStringLiteral("/search"), query), context, done,
-        [done](const QByteArray &body) { done(readSearchResult(body)); });
+        [done](const QByteArray &body) { done(ITunesService::readSearchReply(body)); });
 }
 
 void ITunesService::top(const QString &country, std::optional<qint64> genreId, int limit, QObject *context, Done done)
@@ -177,7 +175,7 @@ void ITunesService::top(const QString &country, std::optional<qint64> genreId, i
     const QPointer<QObject> guard(context);
     get(directoryUrl(path), context, done, [guard, done](const QByteArray &body) {
         QString error;
-        const auto ids = readChartIds(body, &error);
+        const auto ids = ITunesService::readChartIds(body, &error);
         if (!ids) {
             done({ {}, ITunesError::decoding(error) });
             return;

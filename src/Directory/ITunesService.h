@@ -5,7 +5,9 @@
 #include "Directory/ITunesPodcast.h"
 #include "Directory/ITunesRegion.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,12 @@ void search(const QString &term, int limit, QObject *context, Done done);
 void top(const QString &country, std::optional<qint64> genreId, int limit, QObject *context, Done done);
 
 void lookup(const QList<qint64> &ids, QObject *context, Done done);
+
+// Reading the bodies that arrive, whatever their status. A search or lookup reply: every result must
+// read, and only those with a feed address are kept.
+DirectoryResult readSearchReply(const QByteArray &body);
+// A chart reply: its "im:id" texts in order, or none with the reason in `error`.
+std::optional<QStringList> readChartIds(const QByteArray &body, QString *error);
 
 const QList<ITunesRegion> &regions();
 const QList<ITunesGenre> &genresEN();

@@ -1,8 +1,8 @@
 #include "Feeds/FeedReader.h"
 
-#include "Platform/Clock.h"
 #include "Feeds/FeedDates.h"
 #include "Feeds/FeedText.h"
+#include "Platform/Clock.h"
 
 #include <QStringDecoder>
 #include <charconv>

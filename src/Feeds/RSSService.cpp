@@ -48,7 +48,7 @@ void RSSService::fetchAndParse(
     }
     const QPointer<QObject> guard(context);
     auto overrun = std::make_shared<std::optional<RSSError>>();
-    QNetworkReply *running = HttpReply::get(feedRequest(url), context, [guard, done, overrun, &clock](QNetworkReply *reply) {
+    const auto finished = [guard, done, overrun, &clock](QNetworkReply *reply) {
         if (*overrun) {
             done(FeedResult { std::nullopt, **overrun });
             return;
@@ -70,7 +70,8 @@ void RSSService::fetchAndParse(
                 return;
             done(feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() });
         });
-    });
+    };
+    QNetworkReply *running = HttpReply::get(feedRequest(url), context, finished);
     auto stop = [running, overrun](RSSError why) {
         if (*overrun || !running->isRunning())
             return;

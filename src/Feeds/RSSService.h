@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Clock.h"
 #include "Feeds/ParsedFeed.h"
 #include "Feeds/RSSError.h"
+#include "Platform/Clock.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>

@@ -7,9 +7,10 @@
 #include <algorithm>
 
 // A response on its way in: the network layer writes its body here, then hands it to insert(). A
-// transfer that fails after its headers is never handed back, and the network layer may still write to
-// the device until its reply ends, so such a device is emptied (abandon()) rather than deleted, and its
-// later bytes go nowhere.
+// transfer that fails after its headers is never handed back, and the cache cannot tell which of the
+// replies for one address still writes to which device, so a failed address's devices are emptied
+// (abandon()) rather than deleted: their later bytes go nowhere, and an empty device stays until it is
+// handed back or the cache ends.
 class UrlCache::Pending : public QIODevice
 {
 public:

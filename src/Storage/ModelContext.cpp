@@ -133,6 +133,7 @@ ModelContext::ModelContext(const QString &connectionName) : m_connection(connect
 ModelContext::~ModelContext()
 {
     m_checkpoint.waitForFinished();
+    m_integrity.waitForFinished();
     if (m_inTransaction)
         execute(QStringLiteral("ROLLBACK"));
     qDeleteAll(m_statements);
@@ -253,6 +254,37 @@ void ModelContext::checkpointInBackground(int walPages)
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         sqlite3_close(db);
+    });
+}
+
+void ModelContext::checkIntegrityInBackground()
+{
+    m_integrity = QtConcurrent::run([path = m_filePath.toUtf8()] {
+        sqlite3 *db = nullptr;
+        QString problem;
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+            problem = QString::fromUtf8(sqlite3_errmsg(db));
+        } else {
+            const int step = sqlite3_step(check);
+            const QString first = step == SQLITE_ROW
+                ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)))
+                : QString::fromUtf8(sqlite3_errmsg(db));
+            if (first != QLatin1String("ok"))
+                problem = first;
+        }
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+        return problem;
+    });
+    m_integrity.then(this, [this](const QString &problem) {
+        if (problem.isEmpty())
+            return;
+        m_damage = QStringLiteral("The library file %1 is damaged (%2). Tuvo shows what it can still read, but "
+                                  "saves no changes until the file is replaced.")
+                       .arg(QDir::toNativeSeparators(m_filePath), problem);
+        emit damageChanged();
     });
 }
 
@@ -403,6 +435,12 @@ bool ModelContext::flush(QString *error)
 
 bool ModelContext::save(QString *error)
 {
+    if (!m_damage.isEmpty()) {
+        m_lastError = QStringLiteral("The library file is damaged; nothing is saved.");
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
     bool ok = flush(error);
     if (!m_inTransaction)
         return ok;
@@ -413,10 +451,12 @@ bool ModelContext::save(QString *error)
         return false;
     }
     m_inTransaction = false;
-    for (Record *record : std::exchange(m_removed, {}))
-        record->deleteLater();
     const StoreChanges changes = std::exchange(m_changes, {});
     Q_EMIT saved(changes);
+    // Records removed by this save are freed at the next one: a view drops the rows of a list's removes
+    // only at its next layout, after this turn of the event loop, and its rows must not outlive them.
+    for (Record *record : std::exchange(m_retired, std::exchange(m_removed, {})))
+        record->deleteLater();
     return ok;
 }
 

@@ -32,6 +32,8 @@ class ModelContext : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store is opened at start-up")
+    // Empty while the file is sound; what the window tells the user once the check finds it damaged.
+    Q_PROPERTY(QString damage READ damage NOTIFY damageChanged)
 public:
     ~ModelContext() override;
 
@@ -39,6 +41,12 @@ public:
     // refused with a reason and left untouched.
     static std::unique_ptr<ModelContext> open(const QString &filePath, QString *error = nullptr);
     static QString defaultStorePath();
+
+    // Opening reads only the schema, so a file with damaged pages opens; this reads every page on a
+    // worker thread. When it finds damage, `damage` says so, reading goes on as far as it can, and
+    // save() writes nothing more: changes stay in memory for this run.
+    void checkIntegrityInBackground();
+    QString damage() const { return m_damage; }
 
     // Takes ownership. Refuses a record whose unique field is already taken; a refused record is
     // deleted later and must not be used.
@@ -69,6 +77,7 @@ public:
 Q_SIGNALS:
     // After every save that wrote something, with what it changed; list models refresh on it.
     void saved(const StoreChanges &changes);
+    void damageChanged();
 
 private:
     friend class Record;
@@ -94,10 +103,13 @@ private:
     QString m_filePath;
     QSqlDatabase m_db;
     QFuture<void> m_checkpoint;
+    QFuture<QString> m_integrity; // the worker's part alone: the destructor waits for it
+    QString m_damage;
     QHash<QString, QSqlQuery *> m_statements;
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;
-    QList<Record *> m_removed;
+    QList<Record *> m_removed; // since the last save
+    QList<Record *> m_retired; // removed before the last save, freed at the next
     StoreChanges m_changes; // since the last save
     bool m_inTransaction = false;
     QString m_lastError;

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 // One background task as the task pill shows it.
@@ -43,3 +43,10 @@ public:
         return status == s && (s != Status::Failed || failureMessage == message);
     }
 };
+
+// Makes the kinds and statuses reachable from QML as TaskItem.Running, TaskItem.Download, ...
+namespace TaskItemForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(TaskItem)
+QML_NAMED_ELEMENT(TaskItem)
+} // namespace TaskItemForeign

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QVariantList>
-#include <QtQmlIntegration>
+#include <QtQml/qqmlregistration.h>
 
 // One episode's transcription as the screens see it.
 struct TranscribeJob
@@ -89,3 +89,10 @@ private:
         return list;
     }
 };
+
+// Makes the stages reachable from QML as TranscribeJob.FetchingAudio, TranscribeJob.Transcribing, ...
+namespace TranscribeJobForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(TranscribeJob)
+QML_NAMED_ELEMENT(TranscribeJob)
+} // namespace TranscribeJobForeign

@@ -3,15 +3,15 @@
 #include "Models/Episode.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Clock.h"
-#include "Transcription/AudioDownloader.h"
-#include "Text/ChineseScript.h"
-#include "Text/Graphemes.h"
-#include "Text/Seconds.h"
-#include "Transcription/LocalWhisperService.h"
-#include "Transcription/WhisperService.h"
 #include "Storage/ModelContext.h"
 #include "Stores/DownloadStore.h"
 #include "Stores/TaskCenter.h"
+#include "Text/ChineseScript.h"
+#include "Text/Graphemes.h"
+#include "Text/Seconds.h"
+#include "Transcription/AudioDownloader.h"
+#include "Transcription/LocalWhisperService.h"
+#include "Transcription/WhisperService.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -17,11 +17,12 @@ class QQmlEngine;
 
 // Interface texts are written in English and looked up by their exact English wording at display time,
 // in the table of the current language, falling back to the English text. Only Simplified Chinese has a
-// table.
+// table: data/translations/zh-Hans.json, a resource read once on first use. Its counting words ("shows",
+// "lines", "speakers"…) are the measure words shown after a number, and a few rows keep their Latin text
+// on purpose.
 //
-// QML sees one instance: views write either `qsTr("Settings")` (the instance installs itself as the
-// application's translator and re-evaluates every qsTr binding when the language changes) or
-// `L10n.lookup("Settings")` in bindings that also read `L10n.code`.
+// QML writes `qsTr("Settings")` and nothing else: the instance installs itself as the application's
+// translator and re-evaluates every qsTr binding when the language changes.
 class L10n : public QObject
 {
     Q_OBJECT

@@ -4,8 +4,8 @@
 #include <cmath>
 
 // Times that come from providers (transcription segments, AI takeaways and citations), feeds and stored
-// records can be negative, absurdly large or not numbers at all. Every text builder passes them through here before converting to
-// whole numbers, so a bad value prints as a sane time instead of overflowing.
+// records can be negative, absurdly large or not numbers at all. Every text builder passes them through here before
+// converting to whole numbers, so a bad value prints as a sane time instead of overflowing.
 namespace Seconds {
 
 // About 31 years: far beyond any episode, small enough for every integer format.

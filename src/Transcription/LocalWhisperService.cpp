@@ -144,9 +144,13 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
 {
     const QPointer<QObject> guard(context);
     // Everything goes back through this object, which lives on the main thread; `guard` is only read there.
-    auto post = [this, guard](std::function<void()> fn) {
+    // A cancel may come after the service is gone (the token outlives it), so it is held weakly too.
+    const QPointer<LocalWhisperService> self(this);
+    auto post = [self, guard](std::function<void()> fn) {
+        if (!self)
+            return;
         QMetaObject::invokeMethod(
-            this,
+            self,
             [guard, fn = std::move(fn)] {
                 if (guard)
                     fn();

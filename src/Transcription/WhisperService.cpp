@@ -151,7 +151,8 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
     const QString key = trimSpacesAndTabs(apiKey);
     if (key.isEmpty() || ProviderKey::hasControlCharacter(key)) {
         const auto kind = key.isEmpty() ? WhisperError::MissingKey : WhisperError::InvalidKey;
-        QMetaObject::invokeMethod(context, [done, kind] { done({}, WhisperError::of(kind)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [done, kind] { done({}, WhisperError::of(kind)); }, Qt::QueuedConnection);
         return;
     }
     const QByteArray boundary = "Boundary-" + upperUuid().toLatin1();

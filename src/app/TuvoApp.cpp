@@ -58,9 +58,11 @@ bool TuvoApp::start()
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
+        m_startFailure = QStringLiteral("Setting up the data container failed: ") + error;
         qCCritical(lcApp, "setting up the data container failed: %s", qUtf8Printable(error));
         return false;
     }
+    m_context->checkIntegrityInBackground();
 
     m_player = std::make_unique<AudioPlayerStore>();
     m_store = std::make_unique<AppStore>(m_player.get());
@@ -97,6 +99,14 @@ bool TuvoApp::start()
     });
     window->show();
     return true;
+}
+
+QQuickWindow *TuvoApp::showStartFailure()
+{
+    m_engine.setInitialProperties({ { QStringLiteral("reason"), m_startFailure } });
+    m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Shell/StartFailure.qml")));
+    return window();
 }
 
 QQuickWindow *TuvoApp::window() const

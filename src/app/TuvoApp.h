@@ -23,13 +23,18 @@ public:
     ~TuvoApp() override;
 
     // False, with the reason on stderr, when the object store cannot be opened; nothing else runs then.
+    // The file is checked in the background once open (ModelContext::damage).
     bool start();
+    // After a failed start: a window with the reason, for a user who sees no standard error. Closing it
+    // quits the event loop.
+    QQuickWindow *showStartFailure();
 
     QQuickWindow *window() const;
 
 private:
     void onWindowAppeared();
 
+    QString m_startFailure;
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<AudioPlayerStore> m_player;
     std::unique_ptr<AppStore> m_store;

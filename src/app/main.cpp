@@ -13,7 +13,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" TUVO_APP_ID ".svg")));
 
     TuvoApp tuvo;
-    if (!tuvo.start())
+    if (!tuvo.start()) {
+        // The reason is on standard error; started from the desktop, a user sees it only in a window.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != u"offscreen" && platform != u"minimal" && tuvo.showStartFailure())
+            app.exec();
         return 1;
+    }
     return app.exec();
 }

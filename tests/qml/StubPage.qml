@@ -3,7 +3,7 @@ import Tuvo
 
 // A built page as the root view meets one: the environment and the destination's argument.
 Item {
-    property ViewEnvironment env
+    required property ViewEnvironment env
     property string query
     property string episodeId
 }

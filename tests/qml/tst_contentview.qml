@@ -1,106 +1,113 @@
 import QtQuick
 import QtTest
 import Tuvo
+import TuvoTest
 
 Item {
     id: top
     width: 1440
     height: 920
 
-    FakeStore { id: store }
-    FakeUpdater { id: updater }
-
     ContentView {
         id: content
         anchors.fill: parent
-        store: store
-        updater: updater
+        store: Fixture.store
+        updater: Fixture.updater
+        downloads: Fixture.downloads
+        transcribes: Fixture.transcribes
+        taskCenter: Fixture.taskCenter
+        modelContext: Fixture.modelContext
     }
 
     TestCase {
         name: "ContentView"
         when: windowShown
 
+        readonly property AppStore store: Fixture.store
+
         function init() {
-            store.view = store.make("listenNow", "");
-            store.toasts = [];
-            store.settings = { accentHex: "#d06a3a", bloomStrength: 0.85, showSecondaryBloom: true,
-                               appLanguage: "en", userName: "" };
-            updater.hasUpdate = false;
-            updater.downloads = 0;
-            updater.skips = 0;
+            failOnWarning(/./); // a warning is a fault of the view under test
+            Fixture.reset();
+        }
+
+        function setLanguage(code) {
+            store.settings.appLanguage = code;
         }
 
         function test_identity_data() {
             return [
-                { tag: "show", view: store.make("show", "show_1"), id: "show-show_1" },
-                { tag: "episode", view: store.make("episode", "show_1_ep_2"), id: "episode-show_1_ep_2" },
-                { tag: "search", view: store.make("search", "deep work"), id: "search" },
-                { tag: "listenNow", view: store.make("listenNow", ""), id: "listen-now" },
-                { tag: "browse", view: store.make("browse", ""), id: "browse" },
-                { tag: "library", view: store.make("library", ""), id: "library" },
-                { tag: "knowledge", view: store.make("knowledge", ""), id: "knowledge" },
-                { tag: "settings", view: store.make("settings", ""), id: "settings" }
+                { tag: "show", kind: AppView.Show, text: "show_1", id: "show-show_1" },
+                { tag: "episode", kind: AppView.Episode, text: "show_1_ep_2", id: "episode-show_1_ep_2" },
+                { tag: "search", kind: AppView.Search, text: "deep work", id: "search" },
+                { tag: "listenNow", kind: AppView.ListenNow, text: "", id: "listen-now" },
+                { tag: "browse", kind: AppView.Browse, text: "", id: "browse" },
+                { tag: "library", kind: AppView.Library, text: "", id: "library" },
+                { tag: "knowledge", kind: AppView.Knowledge, text: "", id: "knowledge" },
+                { tag: "settings", kind: AppView.Settings, text: "", id: "settings" }
             ];
         }
         function test_identity(data) {
-            store.view = data.view;
+            store.goTo(data.kind, data.text);
             compare(content.viewIdentifier, data.id);
         }
 
         function test_searchTextKeepsThePage() {
-            store.view = store.make("search", "a");
+            store.goTo(AppView.Search, "a");
             tryVerify(() => content.page && content.page.title === "Search");
             const page = content.page;
-            store.view = store.make("search", "ab");
-            store.view = store.make("search", "abc");
+            store.goTo(AppView.Search, "ab");
+            store.goTo(AppView.Search, "abc");
             wait(50);
             verify(content.page === page, "typing rebuilt the search page");
         }
 
         function test_newEpisodeMakesANewPage() {
-            store.view = store.make("episode", "e1");
+            store.goTo(AppView.Episode, "e1");
             tryVerify(() => content.viewIdentifier === "episode-e1" && content.page);
             const first = content.page;
-            store.view = store.make("episode", "e1");
+            store.goTo(AppView.Episode, "e1");
             wait(50);
             verify(content.page === first, "the same episode rebuilt its page");
-            store.view = store.make("episode", "e2");
+            store.goTo(AppView.Episode, "e2");
             tryVerify(() => content.page !== first);
         }
 
         function test_builtPagesReceiveTheirArgument() {
-            failOnWarning(/Cannot assign/);
+            failOnWarning(/Cannot assign|Required property/);
             const saved = content.pages;
+            const stub = Qt.resolvedUrl("StubPage.qml");
             content.pages = Object.assign({}, saved, {
-                search: { url: Qt.resolvedUrl("StubPage.qml"), title: "Search", argument: "query" },
-                episode: { url: Qt.resolvedUrl("StubPage.qml"), title: "Episode", argument: "episodeId" }
+                [AppView.Search]: Object.assign({}, saved[AppView.Search], { url: stub }),
+                [AppView.Episode]: Object.assign({}, saved[AppView.Episode], { url: stub })
             });
-            store.view = store.make("search", "no");
+            store.goTo(AppView.Search, "no");
             tryVerify(() => content.page && content.page.query === "no");
             const page = content.page;
             verify(page.env === content.environment);
-            store.view = store.make("search", "notebook");
+            store.goTo(AppView.Search, "notebook");
             compare(content.page, page);
             compare(page.query, "notebook");
-            store.view = store.make("episode", "e7");
+            store.goTo(AppView.Episode, "e7");
             tryVerify(() => content.page !== page && content.page.episodeId === "e7");
             content.pages = saved;
         }
 
         function test_emptyPageShowsItsTitle() {
-            store.view = store.make("knowledge", "");
+            store.goTo(AppView.Knowledge, "");
             tryCompare(content.page, "title", "Knowledge");
-            store.settings = Object.assign({}, store.settings, { appLanguage: "zh-Hans" });
-            store.view = store.make("listenNow", "");
+            setLanguage("zh-Hans");
+            compare(content.page.title, "知识");
+            store.goTo(AppView.ListenNow, "");
             tryCompare(content.page, "title", "现在收听");
+            setLanguage("en");
         }
 
         function test_toasts() {
             const stack = findChild(content, "toastStack");
             compare(stack.height, 0);
-            store.toasts = [{ id: "1", message: "Subscribed" }, { id: "2", message: "Highlight saved" },
-                            { id: "3", message: "Transcribed · 12 lines" }];
+            store.toast("Subscribed");
+            store.toast("Highlight saved");
+            store.toast("Transcribed · 12 lines");
             tryVerify(() => stack.children.length === 4); // three rows and the repeater
             const rows = Array.from(stack.children).filter(c => c.modelData !== undefined);
             rows.sort((a, b) => a.y - b.y);
@@ -109,7 +116,7 @@ Item {
             compare(rows[2].modelData.message, "Transcribed · 12 lines");
             const bottom = stack.mapToItem(top, 0, stack.height).y;
             compare(bottom, top.height - 100);
-            store.toasts = [];
+            Fixture.advance(3000); // a toast shows for three seconds
             tryCompare(stack, "height", 0);
         }
 
@@ -125,34 +132,48 @@ Item {
         function test_updateAlert() {
             const chip = findChild(content, "updateChip");
             verify(!chip.visible);
-            updater.offer("1.2.0", "Faster search.");
+            Fixture.offerUpdate("1.2.0", "Faster search.");
             let alert = openAlert();
             compare(chip.version, "1.2.0");
             compare(findChild(alert.contentItem, "updateMessage").text, "Tuvo 1.2.0\n\nFaster search.");
 
             mouseClick(findChild(alert.contentItem, "downloadButton"));
             tryCompare(alert, "opened", false);
-            compare(updater.downloads, 1);
+            compare(Fixture.openedUrls, ["https://tuvo.example/get"]);
             verify(!content.showingUpdateAlert);
             verify(chip.visible, "the offer stays after Download");
 
             alert = openAlert();
             mouseClick(findChild(alert.contentItem, "laterButton"));
             tryCompare(alert, "opened", false);
-            compare(updater.downloads, 1);
-            compare(updater.skips, 0);
+            compare(Fixture.openedUrls.length, 1);
+            verify(Fixture.updater.hasUpdate);
             verify(chip.visible, "the offer stays after Later");
 
             alert = openAlert();
             mouseClick(findChild(alert.contentItem, "skipButton"));
             tryCompare(alert, "opened", false);
-            compare(updater.skips, 1);
+            verify(!Fixture.updater.hasUpdate);
             tryCompare(chip, "visible", false);
         }
 
+        function test_updateAlertFromTheKeyboard() {
+            Fixture.offerUpdate("1.3.0");
+            const chip = findChild(content, "updateChip");
+            tryVerify(() => chip.visible && chip.opacity === 1);
+            compare(chip.Accessible.name, "Tuvo 1.3.0 available");
+            chip.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Return);
+            const alert = findChild(content, "updateAlert");
+            tryCompare(alert, "opened", true);
+            keyClick(Qt.Key_Escape);
+            tryCompare(alert, "opened", false);
+            verify(Fixture.updater.hasUpdate, "Escape only closes");
+        }
+
         function test_updateTextsFollowTheLanguage() {
-            updater.offer("2.0", "");
-            store.settings = Object.assign({}, store.settings, { appLanguage: "zh-Hans" });
+            Fixture.offerUpdate("2.0");
+            setLanguage("zh-Hans");
             const chip = findChild(content, "updateChip");
             tryCompare(chip, "availableText", "可下载");
             const alert = openAlert();
@@ -160,7 +181,7 @@ Item {
             compare(findChild(alert.contentItem, "laterButton").text, "稍后");
             mouseClick(findChild(alert.contentItem, "laterButton"));
             tryCompare(alert, "opened", false);
-            store.settings = Object.assign({}, store.settings, { appLanguage: "en" });
+            setLanguage("en");
         }
     }
 }

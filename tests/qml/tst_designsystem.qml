@@ -54,6 +54,10 @@ Item {
         name: "DesignSystem"
         when: windowShown
 
+        function init() {
+            failOnWarning(/./); // a warning is a fault of the view under test
+        }
+
         function thumb() {
             return scroll.children[scroll.children.length - 1];
         }

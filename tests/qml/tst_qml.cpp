@@ -1,3 +1,4 @@
+#include "QmlFixture.h"
 #include "Stores/TaskCenter.h"
 #include "TempDataDirs.h"
 
@@ -5,9 +6,10 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QtQuickTest>
+#include <memory>
 
 // Runs every tests/qml/tst_*.qml against the real Tuvo module, with temporary XDG folders and the
-// program's fonts.
+// program's fonts. Each test file's engine gets a fresh QmlFixture as `Fixture` of `import TuvoTest`.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -18,11 +20,15 @@ public slots:
         QFont font(QStringLiteral("Noto Sans"));
         font.setPixelSize(13);
         QGuiApplication::setFont(font);
+        QmlFixture::registerType([this] { return m_fixture.get(); });
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        // One running task in the real task list, for the pill's test against it.
+        m_fixture.reset(); // first: its temporary folders go before the next one's take their place
+        m_fixture = std::make_unique<QmlFixture>();
+        // One running task in the task list QML reaches as the TaskCenter singleton, for the pill's test
+        // against it.
         if (TaskCenter::shared().items().isEmpty()) {
             TaskItem task;
             task.title = QStringLiteral("Transcribing");
@@ -31,9 +37,11 @@ public slots:
             TaskCenter::shared().add(task);
         }
     }
+    void cleanupTestCase() { m_fixture.reset(); }
 
 private:
     TempDataDirs m_dirs;
+    std::unique_ptr<QmlFixture> m_fixture;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tuvo_qml, Setup)

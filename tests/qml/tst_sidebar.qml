@@ -1,18 +1,13 @@
 import QtQuick
 import QtTest
 import Tuvo
+import TuvoTest
 
 Item {
     width: 300
     height: 900
 
-    FakeStore { id: store }
-    FakeTaskCenter { id: tasks }
-    ViewEnvironment {
-        id: env
-        store: store
-        taskCenter: tasks
-    }
+    TestEnvironment { id: env }
 
     Sidebar {
         id: sidebar
@@ -24,52 +19,96 @@ Item {
         name: "Sidebar"
         when: windowShown
 
+        readonly property AppStore store: Fixture.store
+
         function day(n) { return new Date(Date.UTC(2026, 0, n)); }
-        function show(id, addedDay, episodeDays) {
-            return { id: id, title: "Show " + id, artworkUrl: "", addedAt: day(addedDay),
-                     episodes: episodeDays.map((d, i) => ({ id: id + "_ep_" + i, pubDate: day(d) })) };
+        // A show added on `addedDay` (null: no date) with an episode on each of `episodeDays`.
+        function addShow(id, addedDay, episodeDays) {
+            const show = Fixture.addShow(id, addedDay === null ? new Date(NaN) : day(addedDay));
+            episodeDays.forEach((d, i) => Fixture.addEpisode(show, id + "_ep_" + i, day(d)));
+            return show;
+        }
+        function shownOrder() {
+            const ids = [];
+            for (let i = 0; i < sidebar.shows.count; ++i)
+                ids.push(sidebar.shows.get(i).id);
+            return ids.join(",");
         }
 
         function init() {
-            store.calls = [];
-            store.view = store.make("listenNow", "");
-            store.search = "";
-            store.settings = Object.assign({}, store.settings, { userName: "" });
-            store.player.currentEpisodeID = null;
-            store.player.isPlaying = false;
-            sidebar.shows = [];
+            failOnWarning(/./); // a warning is a fault of the view under test
+            Fixture.reset();
         }
 
+        // From a page reached with navigate, so a cleared back stack shows: back() then leads to Listen Now.
         function test_navigation_data() {
             return [
-                { tag: "listen now", name: "nav-listenNow", call: "goTo:listenNow" },
-                { tag: "browse", name: "nav-browse", call: "goTo:browse" },
-                { tag: "library", name: "nav-library", call: "goTo:library" },
-                { tag: "knowledge", name: "nav-knowledge", call: "goTo:knowledge" },
-                { tag: "add", name: "addShowButton", call: "goTo:browse" },
-                { tag: "settings", name: "settingsButton", call: "goTo:settings" }
+                { tag: "listen now", name: "nav-listenNow", kind: AppView.ListenNow },
+                { tag: "browse", name: "nav-browse", kind: AppView.Browse },
+                { tag: "library", name: "nav-library", kind: AppView.Library },
+                { tag: "knowledge", name: "nav-knowledge", kind: AppView.Knowledge },
+                { tag: "add", name: "addShowButton", kind: AppView.Browse },
+                { tag: "settings", name: "settingsButton", kind: AppView.Settings }
             ];
         }
         function test_navigation(data) {
+            store.goTo(AppView.Library, "");
+            store.navigate(AppView.Show, "elsewhere");
             mouseClick(findChild(sidebar, data.name));
-            compare(store.calls, [data.call]);
+            compare(store.view.kind, data.kind);
+            store.back();
+            compare(store.view.kind, AppView.ListenNow);
+        }
+
+        function test_keyboardActivatesRows_data() {
+            return [
+                { tag: "return", key: Qt.Key_Return },
+                { tag: "enter", key: Qt.Key_Enter }
+            ];
+        }
+        function test_keyboardActivatesRows(data) {
+            const row = findChild(sidebar, "nav-knowledge");
+            row.forceActiveFocus(Qt.TabFocusReason);
+            verify(row.visualFocus);
+            keyClick(data.key);
+            compare(store.view.kind, AppView.Knowledge);
+            keyClick(Qt.Key_Tab);
+            verify(!row.activeFocus, "Tab moves on");
+        }
+
+        function test_screenReaderNames() {
+            compare(findChild(sidebar, "nav-browse").Accessible.name, "Browse");
+            compare(findChild(sidebar, "settingsButton").Accessible.name, "Settings");
+            compare(findChild(sidebar, "addShowButton").Accessible.name, "Add a show");
+            addShow("a", 1, []);
+            const list = findChild(sidebar, "showList");
+            tryCompare(list, "count", 1);
+            list.forceLayout();
+            compare(list.itemAtIndex(0).Accessible.name, "Show a");
+            compare(list.itemAtIndex(0).Accessible.role, Accessible.Button);
         }
 
         function test_showRowOpensTheShow() {
-            sidebar.shows = [show("a", 1, [3])];
+            addShow("a", 1, [3]);
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 1);
+            list.forceLayout();
             mouseClick(list.itemAtIndex(0));
-            compare(store.calls, ["goTo:show:a"]);
+            compare(store.view.kind, AppView.Show);
+            compare(store.view.text, "a");
         }
 
         function test_everyEditGoesToTheStore() {
+            const searches = [];
+            const record = () => searches.push(store.search);
+            store.searchChanged.connect(record);
             mouseClick(sidebar.searchField);
             keyClick(Qt.Key_A);
             keyClick(Qt.Key_Space);
             keyClick(Qt.Key_Backspace);
             keyClick(Qt.Key_Backspace);
-            compare(store.calls, ["updateSearch:a", "updateSearch:a ", "updateSearch:a", "updateSearch:"]);
+            store.searchChanged.disconnect(record);
+            compare(searches, ["a", "a ", "a", ""]);
         }
 
         function test_findShortcutFocusesTheField() {
@@ -81,26 +120,35 @@ Item {
 
         function test_order_data() {
             return [
-                { tag: "newest episode first", shows: [show("a", 1, [3]), show("b", 1, [5])], order: "b,a" },
-                { tag: "date added without episodes", shows: [show("a", 1, [3]), show("b", 4, [])], order: "b,a" },
-                { tag: "older episode after a later addition", shows: [show("a", 1, [2, 3]), show("b", 2, [])],
+                { tag: "newest episode first", shows: [["a", 1, [3]], ["b", 1, [5]]], order: "b,a" },
+                { tag: "date added without episodes", shows: [["a", 1, [3]], ["b", 4, []]], order: "b,a" },
+                { tag: "older episode after a later addition", shows: [["a", 1, [2, 3]], ["b", 2, []]],
                   order: "a,b" },
-                { tag: "equal dates keep their order", shows: [show("a", 1, [5]), show("b", 5, []), show("c", 2, [5])],
+                // Equal dates keep the store's order: the newest added first, then the first added.
+                { tag: "equal dates keep their order", shows: [["a", 5, [5]], ["b", 5, []], ["c", 2, [5]]],
                   order: "a,b,c" },
-                { tag: "no date at all sorts last", shows: [Object.assign(show("a", 1, []), { addedAt: new Date(NaN) }),
-                                                           show("b", 1, [])], order: "b,a" }
+                { tag: "no date at all sorts last", shows: [["a", null, []], ["b", 1, []]], order: "b,a" }
             ];
         }
         function test_order(data) {
-            compare(sidebar.sortedShows(data.shows).map(s => s.id).join(","), data.order);
+            data.shows.forEach(s => addShow(s[0], s[1], s[2]));
+            compare(shownOrder(), data.order);
+        }
+
+        function test_newEpisodeMovesItsShowUp() {
+            const a = addShow("a", 1, [3]);
+            addShow("b", 1, [5]);
+            compare(shownOrder(), "b,a");
+            Fixture.addEpisode(a, "a_ep_new", day(9));
+            tryVerify(() => shownOrder() === "a,b");
         }
 
         function test_emptyLibraryText() {
-            const list = findChild(sidebar, "showList");
-            verify(list.headerItem.visible);
-            compare(list.headerItem.text, "No subscriptions yet.");
-            sidebar.shows = [show("a", 1, [])];
-            verify(!list.headerItem.visible);
+            const empty = findChild(sidebar, "noShowsText");
+            verify(empty.visible);
+            compare(empty.text, "No subscriptions yet.");
+            addShow("a", 1, []);
+            verify(!empty.visible);
         }
 
         function test_footer_data() {
@@ -111,7 +159,7 @@ Item {
             ];
         }
         function test_footer(data) {
-            store.settings = Object.assign({}, store.settings, { userName: data.name });
+            store.settings.userName = data.name;
             compare(findChild(sidebar, "avatarInitial").text, data.initial);
             compare(findChild(sidebar, "userNameText").text, data.line);
         }
@@ -129,26 +177,28 @@ Item {
             const listen = findChild(sidebar, "nav-listenNow");
             verify(listen.active);
             verify(!knowledge.active);
-            store.view = store.make("knowledge", "");
+            store.goTo(AppView.Knowledge, "");
             verify(knowledge.active);
             verify(!listen.active);
-            store.view = store.make("settings", "");
-            for (const kind of ["listenNow", "browse", "library", "knowledge"])
-                verify(!findChild(sidebar, "nav-" + kind).active, kind);
+            store.goTo(AppView.Settings, "");
+            for (const name of ["listenNow", "browse", "library", "knowledge"])
+                verify(!findChild(sidebar, "nav-" + name).active, name);
         }
 
         function test_playingMarkFollowsPlayback() {
-            sidebar.shows = [show("a", 1, [3]), show("b", 1, [2])];
+            addShow("a", 1, [3]);
+            addShow("b", 1, [2]);
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 2);
+            list.forceLayout();
             const rowA = list.itemAtIndex(0);
             const rowB = list.itemAtIndex(1);
-            store.player.currentEpisodeID = "b_ep_0";
+            Fixture.player.load("b_ep_0", "https://audio.example/ep.mp3", 0);
             verify(!findChild(rowB, "playingMark").visible);
-            store.player.isPlaying = true;
+            Fixture.player.play();
             verify(findChild(rowB, "playingMark").visible);
             verify(!findChild(rowA, "playingMark").visible);
-            store.player.isPlaying = false;
+            Fixture.player.pause();
             verify(!findChild(rowB, "playingMark").visible);
         }
     }

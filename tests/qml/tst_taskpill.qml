@@ -2,18 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Tuvo
+import TuvoTest
 
 Item {
     width: 260
     height: 400
 
-    FakeStore { id: store }
-    FakeTaskCenter { id: tasks }
-    ViewEnvironment {
-        id: env
-        store: store
-        taskCenter: tasks
-    }
+    TestEnvironment { id: env }
 
     TaskPill {
         id: pill
@@ -21,10 +16,12 @@ Item {
         env: env
     }
 
+    // On the task list QML reaches as the TaskCenter singleton, which the program's stores report to.
     TaskPill {
         id: realPill
         y: 100
         width: 224
+        env: env
         center: TaskCenter
     }
 
@@ -48,28 +45,24 @@ Item {
         name: "TaskPill"
         when: windowShown
 
-        // TaskItem's enumerations by name, in their declared order.
-        readonly property var statuses: ["failed", "pending", "running", "succeeded", "cancelled"]
-        readonly property var kinds: ["transcribeLocal", "transcribeCloud", "analysis", "download"]
+        readonly property AppStore store: Fixture.store
 
-        function task(status, extra) {
-            const t = Object.assign({ id: "t1", kind: "transcribeLocal", title: "Transcribing", subtitle: "42%",
-                                      progress: 0.4, status: status, episodeID: "show_1_ep_1" }, extra || {});
-            t.status = statuses.indexOf(t.status);
-            t.kind = kinds.indexOf(t.kind);
-            return t;
+        function addTask(status, extra) {
+            return Fixture.addTask(Object.assign({ kind: TaskItem.TranscribeLocal, title: "Transcribing",
+                                                   subtitle: "42%", progress: 0.4, status: status,
+                                                   episodeID: "show_1_ep_1" }, extra || {}));
         }
 
         function init() {
-            store.calls = [];
-            tasks.cancelled = [];
-            tasks.current = null;
+            failOnWarning(/./); // a warning is a fault of the view under test
+            Fixture.reset();
+            store.goTo(AppView.Library, "");
             tryCompare(pill, "visible", false);
         }
 
         function test_noTaskTakesNoRoom() {
             compare(pill.implicitHeight, 0);
-            tasks.current = task("running");
+            addTask(TaskItem.Running);
             verify(pill.visible);
             tryVerify(() => pill.implicitHeight > 0);
         }
@@ -79,78 +72,98 @@ Item {
             const cardTop = () => card.mapToItem(column, 0, 0).y;
             const restTop = () => column.height - 30 - card.height - 8;
 
-            tasks.current = task("running");
-            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
-            verify(cardTop() > restTop() + 1);
+            const id = addTask(TaskItem.Running);
+            tryVerify(() => card.opacity < 1 && cardTop() > restTop() + 1);
             tryCompare(card, "opacity", 1);
             compare(cardTop(), restTop());
 
             // Going, it still shows its task, fading and sinking, and takes clicks no more.
-            tasks.current = null;
+            Fixture.taskCenter.cancel(id);
             verify(placedPill.visible);
             verify(!card.enabled);
             compare(placedPill.task.title, "Transcribing");
-            tryVerify(() => card.opacity > 0.1 && card.opacity < 0.9);
-            verify(cardTop() > restTop() + 1);
+            // The sidebar lays the pill out on the next frame, so its place is polled with its look.
+            tryVerify(() => placedPill.visible && card.opacity < 1 && cardTop() > restTop() + 1);
             tryCompare(placedPill, "visible", false);
             compare(placedPill.implicitHeight, 0);
         }
 
+        // A running task comes before a waiting one.
         function test_anotherTaskTakesThePlaceWithoutGoing() {
-            tasks.current = task("running");
+            addTask(TaskItem.Pending);
             tryCompare(findChild(pill, "taskCard"), "opacity", 1);
-            tasks.current = task("pending", { id: "t2", title: "Waiting" });
+            addTask(TaskItem.Running, { title: "Waiting" });
             compare(findChild(pill, "taskCard").opacity, 1);
             compare(pill.task.title, "Waiting");
         }
 
         function test_symbols_data() {
             return [
-                { tag: "running local", status: "running", kind: "transcribeLocal", symbol: "waveform", bar: true },
-                { tag: "pending cloud", status: "pending", kind: "transcribeCloud", symbol: "waveform", bar: true },
-                { tag: "running analysis", status: "running", kind: "analysis", symbol: "sparkles", bar: true },
-                { tag: "running download", status: "running", kind: "download", symbol: "arrow.down.circle", bar: true },
-                { tag: "succeeded", status: "succeeded", kind: "transcribeLocal", symbol: "checkmark.circle.fill", bar: false },
-                { tag: "cancelled", status: "cancelled", kind: "transcribeLocal", symbol: "xmark.circle.fill", bar: false },
-                { tag: "failed", status: "failed", kind: "transcribeCloud", symbol: "exclamationmark.triangle.fill", bar: false }
+                { tag: "running local", status: TaskItem.Running, kind: TaskItem.TranscribeLocal, symbol: "waveform", bar: true },
+                { tag: "pending cloud", status: TaskItem.Pending, kind: TaskItem.TranscribeCloud, symbol: "waveform", bar: true },
+                { tag: "running analysis", status: TaskItem.Running, kind: TaskItem.Analysis, symbol: "sparkles", bar: true },
+                { tag: "running download", status: TaskItem.Running, kind: TaskItem.Download, symbol: "arrow.down.circle", bar: true },
+                { tag: "succeeded", status: TaskItem.Succeeded, kind: TaskItem.TranscribeLocal, symbol: "checkmark.circle.fill", bar: false },
+                { tag: "cancelled", status: TaskItem.Cancelled, kind: TaskItem.TranscribeLocal, symbol: "xmark.circle.fill", bar: false },
+                { tag: "failed", status: TaskItem.Failed, kind: TaskItem.TranscribeCloud, symbol: "exclamationmark.triangle.fill", bar: false }
             ];
         }
         function test_symbols(data) {
-            tasks.current = task(data.status, { kind: data.kind });
+            addTask(data.status, { kind: data.kind });
             compare(findChild(pill, "statusIcon").name, data.symbol);
             compare(findChild(pill, "progressBar").visible, data.bar);
             compare(findChild(pill, "cancelButton").visible, data.bar);
         }
 
         function test_statusColours() {
-            tasks.current = task("succeeded");
+            addTask(TaskItem.Succeeded);
             compare(findChild(pill, "statusIcon").color, Tokens.successPrimary);
-            tasks.current = task("failed", { id: "t2" });
+            Fixture.reset();
+            addTask(TaskItem.Failed);
             compare(findChild(pill, "statusIcon").color, Tokens.dangerPrimary);
         }
 
         function test_cancelRemovesTheTask() {
-            tasks.current = task("running");
+            const id = addTask(TaskItem.Running);
             mouseClick(findChild(pill, "cancelButton"));
-            compare(tasks.cancelled, ["t1"]);
+            compare(Fixture.cancelledTasks, [id]);
             tryCompare(pill, "visible", false);
-            compare(store.calls, []);
+            compare(store.view.kind, AppView.Library);
         }
 
+        // The card opens the episode with navigate: Back returns to the page it was opened from.
         function test_clickOpensTheEpisode() {
-            tasks.current = task("succeeded");
+            addTask(TaskItem.Succeeded);
             mouseClick(findChild(pill, "taskCard"));
-            compare(store.calls, ["navigate:episode:show_1_ep_1"]);
+            compare(store.view.kind, AppView.Episode);
+            compare(store.view.text, "show_1_ep_1");
+            store.back();
+            compare(store.view.kind, AppView.Library);
+        }
+
+        function test_keyboardOpensAndCancels() {
+            const id = addTask(TaskItem.Running);
+            const card = findChild(pill, "taskCard");
+            card.forceActiveFocus(Qt.TabFocusReason);
+            compare(card.Accessible.name, "Transcribing");
+            keyClick(Qt.Key_Return);
+            compare(store.view.kind, AppView.Episode);
+            keyClick(Qt.Key_Tab);
+            const cancel = findChild(pill, "cancelButton");
+            verify(cancel.activeFocus);
+            compare(cancel.Accessible.name, "Cancel");
+            keyClick(Qt.Key_Return);
+            compare(Fixture.cancelledTasks, [id]);
         }
 
         function test_withoutEpisodeNothingHappens() {
-            tasks.current = task("running", { episodeID: null });
+            addTask(TaskItem.Running, { episodeID: "" });
             const card = findChild(pill, "taskCard");
             verify(!card.enabled);
             mouseClick(card);
             mouseClick(findChild(pill, "cancelButton"));
-            compare(store.calls, []);
-            compare(tasks.cancelled, []);
+            compare(store.view.kind, AppView.Library);
+            compare(Fixture.cancelledTasks, []);
         }
 
         function test_cancelInTheRealTaskList() {
@@ -169,7 +182,7 @@ Item {
             ];
         }
         function test_progress(data) {
-            tasks.current = task("running", { progress: data.progress });
+            addTask(TaskItem.Running, { progress: data.progress });
             const bar = findChild(pill, "progressBar");
             tryCompare(findChild(pill, "progressFill"), "width", data.fraction * bar.width);
         }

@@ -1,23 +1,21 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tuvo
-import "AppViews.js" as AppViews
 
 // The content of the window: the bloom backdrop behind everything, the sidebar on its glass panel, the
 // page of the current destination with the player dock at its bottom, the toasts, and the update chip
 // with its alert.
 Item {
     id: root
-    property var store: null
-    property var updater: null
-    property var downloads: null
-    property var transcribes: null
-    property var taskCenter: null
-    property var modelContext: null
-    // The subscribed shows for the sidebar, read again after every save.
-    property var shows: []
+    required property AppStore store
+    required property UpdateChecker updater
+    required property DownloadStore downloads
+    required property TranscribeStore transcribes
+    required property TaskCenter taskCenter
+    required property ModelContext modelContext
 
     property bool showingUpdateAlert: false
 
@@ -25,48 +23,35 @@ Item {
     // The backdrop blurred once, for every glass panel to show the part behind it.
     readonly property alias blurredBackdrop: blurredBloom
     readonly property alias environment: environment
-    readonly property var view: store ? store.view : null
-    readonly property string viewIdentifier: AppViews.identifier(view)
+    readonly property appView view: store.view
+    readonly property string viewIdentifier: identifier(view)
     readonly property Item page: stack.currentItem
-    readonly property var settings: store ? store.settings : null
-    readonly property var offer: updater && updater.hasUpdate
-                                 ? { version: updater.version, releaseNotes: updater.releaseNotes } : null
+    readonly property appSettings settings: store.settings
     readonly property var knownLanguages: ["auto", "en", "zh-Hans", "ja", "es", "fr", "de"]
-    readonly property string appLanguage: settings && knownLanguages.indexOf(settings.appLanguage) >= 0
+    readonly property string appLanguage: knownLanguages.indexOf(settings.appLanguage) >= 0
                                           ? settings.appLanguage : "auto"
 
-    // The page built for each destination; a destination without one shows an empty page with its title.
+    // The page of each destination, by its AppView kind: `url` the page's file (empty: a stand-in that
+    // shows `title` until the page is built), `argument` the page property that receives the
+    // destination's text, `name` the start of the page's identity. A page takes `env` and its argument.
     property var pages: ({
-        "show": { url: "", title: "Show", argument: "showId" },
-        "episode": { url: "", title: "Episode", argument: "episodeId" },
-        "search": { url: "", title: "Search", argument: "query" },
-        "listenNow": { url: "", title: "Listen Now" },
-        "browse": { url: "", title: "Browse" },
-        "library": { url: "", title: "Library" },
-        "knowledge": { url: "", title: "Knowledge" },
-        "settings": { url: "", title: "Settings" }
+        [AppView.ListenNow]: { url: "", title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
+        [AppView.Browse]: { url: "", title: QT_TR_NOOP("Browse"), name: "browse" },
+        [AppView.Library]: { url: "", title: QT_TR_NOOP("Library"), name: "library" },
+        [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
+        [AppView.Settings]: { url: "", title: QT_TR_NOOP("Settings"), name: "settings" },
+        [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
+        [AppView.Episode]: { url: "", title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
+        [AppView.Search]: { url: "", title: QT_TR_NOOP("Search"), name: "search", argument: "query" }
     })
+    // The player dock at the bottom of the page area; it takes `env`.
     readonly property string dockUrl: ""
 
-    ShowsModel {
-        id: showsModel
-        context: root.modelContext
-        function collect() {
-            const list = [];
-            for (let i = 0; i < count; ++i)
-                list.push(get(i));
-            root.shows = list;
-        }
-        onModelReset: collect()
-        onRowsInserted: collect()
-        onRowsRemoved: collect()
-        onRowsMoved: collect()
-    }
-
-    // The queued episodes' ids as a set, for rows to look themselves up in constant time.
-    QueueModel {
-        id: queueModel
-        context: root.modelContext
+    // The identity of a destination's page: a page keeps its state while this stays the same. The search
+    // text is not part of it, so typing does not rebuild the search page.
+    function identifier(view) {
+        const entry = pages[view.kind];
+        return entry.argument && view.kind !== AppView.Search ? entry.name + "-" + view.text : entry.name;
     }
 
     onAppLanguageChanged: L10n.setLanguageFromSetting(appLanguage)
@@ -79,27 +64,20 @@ Item {
         updater: root.updater
         taskCenter: root.taskCenter
         modelContext: root.modelContext
-        brandAccent: root.settings ? Fmt.color(root.settings.accentHex) : Tokens.brandOrange
+        brandAccent: Fmt.color(root.settings.accentHex)
         appLanguage: root.appLanguage
         locale: L10n.locale
-        queueIDs: {
-            const ids = {};
-            for (const id of queueModel.episodeIds)
-                ids[id] = true;
-            return ids;
-        }
     }
 
     function showPage(transition) {
-        const kind = AppViews.kindOf(view);
-        const entry = pages[kind] || pages.listenNow;
+        const entry = pages[view.kind];
         const properties = { env: environment };
         if (entry.url === "")
-            properties.title = environment.tr(entry.title);
+            properties.sourceTitle = entry.title;
         else if (entry.argument)
-            properties[entry.argument] = AppViews.payloadOf(view);
+            properties[entry.argument] = view.text;
         stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
-        shownIdentifier = AppViews.identifier(view);
+        shownIdentifier = identifier(view);
     }
     // The identity of the page on screen.
     property string shownIdentifier
@@ -107,10 +85,9 @@ Item {
     onViewIdentifierChanged: showPage(StackView.ReplaceTransition)
     // Within one identity a page only receives its new argument: typing keeps the search page.
     onViewChanged: {
-        const entry = pages[AppViews.kindOf(view)];
-        if (entry && entry.argument && entry.url !== "" && stack.currentItem
-                && shownIdentifier === AppViews.identifier(view))
-            stack.currentItem[entry.argument] = AppViews.payloadOf(view);
+        const entry = pages[view.kind];
+        if (entry.argument && entry.url !== "" && stack.currentItem && shownIdentifier === identifier(view))
+            stack.currentItem[entry.argument] = view.text;
     }
     Component.onCompleted: {
         L10n.setLanguageFromSetting(appLanguage);
@@ -126,8 +103,8 @@ Item {
         id: bloom
         anchors.fill: parent
         accent: environment.brandAccent
-        strength: root.settings ? root.settings.bloomStrength : 0.85
-        secondary: root.settings ? root.settings.showSecondaryBloom : true
+        strength: root.settings.bloomStrength
+        secondary: root.settings.showSecondaryBloom
     }
 
     FastBlur {
@@ -165,7 +142,6 @@ Item {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 env: environment
-                shows: root.shows
             }
             WindowButtons {
                 x: 10
@@ -198,9 +174,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                active: root.dockUrl !== ""
-                source: root.dockUrl
-                onLoaded: item.env = environment
+                Component.onCompleted: if (root.dockUrl !== "") setSource(root.dockUrl, { env: environment })
             }
         }
     }
@@ -212,9 +186,10 @@ Item {
         anchors.bottomMargin: 100
         spacing: 8
         Repeater {
-            model: root.store ? root.store.toasts : []
+            model: root.store.toasts
             Item {
-                required property var modelData
+                id: toast
+                required property toastItem modelData
                 anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                 implicitWidth: toastText.width + 32
                 implicitHeight: toastText.height + 20
@@ -231,7 +206,7 @@ Item {
                     // Long messages (a feed's error text) wrap instead of running off the window.
                     width: Math.min(implicitWidth, 560)
                     wrapMode: Text.Wrap
-                    text: modelData.message
+                    text: toast.modelData.message
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
                     font.weight: Font.Medium
@@ -242,16 +217,24 @@ Item {
         }
     }
 
+    StoreDamageNotice {
+        objectName: "storeDamageNotice"
+        anchors.top: parent.top
+        anchors.topMargin: 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 48, 640)
+        message: root.modelContext ? root.modelContext.damage : ""
+    }
+
     UpdateChip {
         id: chip
         objectName: "updateChip"
         anchors.right: parent.right
         anchors.rightMargin: 18
-        y: root.offer ? 14 : -height - 10
-        opacity: root.offer ? 1 : 0
+        y: root.updater.hasUpdate ? 14 : -height - 10
+        opacity: root.updater.hasUpdate ? 1 : 0
         visible: opacity > 0
-        version: root.offer ? root.offer.version : ""
-        availableText: environment.tr("available")
+        version: root.updater.version
         onClicked: root.showingUpdateAlert = true
         Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
         Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
@@ -261,9 +244,7 @@ Item {
         id: alert
         objectName: "updateAlert"
         updater: root.updater
-        offer: root.offer
-        tr: environment.tr
-        visible: root.showingUpdateAlert && root.offer !== null
+        visible: root.showingUpdateAlert && root.updater.hasUpdate
         onClosed: root.showingUpdateAlert = false
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Tuvo
@@ -5,12 +6,12 @@ import Tuvo
 // The one window: frameless, with Tuvo's own window buttons, edges to resize it by, and the content.
 Window {
     id: window
-    property var store: null
-    property var updater: null
-    property var downloads: null
-    property var transcribes: null
-    property var taskCenter: null
-    property var modelContext: null
+    required property AppStore store
+    required property UpdateChecker updater
+    required property DownloadStore downloads
+    required property TranscribeStore transcribes
+    required property TaskCenter taskCenter
+    required property ModelContext modelContext
     // What glass panels show behind them: the backdrop, blurred once, never the panels themselves.
     readonly property Item glassBackdrop: content.blurredBackdrop
     readonly property alias content: content
@@ -34,7 +35,8 @@ Window {
         modelContext: window.modelContext
     }
 
-    // Without a frame the window manager offers no borders, so the edges and corners resize.
+    // Without a frame the window manager offers no borders, so the edges and corners resize. They are
+    // for the pointer only: the window manager's own keyboard commands move and resize the window.
     Repeater {
         model: [
             { edges: Qt.LeftEdge, cursor: Qt.SizeHorCursor },
@@ -48,16 +50,16 @@ Window {
         ]
         MouseArea {
             required property var modelData
-            readonly property int grip: 5
+            readonly property int thickness: 5
             readonly property bool atLeft: modelData.edges & Qt.LeftEdge
             readonly property bool atRight: modelData.edges & Qt.RightEdge
             readonly property bool atTop: modelData.edges & Qt.TopEdge
             readonly property bool atBottom: modelData.edges & Qt.BottomEdge
             enabled: window.visibility !== Window.Maximized
-            x: atRight ? window.width - grip : 0
-            y: atBottom ? window.height - grip : 0
-            width: atLeft || atRight ? grip : window.width
-            height: atTop || atBottom ? grip : window.height
+            x: atRight ? window.width - thickness : 0
+            y: atBottom ? window.height - thickness : 0
+            width: atLeft || atRight ? thickness : window.width
+            height: atTop || atBottom ? thickness : window.height
             cursorShape: modelData.cursor
             onPressed: window.startSystemResize(modelData.edges)
         }

@@ -1,49 +1,21 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Tuvo
-import "AppViews.js" as AppViews
 
 // The left column: brand, search field, the four sections, the subscribed shows, the task pill and the
 // footer with the user's initial and the settings button. Rows navigate with goTo, which empties the
 // back stack; every edit of the search field goes to the store unchanged.
 Item {
     id: sidebar
-    property ViewEnvironment env
-    // The subscribed shows, in the order the store returns them.
-    property var shows: []
+    required property ViewEnvironment env
 
-    readonly property var store: env ? env.store : null
-    readonly property color accent: env ? env.brandAccent : Tokens.brandOrange
-    readonly property var currentView: store ? store.view : null
-    readonly property string userName: store && store.settings ? store.settings.userName : ""
+    readonly property AppStore store: env.store
+    readonly property color accent: env.brandAccent
+    readonly property string userName: store.settings.userName
     readonly property alias searchField: field
-
-    function tr(text) { return env ? env.tr(text) : text }
-
-    // The latest publication date among the show's episodes, or the date it was added.
-    function latestEpisodeDate(show) {
-        let latest = null;
-        const episodes = show.episodes || [];
-        for (let i = 0; i < episodes.length; ++i) {
-            const d = episodes[i].pubDate;
-            if (d && (latest === null || d > latest))
-                latest = d;
-        }
-        return latest !== null ? latest : show.addedAt;
-    }
-
-    // Newest first; shows with equal dates keep the order they came in, and a missing date sorts last.
-    function sortedShows(list) {
-        const keyed = [];
-        for (let i = 0; i < list.length; ++i) {
-            const date = latestEpisodeDate(list[i]);
-            const time = date ? date.valueOf() : NaN;
-            keyed.push({ show: list[i], index: i, date: isNaN(time) ? -8.64e15 : time });
-        }
-        keyed.sort((a, b) => (b.date - a.date) || (a.index - b.index));
-        return keyed.map(k => k.show);
-    }
+    readonly property alias shows: showsModel
 
     function initial(name) {
         if (name.length === 0)
@@ -51,9 +23,10 @@ Item {
         return String.fromCodePoint(name.codePointAt(0)).toUpperCase();
     }
 
-    function goTo(kind, payload) {
-        if (store)
-            store.goTo(AppViews.kindValue(kind), payload || "");
+    ShowsModel {
+        id: showsModel
+        context: sidebar.env.modelContext
+        order: ShowsModel.LatestEpisode
     }
 
     implicitWidth: 244
@@ -151,18 +124,21 @@ Item {
                 TextInput {
                     id: field
                     Layout.fillWidth: true
-                    text: sidebar.store ? sidebar.store.search : ""
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Search…")
+                    activeFocusOnTab: true
+                    text: sidebar.store.search
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
                     color: Tokens.inkPrimary
                     selectionColor: Qt.rgba(sidebar.accent.r, sidebar.accent.g, sidebar.accent.b, 0.3)
                     selectedTextColor: Tokens.inkPrimary
                     clip: true
-                    onTextEdited: if (sidebar.store) sidebar.store.updateSearch(text)
+                    onTextEdited: sidebar.store.updateSearch(text)
                     Text {
                         visible: field.text.length === 0
                         anchors.verticalCenter: parent.verticalCenter
-                        text: sidebar.tr("Search…")
+                        text: qsTr("Search…")
                         font: field.font
                         color: Tokens.inkTertiary
                     }
@@ -191,10 +167,31 @@ Item {
         Column {
             Layout.fillWidth: true
             spacing: 1
-            NavRow { kind: "listenNow"; icon: "headphones"; label: sidebar.tr("Listen Now") }
-            NavRow { kind: "browse"; icon: "globe"; label: sidebar.tr("Browse") }
-            NavRow { kind: "library"; icon: "rectangle.grid.2x2"; label: sidebar.tr("Library") }
-            NavRow { kind: "knowledge"; icon: "sparkles"; label: sidebar.tr("Knowledge"); brand: true }
+            NavRow {
+                objectName: "nav-listenNow"
+                kind: AppView.ListenNow
+                symbol: "headphones"
+                label: qsTr("Listen Now")
+            }
+            NavRow {
+                objectName: "nav-browse"
+                kind: AppView.Browse
+                symbol: "globe"
+                label: qsTr("Browse")
+            }
+            NavRow {
+                objectName: "nav-library"
+                kind: AppView.Library
+                symbol: "rectangle.grid.2x2"
+                label: qsTr("Library")
+            }
+            NavRow {
+                objectName: "nav-knowledge"
+                kind: AppView.Knowledge
+                symbol: "sparkles"
+                label: qsTr("Knowledge")
+                brand: true
+            }
         }
 
         // Shows.
@@ -208,14 +205,30 @@ Item {
                 Layout.leftMargin: 10
                 Layout.rightMargin: 10
                 Layout.bottomMargin: 6
-                EyebrowText { text: sidebar.tr("Shows") }
+                EyebrowText { text: qsTr("Shows") }
                 Item { Layout.fillWidth: true }
                 SquareButton {
                     objectName: "addShowButton"
                     symbol: "plus"
                     symbolSize: 10
-                    onClicked: sidebar.goTo("browse")
+                    Accessible.name: qsTr("Add a show")
+                    onClicked: sidebar.store.goTo(AppView.Browse, "")
                 }
+            }
+            Text {
+                objectName: "noShowsText"
+                visible: showsModel.count === 0
+                Layout.fillWidth: true
+                Layout.bottomMargin: 4
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 4
+                text: qsTr("No subscriptions yet.")
+                wrapMode: Text.Wrap
+                font.family: Tokens.serif
+                font.pointSize: Tokens.pt(12)
+                font.italic: true
+                color: Tokens.inkTertiary
             }
             ListView {
                 id: showList
@@ -224,24 +237,10 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: sidebar.sortedShows(sidebar.shows)
-                header: Text {
-                    visible: sidebar.shows.length === 0
-                    height: visible ? implicitHeight + 4 : 0
-                    width: showList.width
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 4
-                    text: sidebar.tr("No subscriptions yet.")
-                    font.family: Tokens.serif
-                    font.pointSize: Tokens.pt(12)
-                    font.italic: true
-                    color: Tokens.inkTertiary
-                }
+                keyNavigationEnabled: true
+                model: showsModel
                 delegate: ShowRow {
-                    required property var modelData
                     width: showList.width
-                    show: modelData
                 }
             }
         }
@@ -307,7 +306,7 @@ Item {
                     Text {
                         objectName: "userNameText"
                         width: parent.width
-                        text: sidebar.userName.length > 0 ? sidebar.userName : sidebar.tr("Set your name")
+                        text: sidebar.userName.length > 0 ? sidebar.userName : qsTr("Set your name")
                         font.family: Tokens.sans
                         font.pointSize: Tokens.pt(12.5)
                         font.weight: Font.Medium
@@ -328,32 +327,36 @@ Item {
                     symbol: "gearshape"
                     symbolSize: 11
                     toolTip: qsTr("Settings")
-                    onClicked: sidebar.goTo("settings")
+                    onClicked: sidebar.store.goTo(AppView.Settings, "")
                 }
             }
         }
     }
 
     // A section row: active while its page is shown; only the Knowledge row's icon takes the accent.
-    component NavRow: Item {
+    component NavRow: Clickable {
         id: row
-        property string kind
-        property string icon
+        property int kind
+        property string symbol
         property string label
         property bool brand: false
-        readonly property bool active: AppViews.kindOf(sidebar.currentView) === kind
+        readonly property bool active: sidebar.store.view.kind === kind
 
-        objectName: "nav-" + kind
+        text: label
+        Accessible.checkable: true
+        Accessible.checked: active
+        focusRadius: 7
         width: parent ? parent.width : 0
         implicitHeight: rowContent.implicitHeight + 14
+        onClicked: sidebar.store.goTo(kind, "")
 
-        Rectangle {
-            anchors.fill: parent
+        background: Rectangle {
             radius: 7
             color: row.active ? Qt.rgba(1, 1, 1, 0.7) : "transparent"
             border.width: row.active ? 0.5 : 0
             border.color: Qt.rgba(0, 0, 0, 0.06)
         }
+        contentItem: Item {}
         RowLayout {
             id: rowContent
             anchors.fill: parent
@@ -362,7 +365,7 @@ Item {
             spacing: 11
             Icon {
                 Layout.preferredWidth: 16
-                name: row.icon
+                name: row.symbol
                 size: 13
                 color: row.brand && row.active ? sidebar.accent : Tokens.inkSecondary
             }
@@ -375,7 +378,7 @@ Item {
             }
             Item { Layout.fillWidth: true }
             Item {
-                visible: row.kind === "knowledge"
+                visible: row.brand
                 implicitWidth: 6
                 implicitHeight: 6
                 Rectangle {
@@ -392,25 +395,30 @@ Item {
                 }
             }
         }
-        TapHandler { onTapped: sidebar.goTo(row.kind) }
     }
 
-    // A subscribed show; the waveform shows while one of its episodes is playing.
-    component ShowRow: Item {
+    // A subscribed show; the waveform shows while one of its episodes is playing. A removed show's record
+    // goes a moment before its row does, so the row reads it with `?.`.
+    component ShowRow: Clickable {
         id: showRow
-        property var show
-        readonly property var player: sidebar.store ? sidebar.store.player : null
+        required property Show record
+        readonly property AudioPlayerStore player: sidebar.store.player
         readonly property bool playingHere: {
-            if (!player || !player.isPlaying || !player.currentEpisodeID)
+            if (!player.isPlaying || player.currentEpisodeID === "")
                 return false;
-            const episodes = show.episodes || [];
+            const episodes = record?.episodes ?? [];
             for (let i = 0; i < episodes.length; ++i)
                 if (episodes[i].id === player.currentEpisodeID)
                     return true;
             return false;
         }
 
+        text: record?.title ?? ""
+        focusRadius: 7
         implicitHeight: 36
+        onClicked: sidebar.store.goTo(AppView.Show, record.id)
+        background: Item {}
+        contentItem: Item {}
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 10
@@ -419,14 +427,14 @@ Item {
             CoverView {
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
-                artworkUrl: showRow.show.artworkUrl || ""
-                title: showRow.show.title || ""
+                artworkUrl: showRow.record?.artworkUrl ?? ""
+                title: showRow.record?.title ?? ""
                 size: 26
                 radius: 5
             }
             Text {
                 Layout.fillWidth: true
-                text: showRow.show.title || ""
+                text: showRow.record?.title ?? ""
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(13)
                 font.weight: Font.Medium
@@ -443,6 +451,5 @@ Item {
                 color: sidebar.accent
             }
         }
-        TapHandler { onTapped: sidebar.goTo("show", showRow.show.id) }
     }
 }

@@ -2,15 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import Tuvo
 
-// A 22 × 22 symbol button on a faint square, as in the sidebar's header and footer.
-AbstractButton {
+// A 22 × 22 symbol button on a faint square, as in the sidebar's header and footer; its tool tip is
+// also the name a screen reader gives it.
+Clickable {
     id: button
     property string symbol
     property real symbolSize: 11
     property string toolTip
 
+    Accessible.name: toolTip
+    focusRadius: 5
     implicitWidth: 22
     implicitHeight: 22
+    hoverEnabled: true
     ToolTip.visible: toolTip !== "" && hovered
     ToolTip.text: toolTip
     ToolTip.delay: 600

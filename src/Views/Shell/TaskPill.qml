@@ -2,18 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tuvo
-import "AppViews.js" as AppViews
 
 // The background task the task list puts first, near the bottom of the sidebar: its status symbol,
 // title and subtitle, and while it runs a thin progress bar and a cancel button. A click opens the
 // task's episode. With no task it draws nothing and takes no room.
 Item {
     id: pill
-    property ViewEnvironment env
-    property var center: env ? env.taskCenter : null
+    required property ViewEnvironment env
+    property TaskCenter center: env.taskCenter
 
-    readonly property var current: center ? center.current : null
-    readonly property bool present: current !== null && current !== undefined
+    // The task item, or undefined while there is no task.
+    readonly property var current: center.current
+    readonly property bool present: current !== undefined
     // The task drawn: the current one, and while the pill goes away the one it showed last.
     property var task: null
     Binding on task {
@@ -22,34 +22,27 @@ Item {
         restoreMode: Binding.RestoreNone
     }
     readonly property bool hasTask: task !== null && task !== undefined
-    readonly property bool active: hasTask && (statusOf(task) === "pending" || statusOf(task) === "running")
-    readonly property bool opensEpisode: hasTask && !!task.episodeID
-    readonly property color accent: env ? env.brandAccent : Tokens.brandOrange
+    readonly property bool active: hasTask && (task.status === TaskItem.Pending || task.status === TaskItem.Running)
+    readonly property bool opensEpisode: hasTask && task.episodeID !== ""
+    readonly property color accent: env.brandAccent
     readonly property string statusSymbol: hasTask ? statusIcon(task).symbol : ""
 
-    function tr(text) { return env ? env.tr(text) : text }
-
-    // TaskItem's enumerations, in their declared order.
-    readonly property var statuses: ["failed", "pending", "running", "succeeded", "cancelled"]
-    readonly property var kinds: ["transcribeLocal", "transcribeCloud", "analysis", "download"]
-    function statusOf(t) { return statuses[t.status] }
-
     function statusIcon(t) {
-        switch (statusOf(t)) {
-        case "succeeded": return { symbol: "checkmark.circle.fill", color: Tokens.successPrimary };
-        case "cancelled": return { symbol: "xmark.circle.fill", color: Tokens.inkTertiary };
-        case "failed": return { symbol: "exclamationmark.triangle.fill", color: Tokens.dangerPrimary };
+        switch (t.status) {
+        case TaskItem.Succeeded: return { symbol: "checkmark.circle.fill", color: Tokens.successPrimary };
+        case TaskItem.Cancelled: return { symbol: "xmark.circle.fill", color: Tokens.inkTertiary };
+        case TaskItem.Failed: return { symbol: "exclamationmark.triangle.fill", color: Tokens.dangerPrimary };
         }
-        if (kinds[t.kind] === "analysis")
-            return { symbol: "sparkles", color: accent };
-        if (kinds[t.kind] === "download")
-            return { symbol: "arrow.down.circle", color: accent };
+        switch (t.kind) {
+        case TaskItem.Analysis: return { symbol: "sparkles", color: accent };
+        case TaskItem.Download: return { symbol: "arrow.down.circle", color: accent };
+        }
         return { symbol: "waveform", color: accent };
     }
 
     function open() {
-        if (opensEpisode && env && env.store)
-            env.store.navigate(AppViews.kindValue("episode"), task.episodeID);
+        if (opensEpisode)
+            env.store.navigate(AppView.Episode, task.episodeID);
     }
 
     visible: hasTask
@@ -76,9 +69,12 @@ Item {
     onShownIdChanged: if (present && reveal === 1) swap.restart()
     NumberAnimation { id: swap; target: column; property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutQuad }
 
-    AbstractButton {
+    Clickable {
         id: card
         objectName: "taskCard"
+        text: pill.hasTask ? pill.task.title : ""
+        Accessible.description: pill.hasTask ? pill.task.subtitle : ""
+        focusRadius: 14
         width: pill.width
         implicitHeight: column.implicitHeight + 20
         opacity: pill.reveal
@@ -86,7 +82,7 @@ Item {
         hoverEnabled: true
         onClicked: pill.open()
         ToolTip.visible: pill.opensEpisode && hovered
-        ToolTip.text: pill.tr("Open episode")
+        ToolTip.text: qsTr("Open episode")
         ToolTip.delay: 600
 
         background: GlassBackground { variant: "deep" }
@@ -139,12 +135,14 @@ Item {
                     font.weight: Font.DemiBold
                     color: Tokens.inkTertiary
                 }
-                AbstractButton {
+                Clickable {
                     objectName: "cancelButton"
+                    Accessible.name: qsTr("Cancel")
+                    focusRadius: 9
                     visible: pill.active
                     implicitWidth: 18
                     implicitHeight: 18
-                    onClicked: if (pill.center) pill.center.cancel(pill.task.id)
+                    onClicked: pill.center.cancel(pill.task.id)
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Cancel")
                     ToolTip.delay: 600

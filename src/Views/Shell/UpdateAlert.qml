@@ -7,24 +7,19 @@ import Tuvo
 // version forgets it for good, Later only closes.
 Popup {
     id: alert
-    property var updater
-    property var offer: null
-    // Looks up an interface text in the language of the settings.
-    property var tr: function (text) { return text }
+    required property UpdateChecker updater
 
-    readonly property string message: offer
-        ? "Tuvo " + offer.version + (offer.releaseNotes && offer.releaseNotes.length > 0 ? "\n\n" + offer.releaseNotes : "")
+    readonly property string message: updater.hasUpdate
+        ? "Tuvo " + updater.version + (updater.releaseNotes.length > 0 ? "\n\n" + updater.releaseNotes : "")
         : ""
 
     function download() {
         close();
-        if (updater)
-            updater.openDownload();
+        updater.openDownload();
     }
     function skip() {
         close();
-        if (updater)
-            updater.skipCurrent();
+        updater.skipCurrent();
     }
     function later() {
         close();
@@ -53,7 +48,7 @@ Popup {
         spacing: 14
         Text {
             Layout.fillWidth: true
-            text: alert.tr("New version available")
+            text: qsTr("New version available")
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(20)
             font.weight: Font.DemiBold
@@ -78,7 +73,7 @@ Popup {
             spacing: 8
             TextButtonStyle {
                 objectName: "skipButton"
-                text: alert.tr("Skip this version")
+                text: qsTr("Skip this version")
                 contentItem: ButtonLabel {
                     text: parent.text
                     font: parent.font
@@ -89,12 +84,12 @@ Popup {
             Item { Layout.fillWidth: true }
             GhostButtonStyle {
                 objectName: "laterButton"
-                text: alert.tr("Later")
+                text: qsTr("Later")
                 onClicked: alert.later()
             }
             PrimaryButtonStyle {
                 objectName: "downloadButton"
-                text: alert.tr("Download")
+                text: qsTr("Download")
                 onClicked: alert.download()
             }
         }

@@ -1,16 +1,16 @@
 import QtQuick
-import QtQuick.Controls
 import Tuvo
 
 // The small capsule at the top right that says a new version is on offer; a click opens the alert.
-AbstractButton {
+Clickable {
     id: chip
     property string version
-    // The word "available", already in the interface language.
-    property string availableText: "available"
     // The chip stands outside the page environment, so it keeps the brand orange whatever the accent.
     property color accent: Tokens.brandOrange
+    readonly property string availableText: qsTr("available")
 
+    text: "Tuvo " + version + " " + availableText
+    focusRadius: height / 2
     hoverEnabled: true
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 14

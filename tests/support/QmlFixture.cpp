@@ -1,0 +1,176 @@
+#include "QmlFixture.h"
+
+#include "Models/Concept.h"
+#include "Models/Episode.h"
+#include "Models/Highlight.h"
+#include "Models/QueueItem.h"
+#include "Models/Show.h"
+#include "Platform/Hosts.h"
+#include "Playback/AudioPlayerStore.h"
+#include "Storage/ModelContext.h"
+#include "Stores/AppStore.h"
+#include "Stores/DownloadStore.h"
+#include "Stores/TaskCenter.h"
+#include "Stores/ToastCenter.h"
+#include "Stores/TranscribeStore.h"
+#include "Transcription/LocalWhisperService.h"
+#include "Updates/UpdateChecker.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QSignalSpy>
+
+QmlFixture::QmlFixture()
+{
+    Hosts &hosts = Hosts::current();
+    hosts.directory = hosts.anthropic = hosts.openai = hosts.gemini = hosts.website = hosts.modelHub = m_server.url();
+
+    AppStore::setShared(m_app.store.get());
+    m_tasks = std::make_unique<TaskCenter>(&m_app.clock);
+    m_downloads = std::make_unique<DownloadStore>(&m_app.clock);
+    m_speech = std::make_shared<FakeSpeechBackend>();
+    m_local = std::make_unique<LocalWhisperService>(m_speech);
+    m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get(), m_local.get(), m_tasks.get(), &m_app.clock);
+    m_updater = std::make_unique<UpdateChecker>(&m_app.clock, QString::fromLatin1(kRunningVersion));
+    m_updater->setUrlOpener([this](const QUrl &url) {
+        m_openedUrls.append(url.toString());
+        Q_EMIT openedUrlsChanged();
+    });
+}
+
+QmlFixture::~QmlFixture() = default;
+
+void QmlFixture::registerType(std::function<QmlFixture *()> current)
+{
+    qmlRegisterSingletonType<QmlFixture>(
+        "TuvoTest", 1, 0, "Fixture", [current = std::move(current)](QQmlEngine *, QJSEngine *) -> QObject * {
+            QmlFixture *fixture = current();
+            QQmlEngine::setObjectOwnership(fixture, QQmlEngine::CppOwnership);
+            return fixture;
+        });
+}
+
+AppStore *QmlFixture::store() const
+{
+    return m_app.store.get();
+}
+
+AudioPlayerStore *QmlFixture::player() const
+{
+    return m_app.player.get();
+}
+
+ModelContext *QmlFixture::modelContext() const
+{
+    return m_app.context.get();
+}
+
+template<typename T> void QmlFixture::removeAll()
+{
+    for (T *record : m_app.context->fetch<T>())
+        m_app.context->remove(record);
+    m_app.context->save();
+}
+
+void QmlFixture::reset()
+{
+    m_app.player->teardown();
+    AppStore *store = m_app.store.get();
+    store->updateSearch(QString());
+    store->goTo(AppView::listenNow());
+    store->setSettings(AppSettings());
+    // Shows first: what hangs off them goes with them.
+    removeAll<Show>();
+    removeAll<Episode>();
+    removeAll<Highlight>();
+    removeAll<QueueItem>();
+    removeAll<Concept>();
+    advance(ToastCenter::lifetimeMs);
+    while (!m_tasks->items().isEmpty())
+        m_tasks->remove(m_tasks->items().constFirst().id);
+    if (m_updater->hasUpdate()) {
+        serve(QStringLiteral("/version.json"),
+            QStringLiteral(R"({"version":"%1","downloadURL":"https://tuvo.example/get"})").arg(kRunningVersion));
+        check();
+    }
+    m_openedUrls.clear();
+    m_cancelledTasks.clear();
+    Q_EMIT openedUrlsChanged();
+    Q_EMIT cancelledTasksChanged();
+}
+
+void QmlFixture::advance(double ms)
+{
+    m_app.clock.advance(qint64(ms));
+}
+
+Show *QmlFixture::addShow(const QString &id, const QDateTime &addedAt, const QString &title)
+{
+    Show *show = m_app.addShow(id, title.isEmpty() ? QStringLiteral("Show ") + id : title);
+    show->setAddedAt(addedAt);
+    m_app.context->save();
+    return show;
+}
+
+Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &pubDate)
+{
+    Episode *episode = m_app.addEpisode(show, id, 600, QStringLiteral("https://audio.example/ep.mp3"), pubDate);
+    if (!pubDate.isValid()) {
+        episode->setPubDate(pubDate);
+        m_app.context->save();
+    }
+    return episode;
+}
+
+QString QmlFixture::addTask(const QVariantMap &fields)
+{
+    TaskItem task;
+    task.kind = TaskItem::Kind(fields.value(QStringLiteral("kind"), int(task.kind)).toInt());
+    task.status = TaskItem::Status(fields.value(QStringLiteral("status"), int(task.status)).toInt());
+    task.title = fields.value(QStringLiteral("title")).toString();
+    task.subtitle = fields.value(QStringLiteral("subtitle")).toString();
+    task.progress = fields.value(QStringLiteral("progress")).toDouble();
+    task.episodeID = fields.value(QStringLiteral("episodeID")).toString();
+    const QString id = task.id.toString(QUuid::WithoutBraces);
+    task.onCancel = [this, id] {
+        m_cancelledTasks.append(id);
+        Q_EMIT cancelledTasksChanged();
+    };
+    m_tasks->add(std::move(task));
+    return id;
+}
+
+void QmlFixture::offerUpdate(const QString &version, const QString &releaseNotes)
+{
+    QSettings(QStringLiteral("Tuvo"), QStringLiteral("Tuvo")).remove(QLatin1String(UpdateChecker::kSkippedVersionKey));
+    QJsonObject manifest { { QStringLiteral("version"), version },
+        { QStringLiteral("downloadURL"), QStringLiteral("https://tuvo.example/get") },
+        { QStringLiteral("releaseNotes"), releaseNotes } };
+    serve(QStringLiteral("/version.json"), QString::fromUtf8(QJsonDocument(manifest).toJson()));
+    check();
+}
+
+void QmlFixture::check()
+{
+    QSignalSpy finished(m_updater.get(), &UpdateChecker::checkFinished);
+    m_updater->checkNow();
+    if (!finished.wait(10'000))
+        qWarning("QmlFixture: the update check did not finish");
+}
+
+void QmlFixture::serve(const QString &path, const QString &body, const QString &contentType, int status)
+{
+    m_server.route(path, ScriptedReply::text(body.toUtf8(), contentType.toUtf8(), status));
+}
+
+QString QmlFixture::url(const QString &path) const
+{
+    return m_server.url(path).toString();
+}
+
+int QmlFixture::requestCount(const QString &path) const
+{
+    return m_server.requestCount(path);
+}
