@@ -102,7 +102,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("404 page") << 404 << qint64(-1) << "The server returned a bad response.";
         QTest::newRow("500 page") << 500 << qint64(-1) << "The server returned a bad response.";
-        QTest::newRow("dropped") << 200 << qint64(1000) << "Connection lost mid-download. Tap retry.";
+        QTest::newRow("dropped") << 200 << qint64(1000) << "Connection lost mid-download. Click Retry.";
     }
     void failuresLeaveNoFile()
     {

@@ -6,6 +6,7 @@
 #include "TempDataDirs.h"
 #include "Transcription/AudioDownloader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -156,11 +157,19 @@ private slots:
         QVERIFY(again.path != first.path);
         QCOMPARE(fx.episode->localFilePath(), again.path);
 
-        store.removeDownload(fx.episode, fx.ctx.get());
+        QCOMPARE(store.removeDownload(fx.episode, fx.ctx.get()), QString());
         QVERIFY(!QFile::exists(again.path));
         QVERIFY(!fx.episode->downloaded());
         QVERIFY(fx.episode->localFilePath().isNull());
-        store.removeDownload(fx.episode, fx.ctx.get()); // already gone: still fine
+        QCOMPARE(store.removeDownload(fx.episode, fx.ctx.get()), QString()); // already gone: still fine
+
+        // What cannot be deleted (a folder where the file was) is said, and the episode stays downloaded.
+        QVERIFY(QDir().mkpath(again.path + QStringLiteral("/inside")));
+        fx.episode->setLocalFilePath(again.path);
+        fx.episode->setDownloaded(true);
+        QVERIFY(store.removeDownload(fx.episode, fx.ctx.get()).startsWith(QLatin1String("Couldn't remove")));
+        QVERIFY(fx.episode->downloaded());
+        QCOMPARE(fx.episode->localFilePath(), again.path);
     }
 
     void cancelWhileWaiting()

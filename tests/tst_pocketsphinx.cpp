@@ -1,9 +1,9 @@
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Transcription/LocalWhisperService.h"
-#include "Transcription/PocketSphinxBackend.h"
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
+#include "Transcription/LocalWhisperService.h"
+#include "Transcription/PocketSphinxBackend.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -88,6 +88,48 @@ private slots:
         for (const char *word : { "going", "talk", "weather", "thank", "very", "listening", "first", "story", "day" })
             known += words.contains(QLatin1String(word));
         QVERIFY2(known >= 2, qPrintable(out.result.text));
+    }
+
+    // The size each model's caption shows: what a hub folder holds, what an http(s) hub's manifest lists,
+    // and once a model is on disk, its folder.
+    void packageSizesFromTheHubAndTheDisk()
+    {
+        const QString hub = Hosts::current().modelHub.toLocalFile();
+        qint64 expected = 0;
+        for (QDirIterator it(hub, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            expected += QFileInfo(it.next()).size(); // the links resolve to the installed files
+        LocalWhisperService service(std::make_shared<PocketSphinxBackend>());
+        service.measurePackages();
+        const qint64 measured
+            = service.packageBytes().value(QStringLiteral("openai_whisper-large-v3-v20240930_turbo")).toLongLong();
+        QVERIFY(measured > 1024 * 1024);
+        QVERIFY(measured <= expected); // the README and such are not copied
+        QCOMPARE(LocalWhisperService::sizeText(measured),
+            QStringLiteral("~%1 MB").arg(std::llround(double(measured) / (1024.0 * 1024.0))));
+        QCOMPARE(LocalWhisperService::sizeText(QVariant()), QString());
+        QCOMPARE(LocalWhisperService::sizeText(10), QStringLiteral("~1 MB"));
+
+        // The models not on disk yet (the test above fetched one) are measured on an http(s) hub.
+        QStringList remoteIds;
+        for (LocalWhisperModel model : LocalWhisperModels::all())
+            if (!LocalWhisperService::isModelCached(model))
+                remoteIds.append(LocalWhisperModels::id(model));
+        QCOMPARE(remoteIds.size(), 2);
+        LoopbackServer server;
+        server.route(QStringLiteral("/models/") + remoteIds[0] + QStringLiteral("/manifest.json"),
+            ScriptedReply::text(
+                R"({"files":[{"path":"a","size":1000},{"path":"b","size":2000}]})", "application/json"));
+        server.route(QStringLiteral("/models/") + remoteIds[1] + QStringLiteral("/manifest.json"),
+            ScriptedReply::text(R"({"files":[{"path":"a","size":-5}]})", "application/json"));
+        Hosts::current().modelHub = server.url(QStringLiteral("/models"));
+        const auto restore = qScopeGuard([hub] { Hosts::current().modelHub = QUrl::fromLocalFile(hub); });
+        LocalWhisperService remote(std::make_shared<PocketSphinxBackend>());
+        remote.measurePackages();
+        QTRY_COMPARE(remote.packageBytes().value(remoteIds[0]).toLongLong(), 3000);
+        QTRY_COMPARE(server.requestCount(), 2);
+        // A size that cannot be one leaves the size unknown; the installed model keeps its folder's size.
+        QVERIFY(!remote.packageBytes().contains(remoteIds[1]));
+        QCOMPARE(remote.packageBytes().size(), 2);
     }
 
     void unknownLanguageIsAClearError()

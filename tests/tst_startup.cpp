@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(tuvo.exitStatus(), QProcess::NormalExit);
         QVERIFY(tuvo.exitCode() != 0);
         const QString err = QString::fromUtf8(tuvo.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("setting up the data container failed: ")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("opening the library failed: ")), qPrintable(err));
 
         QVERIFY(store.open(QIODevice::ReadOnly));
         QCOMPARE(store.readAll(), contents);
@@ -79,7 +79,7 @@ private slots:
         auto *reason = window->findChild<QObject *>(QStringLiteral("startFailureReason"));
         QVERIFY(reason);
         const QString text = reason->property("text").toString();
-        QVERIFY2(text.startsWith(QStringLiteral("Setting up the data container failed: ")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Opening the library failed: ")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("it is a folder.")), qPrintable(text));
     }
 };

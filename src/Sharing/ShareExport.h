@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE static QString shareSubject(Episode *episode);
     Q_INVOKABLE static QString shareBody(Episode *episode);
     Q_INVOKABLE static QString shareMarkdown(Episode *episode);
+    // A new mail with the share subject and body, for the desktop's mail program.
+    Q_INVOKABLE static QUrl shareMailURL(Episode *episode);
 
     static Snapshot snapshot(const Episode *episode);
     // The transcript by start time, equal times in stored order.

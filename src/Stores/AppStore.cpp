@@ -7,6 +7,8 @@
 #include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
 #include "Stores/ConceptLibrary.h"
+#include "Stores/EpisodeInsight.h"
+#include "Stores/EpisodeInsights.h"
 #include "Stores/Navigator.h"
 #include "Stores/PlayQueue.h"
 #include "Stores/PlaybackGlue.h"
@@ -28,7 +30,8 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
       m_navigator(std::make_unique<Navigator>()),
       m_settings(std::make_unique<SettingsStore>(m_context, secrets ? secrets : SecretStore::system(), m_toasts.get())),
       m_subscriptions(std::make_unique<SubscriptionStore>(m_context, m_clock, m_toasts.get())),
-      m_playback(std::make_unique<PlaybackGlue>(m_context, player, m_clock, m_toasts.get()))
+      m_playback(std::make_unique<PlaybackGlue>(m_context, player, m_clock, m_toasts.get())),
+      m_insights(std::make_unique<EpisodeInsights>(m_context, m_settings.get(), m_toasts.get(), m_navigator.get()))
 {
     connect(m_navigator.get(), &Navigator::viewChanged, this, &AppStore::viewChanged);
     connect(m_navigator.get(), &Navigator::searchChanged, this, &AppStore::searchChanged);
@@ -259,6 +262,11 @@ void AppStore::startPlaying(Episode *episode)
     m_playback->startPlaying(episode);
 }
 
+void AppStore::playFrom(Episode *episode, double seconds, bool exact)
+{
+    m_playback->playFrom(episode, seconds, exact);
+}
+
 void AppStore::togglePlay(Episode *episode)
 {
     m_playback->togglePlay(episode);
@@ -288,4 +296,22 @@ void AppStore::rebuildConcepts()
 QString AppStore::inferCluster(const QString &name)
 {
     return ConceptLibrary::inferCluster(name);
+}
+
+EpisodeInsight *AppStore::insight(const QString &episodeId)
+{
+    EpisodeInsight *insight = m_insights->insight(episodeId);
+    QJSEngine::setObjectOwnership(insight, QJSEngine::CppOwnership);
+    return insight;
+}
+
+EpisodeInsights *AppStore::insights() const
+{
+    return m_insights.get();
+}
+
+QString AppStore::deleteTranscript(Episode *episode)
+{
+    QString error;
+    return m_insights->deleteTranscript(episode, &error) ? QString() : error;
 }

@@ -17,6 +17,8 @@
 class AudioPlayerStore;
 class Clock;
 class Episode;
+class EpisodeInsight;
+class EpisodeInsights;
 class MediaCommandsService;
 class ModelContext;
 class QJSEngine;
@@ -31,6 +33,7 @@ class ToastCenter;
 Q_MOC_INCLUDE("Models/Episode.h")
 Q_MOC_INCLUDE("Models/Show.h")
 Q_MOC_INCLUDE("Playback/AudioPlayerStore.h")
+Q_MOC_INCLUDE("Stores/EpisodeInsight.h")
 
 // The one observable store of the program, as QML sees it: the page shown and the back stack, search
 // routing, the live settings, toasts, subscriptions with the periodic feed refresh, the play queue,
@@ -71,6 +74,7 @@ public:
     AudioPlayerStore *player() const;
     MediaCommandsService *mediaCommands() const;
     ModelContext *context() const;
+    Clock *clock() const { return m_clock; }
     // The back stack, newest last.
     QList<AppView> navStack() const;
 
@@ -110,11 +114,19 @@ public:
     // Playback.
     Q_INVOKABLE void startPlaying(Episode *episode);
     Q_INVOKABLE void togglePlay(Episode *episode);
+    // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
+    Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);
 
     // Notes.
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
     Q_INVOKABLE void rebuildConcepts();
     Q_INVOKABLE static QString inferCluster(const QString &name);
+
+    // An episode's AI work (analysis, questions, suggestions) and the start of its transcription.
+    Q_INVOKABLE EpisodeInsight *insight(const QString &episodeId);
+    EpisodeInsights *insights() const;
+    // Deletes the episode's transcript and analysis; gives the reason when the save failed, else "".
+    Q_INVOKABLE QString deleteTranscript(Episode *episode);
 
 Q_SIGNALS:
     void viewChanged();
@@ -138,4 +150,5 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SubscriptionStore> m_subscriptions;
     std::unique_ptr<PlaybackGlue> m_playback;
+    std::unique_ptr<EpisodeInsights> m_insights;
 };

@@ -2,8 +2,8 @@
 
 #include "Models/Episode.h"
 #include "Platform/Clock.h"
-#include "Transcription/AudioDownloader.h"
 #include "Storage/ModelContext.h"
+#include "Transcription/AudioDownloader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,15 +60,20 @@ void DownloadStore::cancel(const QString &episodeId)
         waiter({}, AudioJobError::of(AudioJobError::Cancelled));
 }
 
-void DownloadStore::removeDownload(Episode *episode, ModelContext *ctx)
+QString DownloadStore::removeDownload(Episode *episode, ModelContext *ctx)
 {
-    if (!episode->localFilePath().isEmpty())
-        QFile::remove(episode->localFilePath());
+    if (!episode)
+        return {};
+    QFile file(episode->localFilePath());
+    if (!episode->localFilePath().isEmpty() && file.exists() && !file.remove())
+        return QStringLiteral("Couldn't remove the downloaded audio: ") + file.errorString();
     episode->setLocalFilePath(QString());
     episode->setDownloaded(false);
     episode->setDownloadedAt(QDateTime());
-    if (ctx)
-        ctx->save();
+    QString error;
+    if (ctx && !ctx->save(&error))
+        return QStringLiteral("The audio was removed, but the change could not be saved: ") + error;
+    return {};
 }
 
 void DownloadStore::start(Episode *episode, ModelContext *ctx)

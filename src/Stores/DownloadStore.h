@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Transcription/AudioJobError.h"
 #include "Stores/DownloadJob.h"
+#include "Transcription/AudioJobError.h"
 
 #include <QHash>
 #include <QObject>
@@ -34,7 +34,9 @@ public:
     // The existing file, else the file of a new or already running download; `done` runs exactly once.
     void downloadIfNeeded(Episode *episode, ModelContext *ctx, Waiter done);
     Q_INVOKABLE void cancel(const QString &episodeId);
-    Q_INVOKABLE void removeDownload(Episode *episode, ModelContext *ctx);
+    // Deletes the audio file and marks the episode not downloaded; gives "" when that is done, else what
+    // went wrong (a file that cannot be deleted leaves the episode downloaded).
+    Q_INVOKABLE QString removeDownload(Episode *episode, ModelContext *ctx);
 
     // How long a silent server and a whole download may take; tests shorten them.
     void setLimits(TransferLimits limits) { m_limits = limits; }

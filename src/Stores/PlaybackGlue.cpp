@@ -9,6 +9,7 @@
 #include "Storage/ModelContext.h"
 #include "Stores/PlayQueue.h"
 #include "Stores/ToastCenter.h"
+#include "Text/Seconds.h"
 #include "Transcription/AudioDownloader.h"
 
 #include <QFileInfo>
@@ -126,6 +127,24 @@ void PlaybackGlue::startPlaying(Episode *episode)
         m_finishedEpisodeID.clear();
     m_player->play();
     pushNowPlayingForEpisode(episode);
+}
+
+void PlaybackGlue::playFrom(Episode *episode, double seconds, bool exact)
+{
+    if (!m_context || !episode || !m_player)
+        return;
+    if (m_player->currentEpisodeID() != episode->id())
+        startPlaying(episode);
+    // A start that was refused leaves another episode (or none) in the player, which must not move.
+    if (m_player->currentEpisodeID() != episode->id())
+        return;
+    double to = Seconds::clamped(seconds);
+    if (episode->duration() > 0)
+        to = std::min(to, episode->duration());
+    if (exact)
+        m_player->commitSeek(to);
+    else
+        m_player->seek(to, AudioPlayerStore::skipTolerance());
 }
 
 void PlaybackGlue::togglePlay(Episode *episode)

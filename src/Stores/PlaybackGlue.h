@@ -30,6 +30,10 @@ public:
 
     void startPlaying(Episode *episode);
     void togglePlay(Episode *episode);
+    // Plays the episode from a moment: starts it when the player holds another one or none, then seeks,
+    // exactly or within the player's skip tolerance, only when the player now holds this episode. A
+    // paused player stays paused; the time is kept within the episode.
+    void playFrom(Episode *episode, double seconds, bool exact);
 
 private:
     void advanceQueue(const QString &finishedEpisodeID);

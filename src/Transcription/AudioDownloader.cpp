@@ -55,7 +55,7 @@ QString AudioDownloader::humanize(const AudioJobError &error)
     case QNetworkReply::TemporaryNetworkFailureError:
         return QStringLiteral("No internet connection.");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Connection lost mid-download. Tap retry.");
+        return QStringLiteral("Connection lost mid-download. Click Retry.");
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("Couldn't reach the host. The feed may be down.");

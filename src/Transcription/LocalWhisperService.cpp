@@ -1,11 +1,15 @@
 #include "Transcription/LocalWhisperService.h"
 
+#include "Platform/Hosts.h"
+#include "Platform/Network.h"
 #include "Transcription/PocketSphinxBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -108,6 +112,57 @@ qint64 LocalWhisperService::requiredBytes(LocalWhisperModel)
     // The three choices share one recogniser package of about 36 MiB (they differ only in search effort);
     // the margin covers a package that grows and the file system's own overhead.
     return 64LL * 1024 * 1024;
+}
+
+void LocalWhisperService::measurePackages()
+{
+    const QUrl hub = Hosts::current().modelHub;
+    const bool web = hub.scheme() == QLatin1String("http") || hub.scheme() == QLatin1String("https");
+    for (LocalWhisperModel model : LocalWhisperModels::all()) {
+        const QString id = LocalWhisperModels::id(model);
+        if (const QString installed = cachedModelFolder(model); !installed.isNull()) {
+            qint64 total = 0;
+            for (QDirIterator it(installed, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                it.next();
+                total += it.fileInfo().size();
+            }
+            setPackageBytes(id, total);
+        } else if (hub.isLocalFile()) {
+            setPackageBytes(id, PocketSphinxBackend::folderPackageBytes(hub.toLocalFile()));
+        } else if (web) {
+            QNetworkRequest request(PocketSphinxBackend::hubAddress(hub, id, QStringLiteral("manifest.json")));
+            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+            QNetworkReply *reply = Network::shared()->get(request);
+            connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
+                reply->deleteLater();
+                // A hub that cannot be asked leaves the size unknown rather than wrong.
+                if (reply->error() == QNetworkReply::NoError)
+                    setPackageBytes(id, PocketSphinxBackend::manifestBytes(reply->read(1 << 20)));
+            });
+        }
+    }
+}
+
+void LocalWhisperService::setPackageBytes(const QString &modelId, qint64 bytes)
+{
+    if (bytes < 0) {
+        if (!m_packageBytes.remove(modelId))
+            return;
+    } else {
+        if (m_packageBytes.value(modelId) == QVariant(bytes))
+            return;
+        m_packageBytes.insert(modelId, bytes);
+    }
+    Q_EMIT packageBytesChanged();
+}
+
+QString LocalWhisperService::sizeText(const QVariant &bytes)
+{
+    bool ok = false;
+    const qint64 value = bytes.toLongLong(&ok);
+    if (!bytes.isValid() || !ok || value < 0)
+        return {};
+    return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(double(value) / (1024.0 * 1024.0))));
 }
 
 int LocalWhisperService::workerCount(int processors)

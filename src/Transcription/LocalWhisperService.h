@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QThreadPool>
+#include <QVariantMap>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ class LocalWhisperService : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The size in bytes of each on-device model's package by model id, as measurePackages() last found
+    // it: the installed folder when the model is on disk, else what the hub serves. A model whose size is
+    // not known (yet) is missing.
+    Q_PROPERTY(QVariantMap packageBytes READ packageBytes NOTIFY packageBytesChanged)
 public:
     struct Request
     {
@@ -52,6 +57,14 @@ public:
     Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
     static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete
     static qint64 requiredBytes(LocalWhisperModel model);
+
+    QVariantMap packageBytes() const { return m_packageBytes; }
+    // Measures every model's package again: installed folders and a hub folder at once, an http(s) hub's
+    // manifests when they answer.
+    Q_INVOKABLE void measurePackages();
+    // A package size for a caption: "~36 MB" (whole megabytes of 1,048,576 bytes, at least 1), "" for an
+    // unknown size.
+    Q_INVOKABLE static QString sizeText(const QVariant &bytes);
     static int workerCount(int processors);
 
     std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;
@@ -62,7 +75,12 @@ public:
     void transcribe(const Request &request, QObject *context, StageCallback onStage, SegmentsCallback onSegment,
         Completion done, CancelTokenPtr cancel = CancelToken::make());
 
+Q_SIGNALS:
+    void packageBytesChanged();
+
 private:
+    void setPackageBytes(const QString &modelId, qint64 bytes);
+
     using Report = std::function<void(const LocalWhisperStage &)>;
     std::optional<LocalWhisperError> run(const Request &request, const Report &report, const SegmentsCallback &segments,
         const CancelToken &cancel, WhisperResult *result);
@@ -75,6 +93,7 @@ private:
     // Touched only on the service's thread.
     std::shared_ptr<SpeechEngine> m_pipeline;
     std::optional<LocalWhisperModel> m_loadedModel;
+    QVariantMap m_packageBytes;
     std::atomic_int m_runs = 0; // started and not yet ended, waiting ones included
     QThreadPool m_thread;
 };

@@ -106,27 +106,72 @@ QString PocketSphinxBackend::downloadModel(const QString &modelId, const QString
     return target;
 }
 
-bool PocketSphinxBackend::copyPackage(const QString &hubFolder, const QString &staging, const Progress &progress,
-    const CancelToken &cancel, QString *error)
+QList<QPair<QString, QString>> PocketSphinxBackend::packageFiles(const QString &hubFolder, QString *error)
 {
     const QString mdef = firstFile(hubFolder, { QStringLiteral("mdef") }, true);
     const QString lm
         = firstFile(hubFolder, { QStringLiteral("*.lm.bin"), QStringLiteral("*.lm"), QStringLiteral("*.DMP") });
     const QString dict = firstFile(hubFolder, { QStringLiteral("*.dict") });
-    if (mdef.isNull() || lm.isNull() || dict.isNull())
-        return fail(error, QStringLiteral("No speech model package in ") + hubFolder);
+    if (mdef.isNull() || lm.isNull() || dict.isNull()) {
+        fail(error, QStringLiteral("No speech model package in ") + hubFolder);
+        return {};
+    }
     const QDir acoustic = QFileInfo(mdef).absoluteDir();
     const QString featParams = acoustic.filePath(QStringLiteral("feat.params"));
-    if (!QFile::exists(featParams))
-        return fail(error, QStringLiteral("The speech model package lacks its feature parameters."));
-
-    QList<QPair<QString, QString>> copies; // source, path in the model folder
+    if (!QFile::exists(featParams)) {
+        fail(error, QStringLiteral("The speech model package lacks its feature parameters."));
+        return {};
+    }
+    QList<QPair<QString, QString>> copies;
     for (const QString &name : acoustic.entryList(QDir::Files))
         if (name != QLatin1String("feat.params") && name != QLatin1String("README"))
             copies.append({ acoustic.filePath(name), kAcoustic + QLatin1Char('/') + name });
     copies.append({ featParams, kFront + QStringLiteral("/feat.params") });
     copies.append({ lm, kLanguage + QStringLiteral("/") + QFileInfo(lm).fileName() });
     copies.append({ dict, kLanguage + QStringLiteral("/") + QFileInfo(dict).fileName() });
+    return copies;
+}
+
+qint64 PocketSphinxBackend::folderPackageBytes(const QString &hubFolder)
+{
+    const QList<QPair<QString, QString>> copies = packageFiles(hubFolder, nullptr);
+    if (copies.isEmpty())
+        return -1;
+    qint64 total = 0;
+    for (const auto &copy : copies)
+        total += QFileInfo(copy.first).size();
+    return total;
+}
+
+qint64 PocketSphinxBackend::manifestBytes(const QByteArray &manifest)
+{
+    const QJsonArray files = QJsonDocument::fromJson(manifest).object().value(QLatin1String("files")).toArray();
+    qint64 total = 0;
+    for (const QJsonValue &file : files) {
+        const double size = file.toObject().value(QLatin1String("size")).toDouble(-1);
+        if (!(size >= 0 && size < 1e15)) // a manifest from outside: no negative or absurd sizes
+            return -1;
+        total += qint64(size);
+    }
+    return files.isEmpty() ? -1 : total;
+}
+
+QUrl PocketSphinxBackend::hubAddress(const QUrl &hub, const QString &modelId, const QString &relative)
+{
+    QUrl url = hub;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + modelId + QLatin1Char('/') + relative);
+    return url;
+}
+
+bool PocketSphinxBackend::copyPackage(const QString &hubFolder, const QString &staging, const Progress &progress,
+    const CancelToken &cancel, QString *error)
+{
+    const QList<QPair<QString, QString>> copies = packageFiles(hubFolder, error); // source, path in the model folder
+    if (copies.isEmpty())
+        return false;
 
     qint64 total = 0, done = 0;
     for (const auto &copy : copies)
@@ -154,14 +199,7 @@ bool PocketSphinxBackend::fetchManifest(
     const QUrl &base, const QString &staging, const Progress &progress, const CancelToken &cancel, QString *error)
 {
     const QString modelId = QFileInfo(staging).completeBaseName();
-    auto address = [&](const QString &relative) {
-        QUrl url = base;
-        QString path = url.path();
-        if (!path.endsWith(QLatin1Char('/')))
-            path += QLatin1Char('/');
-        url.setPath(path + modelId + QLatin1Char('/') + relative);
-        return url;
-    };
+    auto address = [&](const QString &relative) { return hubAddress(base, modelId, relative); };
     const QString manifestPath = QDir(staging).filePath(QStringLiteral("manifest.json"));
     if (!fetchFile(
             address(QStringLiteral("manifest.json")), manifestPath, [](qint64) {}, cancel, error))

@@ -58,8 +58,8 @@ bool TuvoApp::start()
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
-        m_startFailure = QStringLiteral("Setting up the data container failed: ") + error;
-        qCCritical(lcApp, "setting up the data container failed: %s", qUtf8Printable(error));
+        m_startFailure = QStringLiteral("Opening the library failed: ") + error;
+        qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));
         return false;
     }
     m_context->checkIntegrityInBackground();

@@ -1,0 +1,277 @@
+#include "Stores/EpisodeInsight.h"
+
+#include "AI/AIClientConfig.h"
+#include "AI/AIService.h"
+#include "Models/Episode.h"
+#include "Models/Show.h"
+#include "Models/TranscriptLineModel.h"
+#include "Storage/ModelContext.h"
+#include "Stores/ConceptLibrary.h"
+#include "Stores/EpisodeInsights.h"
+#include "Stores/SettingsStore.h"
+#include "Stores/TranscribeStore.h"
+#include "Text/Blanks.h"
+#include "Transcription/LocalWhisperModel.h"
+
+#include <QPointer>
+
+namespace {
+
+bool isConfigured(const AIClientConfig &config)
+{
+    return !config.apiKey.isEmpty() && !config.model.isEmpty();
+}
+
+QString showTitleOf(const Episode *episode)
+{
+    return episode->show() ? episode->show()->title() : QString();
+}
+
+// A provider's time at most the episode's length (when it is known), so a seek lands inside the episode.
+double withinEpisode(double t, double duration)
+{
+    return duration > 0 && t > duration ? duration : t;
+}
+
+} // namespace
+
+EpisodeInsight::EpisodeInsight(const QString &episodeId, EpisodeInsights *owner)
+    : QObject(owner), m_episodeId(episodeId), m_owner(owner)
+{
+    connect(owner, &EpisodeInsights::settingsChanged, this, &EpisodeInsight::settingsChanged);
+}
+
+bool EpisodeInsight::configured() const
+{
+    return isConfigured(AIClientConfig::fromSettings(m_owner->settings()));
+}
+
+QString EpisodeInsight::providerLabel() const
+{
+    return AIProviders::label(AIClientConfig::fromSettings(m_owner->settings()).provider);
+}
+
+QString EpisodeInsight::modelShortName() const
+{
+    return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
+}
+
+// ---- Transcription
+
+bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
+{
+    Episode *episode = m_owner->episode(m_episodeId);
+    if (!episode)
+        return false;
+    const AppSettings settings = m_owner->settings();
+    if (settings.transcribeEngine != QLatin1String("local") && settings.openaiKey.isEmpty()) {
+        m_owner->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
+        m_owner->openSettings();
+        return false;
+    }
+    if (!transcribes)
+        return false;
+    const QPointer<EpisodeInsight> self(this);
+    const QPointer<EpisodeInsights> owner(m_owner);
+    transcribes->startTranscribe(
+        episode, settings, m_owner->m_context,
+        [self](Episode *) {
+            if (self)
+                self->analyzeAfterTranscription();
+        },
+        [owner](const QString &message) {
+            if (owner)
+                owner->toast(message);
+        });
+    return true;
+}
+
+bool EpisodeInsight::modelPickNeeded() const
+{
+    const AppSettings settings = m_owner->settings();
+    return settings.transcribeEngine == QLatin1String("local") && !settings.localWhisperPicked;
+}
+
+QString EpisodeInsight::preselectedModel() const
+{
+    return LocalWhisperModels::id(
+        LocalWhisperModels::fromId(m_owner->settings().localWhisperModel).value_or(LocalWhisperModel::Highest));
+}
+
+bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
+{
+    AppSettings settings = m_owner->settings();
+    if (modelId.isEmpty()) {
+        settings.transcribeEngine = QStringLiteral("openai");
+    } else {
+        settings.localWhisperModel
+            = LocalWhisperModels::id(LocalWhisperModels::fromId(modelId).value_or(LocalWhisperModel::Highest));
+        settings.localWhisperPicked = true;
+        settings.transcribeEngine = QStringLiteral("local");
+    }
+    m_owner->m_settings->save(settings);
+    return transcribe(transcribes);
+}
+
+// ---- Analysis
+
+void EpisodeInsight::analyze()
+{
+    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    if (!isConfigured(config)) {
+        m_owner->toast(
+            QStringLiteral("Add your ") + AIProviders::label(config.provider) + QStringLiteral(" key in Settings"));
+        m_owner->openSettings();
+        return;
+    }
+    runAnalysis();
+}
+
+void EpisodeInsight::analyzeAfterTranscription()
+{
+    const Episode *episode = m_owner->episode(m_episodeId);
+    if (!configured() || !episode || !episode->show())
+        return;
+    runAnalysis();
+}
+
+void EpisodeInsight::runAnalysis()
+{
+    Episode *episode = m_owner->episode(m_episodeId);
+    if (!episode)
+        return;
+    if (episode->transcriptLines().isEmpty()) {
+        m_owner->toast(QStringLiteral("Transcribe first"));
+        return;
+    }
+    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    QList<AIService::TranscriptLine> lines;
+    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
+        lines.append({ line->t(), line->text() });
+    const size_t sent = EpisodeInsights::fingerprint(episode);
+    const quint64 serial = ++m_analysisSerial;
+    if (m_analysesRunning++ == 0)
+        Q_EMIT analyzingChanged();
+
+    AIService::analyze(lines, episode->title(), showTitleOf(episode), config, *m_owner->m_exchange)
+        .then(this, [this, serial, sent](const AIResult<AIAnalysis> &result) {
+            const auto done = qScopeGuard([this] {
+                if (--m_analysesRunning == 0)
+                    Q_EMIT analyzingChanged();
+            });
+            if (!result.ok()) {
+                m_owner->toast(QStringLiteral("AI failed: ") + result.error().description());
+                return;
+            }
+            Episode *episode = m_owner->episode(m_episodeId);
+            if (!episode) // deleted while the provider answered: nothing to store it on
+                return;
+            if (EpisodeInsights::fingerprint(episode) != sent) {
+                m_owner->toast(QStringLiteral("AI analysis dropped: the transcript changed while it ran"));
+                return;
+            }
+            if (serial < m_storedAnalysis) // a later analysis already stored its result
+                return;
+            m_storedAnalysis = serial;
+            const AIAnalysis &analysis = result.value();
+            QStringList texts;
+            QList<double> times;
+            for (const AIAnalysis::Takeaway &takeaway : analysis.takeaways) {
+                texts.append(takeaway.text);
+                times.append(takeaway.t ? withinEpisode(*takeaway.t, episode->duration()) : -1.0);
+            }
+            QStringList concepts;
+            for (const AIAnalysis::Concept &idea : analysis.concepts)
+                concepts.append(idea.name);
+            episode->setAiSummary(analysis.summary);
+            episode->setAiTakeaways(texts);
+            episode->setAiTakeawayTimes(times);
+            episode->setAiConcepts(concepts);
+            QString error;
+            if (!m_owner->m_context->save(&error)) {
+                m_owner->toast(QStringLiteral("AI analysis could not be saved: ") + error);
+                return;
+            }
+            ConceptLibrary::rebuild(m_owner->m_context);
+            m_owner->toast(QStringLiteral("AI analysis ready"));
+        });
+}
+
+// ---- Questions
+
+void EpisodeInsight::ask(const QString &question)
+{
+    const QString trimmed = trimmedBlanks(question);
+    Episode *episode = m_owner->episode(m_episodeId);
+    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    if (trimmed.isEmpty() || !isConfigured(config) || !episode || episode->transcriptLines().isEmpty())
+        return;
+    QList<AIService::NumberedLine> lines;
+    int index = 0;
+    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
+        lines.append({ index++, line->t(), line->text() });
+    const quint64 serial = ++m_askSerial;
+    m_askLoading = true;
+    m_askAnswer = QString();
+    m_askCitations.clear();
+    m_askError.clear();
+    Q_EMIT askChanged();
+
+    AIService::ask(trimmed, episode->title(), lines, config, *m_owner->m_exchange)
+        .then(this, [this, serial](const AIResult<AIAnswer> &result) {
+            if (serial != m_askSerial) // a later question was sent: its reply decides what is shown
+                return;
+            m_askLoading = false;
+            if (!result.ok()) {
+                m_askError = result.error().description();
+            } else {
+                const Episode *episode = m_owner->episode(m_episodeId);
+                const double duration = episode ? episode->duration() : 0;
+                m_askAnswer = result.value().answer.isNull() ? QStringLiteral("") : result.value().answer;
+                for (const AIAnswer::Citation &citation : result.value().citations)
+                    m_askCitations.append(QVariantMap { { QStringLiteral("line"), citation.line },
+                        { QStringLiteral("t"), withinEpisode(citation.t, duration) } });
+            }
+            Q_EMIT askChanged();
+        });
+}
+
+// ---- Suggested questions
+
+QString EpisodeInsight::suggestionsKey() const
+{
+    const Episode *episode = m_owner->episode(m_episodeId);
+    if (!episode)
+        return {};
+    return m_episodeId + QLatin1Char(':') + QString::number(qHash(episode->aiSummary())) + QLatin1Char(':')
+        + QString::number(qHash(episode->aiTakeaways().join(QLatin1Char('|'))));
+}
+
+void EpisodeInsight::loadSuggestionsIfNeeded()
+{
+    Episode *episode = m_owner->episode(m_episodeId);
+    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    if (!episode || !isConfigured(config) || episode->transcriptLines().isEmpty())
+        return;
+    const QString key = suggestionsKey();
+    if (key == m_suggestionsKey || m_suggestionsLoading)
+        return;
+    m_suggestionsKey = key;
+    m_suggestionsLoading = true;
+    Q_EMIT suggestionsChanged();
+    QStringList transcript;
+    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
+        transcript.append(line->text());
+    AIService::suggestQuestions(transcript, episode->aiSummary(), episode->aiTakeaways(), episode->title(),
+        showTitleOf(episode), config, *m_owner->m_exchange)
+        .then(this, [this, key](const AIResult<QStringList> &result) {
+            m_suggestionsLoading = false;
+            if (m_suggestionsKey == key) {
+                if (result.ok())
+                    m_suggested = result.value();
+                else
+                    m_suggestionsKey.clear(); // the next appearance asks again
+            }
+            Q_EMIT suggestionsChanged();
+        });
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class EpisodeInsights;
+class TranscribeStore;
+Q_MOC_INCLUDE("Stores/TranscribeStore.h")
+
+// One episode's AI work for its page, reached as AppStore.insight(episodeId): the running analyses, the
+// last question's answer, and the suggested questions. Requests are numbered: only the newest question's
+// reply is shown and ends the waiting, and an analysis stores its result only while the episode exists,
+// its transcript is the one that was sent, and no later analysis has stored one. Main thread only.
+class EpisodeInsight final : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through AppStore.insight(episodeId)")
+    Q_PROPERTY(QString episodeId READ episodeId CONSTANT)
+    // A key and a model are set for the chosen provider (blanks count: the request then says what is wrong).
+    Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged)
+    Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY settingsChanged)
+    Q_PROPERTY(QString modelShortName READ modelShortName NOTIFY settingsChanged)
+    Q_PROPERTY(bool analyzing READ analyzing NOTIFY analyzingChanged)
+    Q_PROPERTY(bool askLoading READ askLoading NOTIFY askChanged)
+    Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY askChanged)
+    Q_PROPERTY(QString askAnswer READ askAnswer NOTIFY askChanged)
+    // [{line, t}] of the answer, in reply order.
+    Q_PROPERTY(QVariantList askCitations READ askCitations NOTIFY askChanged)
+    Q_PROPERTY(QString askError READ askError NOTIFY askChanged)
+    Q_PROPERTY(QStringList suggestedQuestions READ suggestedQuestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(bool suggestionsLoading READ suggestionsLoading NOTIFY suggestionsChanged)
+
+public:
+    EpisodeInsight(const QString &episodeId, EpisodeInsights *owner);
+
+    QString episodeId() const { return m_episodeId; }
+    bool configured() const;
+    QString providerLabel() const;
+    QString modelShortName() const;
+    bool analyzing() const { return m_analysesRunning > 0; }
+    bool askLoading() const { return m_askLoading; }
+    bool hasAnswer() const { return !m_askAnswer.isNull(); }
+    QString askAnswer() const { return m_askAnswer; }
+    QVariantList askCitations() const { return m_askCitations; }
+    QString askError() const { return m_askError; }
+    QStringList suggestedQuestions() const { return m_suggested; }
+    bool suggestionsLoading() const { return m_suggestionsLoading; }
+
+    // Starts a transcription of the episode and, when it succeeds, the analysis of its transcript. With
+    // the cloud engine and no OpenAI key it says so and opens the settings instead. True when the job was
+    // handed to the store (which ignores a second start while one runs).
+    Q_INVOKABLE bool transcribe(TranscribeStore *transcribes);
+    // The on-device engine is chosen and no model was picked yet: the page asks once which one.
+    Q_INVOKABLE bool modelPickNeeded() const;
+    // The model the picker marks first: the saved choice, or the highest when it names none.
+    Q_INVOKABLE QString preselectedModel() const;
+    // The picker's two ways out, saved before the transcription starts: the on-device `modelId`, or the
+    // cloud engine when `modelId` is empty.
+    Q_INVOKABLE bool transcribeWith(TranscribeStore *transcribes, const QString &modelId);
+
+    // Summary, takeaways and concepts of the stored transcript, stored on the episode.
+    Q_INVOKABLE void analyze();
+    // The question trimmed of blanks; nothing for a blank question, an unconfigured provider or an
+    // episode without lines.
+    Q_INVOKABLE void ask(const QString &question);
+    // Asks for suggested questions once per content (summary and takeaways) while none is under way.
+    Q_INVOKABLE void loadSuggestionsIfNeeded();
+
+    // The analysis after a transcription: nothing without a configured provider or a show.
+    void analyzeAfterTranscription();
+
+Q_SIGNALS:
+    void settingsChanged();
+    void analyzingChanged();
+    void askChanged();
+    void suggestionsChanged();
+
+private:
+    void runAnalysis();
+    QString suggestionsKey() const;
+
+    QString m_episodeId;
+    EpisodeInsights *m_owner;
+
+    int m_analysesRunning = 0;
+    quint64 m_analysisSerial = 0;
+    quint64 m_storedAnalysis = 0; // serial of the newest analysis stored
+
+    quint64 m_askSerial = 0;
+    bool m_askLoading = false;
+    QString m_askAnswer; // null: none
+    QVariantList m_askCitations;
+    QString m_askError;
+
+    QStringList m_suggested;
+    bool m_suggestionsLoading = false;
+    QString m_suggestionsKey; // of the content suggestions were last asked for
+};

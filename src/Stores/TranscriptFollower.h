@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class AppStore;
+class StreamingLinesModel;
+class TranscriptLinesModel;
+Q_MOC_INCLUDE("Stores/AppStore.h")
+Q_MOC_INCLUDE("Stores/StreamingLinesModel.h")
+Q_MOC_INCLUDE("ListModels/TranscriptLinesModel.h")
+
+// Which transcript line is being spoken, and when the list should bring it to the middle. While the
+// episode is the player's, each tick finds the line with one binary search: the live lines while the
+// episode's transcription runs, else the stored ones. A change of line asks for a scroll unless the list
+// scrolled by itself less than 0.6 s ago, the user scrolled (a wheel anywhere in the program, or a drag
+// of the list) less than 5 s ago, or the line is the one scrolled to last; a skipped change is not
+// retried. Main thread only.
+class TranscriptFollower : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
+    Q_PROPERTY(TranscriptLinesModel *lines READ lines WRITE setLines NOTIFY linesChanged)
+    Q_PROPERTY(StreamingLinesModel *streaming READ streaming WRITE setStreaming NOTIFY streamingChanged)
+    // The list is on screen: only then are wheel events watched.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // The row of the line being spoken in the list followed, -1 for none.
+    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY activeIndexChanged)
+
+public:
+    static constexpr qint64 kScrollIntervalMs = 600;
+    static constexpr qint64 kUserScrollPauseMs = 5000;
+
+    explicit TranscriptFollower(QObject *parent = nullptr);
+    ~TranscriptFollower() override;
+
+    AppStore *store() const { return m_store; }
+    void setStore(AppStore *store);
+    QString episodeId() const { return m_episodeId; }
+    void setEpisodeId(const QString &episodeId);
+    TranscriptLinesModel *lines() const { return m_lines; }
+    void setLines(TranscriptLinesModel *lines);
+    StreamingLinesModel *streaming() const { return m_streaming; }
+    void setStreaming(StreamingLinesModel *streaming);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    int activeIndex() const { return m_activeIndex; }
+
+    // The user moved the list by hand.
+    Q_INVOKABLE void userScrolled();
+    // The number of leading times at or before `time` (upper bound), for any list of start times.
+    template<class Times> static qsizetype linesStarted(const Times &startOf, qsizetype count, double time)
+    {
+        qsizetype lo = 0, hi = count;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi) / 2;
+            if (time >= startOf(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+Q_SIGNALS:
+    void storeChanged();
+    void episodeIdChanged();
+    void linesChanged();
+    void streamingChanged();
+    void activeChanged();
+    void activeIndexChanged();
+    // Bring row `index` to the middle of the list, without animation.
+    void scrollRequested(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reconnect();
+    // The player's time against the list followed.
+    void update(double time);
+    void setActiveIndex(int index);
+    void autoScroll();
+    qint64 now() const;
+
+    QPointer<AppStore> m_store;
+    QString m_episodeId;
+    QPointer<TranscriptLinesModel> m_lines;
+    QPointer<StreamingLinesModel> m_streaming;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_active = false;
+    int m_activeIndex = -1;
+    std::optional<qint64> m_lastScrollMs;
+    std::optional<qint64> m_userScrolledMs;
+    std::optional<qint64> m_lastScrolledKey;
+};

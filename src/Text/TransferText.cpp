@@ -1,0 +1,70 @@
+#include "Text/TransferText.h"
+
+#include "Text/Seconds.h"
+
+#include <QLatin1String>
+#include <cmath>
+
+namespace {
+constexpr double kMegabyte = 1024.0 * 1024.0;
+} // namespace
+
+QString TransferText::eta(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return QStringLiteral("—");
+    const qint64 n = Seconds::whole(seconds);
+    if (n < 60)
+        return QString::number(n) + QLatin1Char('s');
+    if (n < 3600)
+        return QStringLiteral("%1m %2s").arg(n / 60).arg(n % 60);
+    return QStringLiteral("%1h %2m").arg(n / 3600).arg(n / 60 % 60);
+}
+
+QString TransferText::downloadLeft(qint64 loaded, qint64 total)
+{
+    if (total < 1)
+        return QString::asprintf("%.1f MB", double(loaded) / kMegabyte);
+    return QString::asprintf("%.1f / %.1f MB · %d%%", double(loaded) / kMegabyte, double(total) / kMegabyte,
+        percent(std::min(double(loaded) / double(total), 1.0)));
+}
+
+QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime &startedAt)
+{
+    return downloadRight(loaded, total, startedAt, QDateTime::currentDateTimeUtc());
+}
+
+QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime &startedAt, const QDateTime &now)
+{
+    const double elapsed = double(startedAt.msecsTo(now)) / 1000.0;
+    const double speed = elapsed > 0.5 && loaded > 0 ? double(loaded) / elapsed : 0;
+    if (!(speed > 0))
+        return QStringLiteral("starting…");
+    if (total < 1)
+        return QString::asprintf("%.1f MB/s", speed / kMegabyte);
+    return QString::asprintf("%.1f MB/s · ", speed / kMegabyte) + eta(double(total - loaded) / speed)
+        + QStringLiteral(" left");
+}
+
+double TransferText::fraction(qint64 loaded, qint64 total)
+{
+    if (total < 1)
+        return 0;
+    return std::clamp(double(loaded) / double(total), 0.0, 1.0);
+}
+
+int TransferText::percent(double fraction)
+{
+    if (!(fraction > 0))
+        return 0;
+    return int(std::min(fraction, 1.0) * 100.0);
+}
+
+QString TransferText::modelTitle(const QString &modelId)
+{
+    if (modelId == QLatin1String("openai_whisper-small"))
+        return QStringLiteral("Fast");
+    if (modelId == QLatin1String("openai_whisper-medium"))
+        return QStringLiteral("Balanced");
+    return QStringLiteral("Highest");
+}
