@@ -13,6 +13,7 @@
 #include "Platform/Hosts.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppView.h"
+#include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
 #include "app/TuvoApp.h"
@@ -138,6 +139,35 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base)
     return xml + "</channel></rss>\n";
 }
 
+// Thirty concepts over the five clusters for the knowledge page: the episodes without a summary name a
+// few each as if analysed, and the library is rebuilt from them; one concept has a definition.
+void seedConcepts(ModelContext *ctx)
+{
+    static const char *const names[] = { "Sleep", "Memory", "Circadian rhythm", "Caffeine", "Neuroplasticity",
+        "Exercise", "Cortisol", "Perception", "Consciousness", "Prediction", "Cognitive load", "Self-talk",
+        "Mind wandering", "Sound design", "Field recording", "Mixing", "Voice memos", "Audio production", "Writing",
+        "Reading lists", "Note-taking", "Essays", "Editing", "Index cards", "Slow web", "Flow", "Habits" };
+    const int n = int(std::size(names));
+    int k = 0;
+    for (Episode *episode : ctx->fetch<Episode>({ {}, {}, QStringLiteral("pk ASC") })) {
+        if (!episode->aiConcepts().isEmpty())
+            continue;
+        // Three names in turn, and one of the first few again in every other episode, so counts differ.
+        QStringList picked;
+        for (const int i : { (3 * k) % n, (3 * k + 1) % n, (3 * k + 2) % n })
+            picked.append(QString::fromUtf8(names[i]));
+        if (k % 2 == 0 && !picked.contains(QString::fromUtf8(names[k % 7])))
+            picked.append(QString::fromUtf8(names[k % 7]));
+        episode->setAiConcepts(picked);
+        ++k;
+    }
+    ConceptLibrary::rebuild(ctx);
+    for (Concept *sleep : ctx->fetch<Concept>({ QStringLiteral("name = ?"), { QStringLiteral("Sleep") } }))
+        sleep->setAiDefinition(QStringLiteral("The nightly state in which the brain consolidates memories and "
+                                              "clears the day's waste; the hosts treat it as the ground every "
+                                              "other habit stands on."));
+}
+
 bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
 {
     QString error;
@@ -187,10 +217,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
         }
         ++showIndex;
     }
-    const QStringList ids = { episodeId(site, kShows[0], 0), episodeId(site, kShows[1], 0) };
-    ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Deliberate practice"), QStringLiteral("Craft"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Feedback loop"), QStringLiteral("Mind"), 2, ids, now.addDays(-2)));
+    seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
@@ -355,10 +382,17 @@ int main(int argc, char *argv[])
         { AppView::Search, QStringLiteral("notebook"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
-    for (const Visit &v : visits)
+    for (const Visit &v : visits) {
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
-                v.file });
+                v.kind == AppView::Knowledge ? QString() : v.file });
+        if (v.kind != AppView::Knowledge)
+            continue;
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
+        steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""), v.file + QStringLiteral("-timeline") });
+        steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""), v.file + QStringLiteral("-drawer") });
+    }
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
@@ -367,7 +401,7 @@ int main(int argc, char *argv[])
     int next = 0;
     int failures = 0;
     std::function<void()> step = [&] {
-        if (next > 0 && !shoot(steps[next - 1].second))
+        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
             if (qmlProblems > 0)

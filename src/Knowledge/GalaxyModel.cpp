@@ -132,7 +132,7 @@ QVariant GalaxyModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> GalaxyModel::roleNames() const
 {
     return { { NameRole, "name" }, { ClusterRole, "cluster" }, { NodeXRole, "nodeX" }, { NodeYRole, "nodeY" },
-        { SizeRole, "size" }, { LabelXRole, "labelX" }, { LabelYRole, "labelY" }, { ColorRole, "color" } };
+        { SizeRole, "size" }, { LabelXRole, "labelX" }, { LabelYRole, "labelY" }, { ColorRole, "tint" } };
 }
 
 void GalaxyModel::zoomIn()

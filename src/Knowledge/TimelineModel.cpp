@@ -77,7 +77,7 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
     return { { ConceptRole, "concept" }, { ClusterRole, "cluster" }, { LaneRole, "lane" },
-        { FractionRole, "fraction" }, { DiameterRole, "diameter" }, { ColorRole, "color" } };
+        { FractionRole, "fraction" }, { DiameterRole, "diameter" }, { ColorRole, "tint" } };
 }
 
 QString TimelineModel::conceptAt(int row) const

@@ -92,19 +92,21 @@ Item {
             }
         }
 
-        ListView {
-            id: mentions
-            objectName: "mentions"
+        // One scroll area for the figures, the definition and the mentioning episodes.
+        Flickable {
+            id: scroll
+            objectName: "drawerScroll"
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentHeight, 540)
+            contentWidth: width
+            contentHeight: inner.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentHeight > height
-            spacing: 12
-            model: definer.mentions
 
-            header: ColumnLayout {
-                width: mentions.width
+            ColumnLayout {
+                id: inner
+                width: scroll.width
                 spacing: 0
 
                 RowLayout {
@@ -160,7 +162,7 @@ Item {
                 DefinitionArea {
                     Layout.fillWidth: true
                     definition: drawer.definition
-                    definer: definer
+                    definer: drawer.definer
                 }
 
                 EyebrowText {
@@ -168,11 +170,20 @@ Item {
                     Layout.bottomMargin: 10
                     text: qsTr("From the transcripts")
                 }
-            }
 
-            delegate: MentionRow {
-                width: mentions.width
-                env: drawer.env
+                ListView {
+                    id: mentions
+                    objectName: "mentions"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: contentHeight
+                    interactive: false
+                    spacing: 12
+                    model: definer.mentions
+                    delegate: MentionRow {
+                        width: mentions.width
+                        env: drawer.env
+                    }
+                }
             }
         }
     }

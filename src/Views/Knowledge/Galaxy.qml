@@ -165,7 +165,7 @@ FocusScope {
                     required property real size
                     required property real labelX
                     required property real labelY
-                    required property color color
+                    required property color tint
                     readonly property bool isSelected: galaxy.selected === name
                     readonly property bool emphasised: isSelected || galaxy.hovered === name
 
@@ -176,7 +176,7 @@ FocusScope {
                         width: (node.size + 11) * 2
                         height: width
                         radius: width / 2
-                        color: galaxy.withAlpha(node.color, 0.16)
+                        color: galaxy.withAlpha(node.tint, 0.16)
                     }
                     Rectangle {
                         x: node.nodeX - width / 2
@@ -184,7 +184,7 @@ FocusScope {
                         width: (node.size + 4) * 2
                         height: width
                         radius: width / 2
-                        color: galaxy.withAlpha(node.color, 0.13)
+                        color: galaxy.withAlpha(node.tint, 0.13)
                     }
                     Rectangle {
                         x: node.nodeX - width / 2
@@ -192,7 +192,7 @@ FocusScope {
                         width: node.size * 2
                         height: width
                         radius: width / 2
-                        color: galaxy.withAlpha(node.color, node.isSelected ? 1 : 0.88)
+                        color: galaxy.withAlpha(node.tint, node.isSelected ? 1 : 0.88)
                         border.width: node.isSelected ? 2.5 : 1.5
                         border.color: Qt.rgba(1, 1, 1, node.isSelected ? 1 : 0.85)
                     }

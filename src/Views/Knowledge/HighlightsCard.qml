@@ -58,6 +58,7 @@ Item {
                 width: ListView.view.width
                 text: record.quote
                 focusRadius: 4
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 bottomPadding: 14
                 onClicked: {
                     if (episode)

@@ -51,6 +51,7 @@ Item {
                     objectName: "insight-" + modelData.id
                     text: modelData.text
                     focusRadius: 10
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 10

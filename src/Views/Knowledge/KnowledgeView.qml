@@ -19,19 +19,19 @@ Item {
     property string selected: ""
     readonly property Concept selectedConcept: selection.concept
     readonly property alias summary: summary
-    readonly property alias concepts: concepts
+    readonly property alias concepts: conceptList
 
     ConceptsModel {
-        id: concepts
+        id: conceptList
         context: page.env.modelContext
     }
     EpisodesModel {
-        id: episodes
+        id: episodeList
         context: page.env.modelContext
     }
     KnowledgeSummary {
         id: summary
-        concepts: concepts
+        concepts: conceptList
         language: page.env.appLanguage
     }
     ConceptLookup {
@@ -96,7 +96,7 @@ Item {
 
             Item {
                 objectName: "emptyState"
-                visible: concepts.count === 0
+                visible: conceptList.count === 0
                 Layout.fillWidth: true
                 Layout.topMargin: 20
                 implicitHeight: emptyColumn.implicitHeight + 80
@@ -136,12 +136,12 @@ Item {
             }
 
             Row {
-                visible: concepts.count > 0
+                visible: conceptList.count > 0
                 Layout.topMargin: 6
                 spacing: 18
                 Repeater {
                     model: [
-                        { count: concepts.count, word: qsTr("concepts") },
+                        { count: conceptList.count, word: qsTr("concepts") },
                         { count: summary.highlightCount, word: qsTr("highlights") },
                         { count: summary.transcribedCount, word: qsTr("transcripts") }
                     ]
@@ -159,7 +159,7 @@ Item {
             }
 
             RowLayout {
-                visible: concepts.count > 0
+                visible: conceptList.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 spacing: 18
@@ -220,32 +220,64 @@ Item {
                             }
                         }
 
-                        Loader {
+                        // Each view is built anew when its mode is chosen, so the map opens at the user factor 1.
+                        // The views come and go inside a plain item, which the layout keeps.
+                        Item {
+                            id: viewArea
                             Layout.fillWidth: true
-                            sourceComponent: page.mode === "galaxy" ? galaxyView : timelineView
+                            implicitHeight: childrenRect.height
+                            Repeater {
+                                model: page.mode === "galaxy" ? 1 : 0
+                                Galaxy {
+                                    objectName: "galaxy"
+                                    width: viewArea.width
+                                    height: implicitHeight
+                                    concepts: conceptList
+                                    selected: page.selected
+                                    onPicked: name => page.toggle(name)
+                                }
+                            }
+                            Repeater {
+                                model: page.mode === "timeline" ? 1 : 0
+                                Timeline {
+                                    objectName: "timeline"
+                                    width: viewArea.width
+                                    height: implicitHeight
+                                    concepts: conceptList
+                                    episodes: episodeList
+                                    clusters: summary.visibleClusters
+                                    selected: page.selected
+                                    onPicked: name => page.toggle(name)
+                                }
+                            }
                         }
                     }
                 }
 
                 // Built when a concept is selected and dropped when the selection is cleared, so each opening
                 // starts afresh; while it stays open it follows the selection.
-                Loader {
-                    id: drawer
-                    active: page.selectedConcept !== null
-                    visible: active
+                Item {
+                    id: drawerArea
+                    visible: page.selectedConcept !== null
                     Layout.preferredWidth: 380
                     Layout.alignment: Qt.AlignTop
-                    sourceComponent: ConceptDrawer {
-                        objectName: "drawer"
-                        env: page.env
-                        concept: page.selectedConcept
-                        onClosed: page.selected = ""
+                    implicitHeight: childrenRect.height
+                    Repeater {
+                        model: page.selectedConcept !== null ? 1 : 0
+                        ConceptDrawer {
+                            objectName: "drawer"
+                            width: drawerArea.width
+                            height: implicitHeight
+                            env: page.env
+                            concept: page.selectedConcept
+                            onClosed: page.selected = ""
+                        }
                     }
                 }
             }
 
             RowLayout {
-                visible: concepts.count > 0
+                visible: conceptList.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 18
                 spacing: 18
@@ -267,27 +299,6 @@ Item {
             }
 
             Item { Layout.preferredHeight: 140 }
-        }
-    }
-
-    Component {
-        id: galaxyView
-        Galaxy {
-            objectName: "galaxy"
-            concepts: concepts
-            selected: page.selected
-            onPicked: name => page.toggle(name)
-        }
-    }
-    Component {
-        id: timelineView
-        Timeline {
-            objectName: "timeline"
-            concepts: concepts
-            episodes: episodes
-            clusters: summary.visibleClusters
-            selected: page.selected
-            onPicked: name => page.toggle(name)
         }
     }
 }

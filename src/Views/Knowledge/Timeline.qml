@@ -149,14 +149,14 @@ FocusScope {
                 required property int lane
                 required property real fraction
                 required property real diameter
-                required property color color
+                required property color tint
                 readonly property bool isSelected: timeline.selected === concept
                 x: fraction * dotLayer.width - diameter / 2
                 y: lane * (timeline.laneHeight + timeline.laneSpacing) + timeline.laneHeight / 2 - diameter / 2
                 width: diameter
                 height: diameter
                 radius: diameter / 2
-                color: Qt.rgba(dot.color.r, dot.color.g, dot.color.b, isSelected ? 1 : 0.85)
+                color: Qt.rgba(dot.tint.r, dot.tint.g, dot.tint.b, isSelected ? 1 : 0.85)
                 border.width: timeline.activeFocus && timeline.keyboardRow === index ? 2.5 : 1.5
                 border.color: timeline.activeFocus && timeline.keyboardRow === index ? Tokens.brandOrange : "white"
                 MouseArea {
