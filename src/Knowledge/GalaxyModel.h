@@ -39,6 +39,7 @@ class GalaxyModel : public QAbstractListModel
 
 public:
     enum Role { NameRole = Qt::UserRole, ClusterRole, NodeXRole, NodeYRole, SizeRole, LabelXRole, LabelYRole, ColorRole };
+    Q_ENUM(Role)
 
     static constexpr double kViewHeight = 460;
 

@@ -28,6 +28,7 @@ class TimelineModel : public QAbstractListModel
 
 public:
     enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole };
+    Q_ENUM(Role)
 
     explicit TimelineModel(QObject *parent = nullptr);
     ~TimelineModel() override;

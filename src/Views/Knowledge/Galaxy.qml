@@ -8,7 +8,8 @@ import Tuvo
 // neighbour, with its name beside it. The canvas is the view's size times the spread and scrolls both
 // ways; the zoom buttons, a pinch or Ctrl with the wheel spread it out or pull it together. A click on a
 // concept selects it (again: clears it); a click on empty canvas changes nothing. From the keyboard the
-// map takes focus, the arrow keys walk the concepts, Return or Space selects, + and - zoom, 0 resets.
+// map takes focus, the arrow keys walk the concepts, Return or Enter selects (the space bar stays the
+// player's), + and - zoom, 0 resets.
 FocusScope {
     id: galaxy
     required property RecordListModel concepts
@@ -70,7 +71,6 @@ FocusScope {
             break;
         case Qt.Key_Return:
         case Qt.Key_Enter:
-        case Qt.Key_Space:
             if (keyboardRow < 0)
                 return;
             picked(map.nameAt(keyboardRow));

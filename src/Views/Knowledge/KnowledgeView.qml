@@ -136,6 +136,7 @@ Item {
             }
 
             Row {
+                objectName: "statistics"
                 visible: conceptList.count > 0
                 Layout.topMargin: 6
                 spacing: 18
@@ -159,6 +160,7 @@ Item {
             }
 
             RowLayout {
+                objectName: "conceptRow"
                 visible: conceptList.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 24
@@ -277,6 +279,7 @@ Item {
             }
 
             RowLayout {
+                objectName: "cardRow"
                 visible: conceptList.count > 0
                 Layout.fillWidth: true
                 Layout.topMargin: 18

@@ -6,7 +6,7 @@ import Tuvo
 // One lane per cluster; each mention of a concept by an analysed episode is a dot placed by the episode's
 // publication date between the earliest and the latest analysed episode. A click on a dot selects its
 // concept (again: clears it). From the keyboard the lanes take focus, the arrow keys walk the dots and
-// Return or Space selects.
+// Return or Enter selects.
 FocusScope {
     id: timeline
     required property RecordListModel concepts
@@ -42,7 +42,7 @@ FocusScope {
             keyboardRow = keyboardRow < 0 ? 0 : (keyboardRow + 1) % n;
         else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up)
             keyboardRow = keyboardRow < 0 ? n - 1 : (keyboardRow - 1 + n) % n;
-        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                  && keyboardRow >= 0)
             picked(dots.conceptAt(keyboardRow));
         else
@@ -135,6 +135,7 @@ FocusScope {
     // The dots of every lane in one layer over the plots, later dots on top.
     Item {
         id: dotLayer
+        objectName: "dotLayer"
         x: timeline.labelWidth
         y: axis.y + axis.height + 8 + timeline.laneSpacing
         width: timeline.width - timeline.labelWidth
