@@ -4,7 +4,9 @@
 //   a 1000-point-wide view (its spread grows with the library). Target: under 50 ms for 500.
 // - Pan/tuvo: the real window on the knowledge page with a 200-concept map, its canvas scrolled by a
 //   few points every frame for 240 frames; Pan/minimal: a minimal Qt Quick window scrolling a plain
-//   canvas of the same size the same way. Counters: the longest frame and the 99th percentile, in ms.
+//   canvas of the same size the same way; Pan/tuvo_still: the same page drawing the same picture again
+//   every frame, the window's own cost without the map moving. Counters: the longest frame and the 99th
+//   percentile, in ms.
 //   Target: no frame of the map over 33 ms.
 #include "Knowledge/Galaxy.h"
 #include "Models/Concept.h"
@@ -59,7 +61,8 @@ struct FrameTimes
     double p99Ms = 0;
 };
 
-// Scrolls `flickable` by a few points in each of `frames` frames of `window` and times the frames.
+// Scrolls `flickable` by a few points in each of `frames` frames of `window` and times the frames; with
+// no flickable, it only asks for each frame, which draws the same picture again.
 FrameTimes pan(QQuickWindow *window, QQuickItem *flickable, int frames)
 {
     QList<double> intervals;
@@ -67,6 +70,10 @@ FrameTimes pan(QQuickWindow *window, QQuickItem *flickable, int frames)
     int step = 0;
     QEventLoop loop;
     const auto advance = [&] {
+        if (!flickable) {
+            window->update();
+            return;
+        }
         const double maxX = flickable->property("contentWidth").toDouble() - flickable->width();
         const double maxY = flickable->property("contentHeight").toDouble() - flickable->height();
         const double t = double(step) / frames;
@@ -94,6 +101,17 @@ FrameTimes pan(QQuickWindow *window, QQuickItem *flickable, int frames)
     return { intervals.last(), intervals[qsizetype(double(intervals.size() - 1) * 0.99)] };
 }
 
+// The item of that name anywhere in the window's item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 void waitMs(int ms)
 {
     QEventLoop loop;
@@ -115,7 +133,7 @@ void BM_PanMinimal(benchmark::State &state)
                     " contentWidth: 2200; contentHeight: 1012; clip: true\n"
                     "Rectangle { width: 2200; height: 1012; color: \"#efe3ce\" } } }");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    QQuickItem *flickable = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("galaxyCanvas")) : nullptr;
+    QQuickItem *flickable = window ? findItem(window->contentItem(), QStringLiteral("galaxyCanvas")) : nullptr;
     if (!flickable) {
         state.SkipWithError("no window");
         return;
@@ -125,7 +143,7 @@ void BM_PanMinimal(benchmark::State &state)
         report(state, pan(window, flickable, 240));
 }
 
-void BM_PanTuvo(benchmark::State &state)
+void BM_PanTuvo(benchmark::State &state, bool still)
 {
     TempDataDirs dirs;
     {
@@ -143,13 +161,13 @@ void BM_PanTuvo(benchmark::State &state)
     QQuickWindow *window = tuvo.window();
     AppStore::create(nullptr, nullptr)->goTo(AppView::Knowledge);
     waitMs(1500);
-    QQuickItem *flickable = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("galaxyCanvas"));
+    QQuickItem *flickable = findItem(window->contentItem(), QStringLiteral("galaxyCanvas"));
     if (!flickable) {
         state.SkipWithError("no concept map on the knowledge page");
         return;
     }
     for (auto _ : state)
-        report(state, pan(window, flickable, 240));
+        report(state, pan(window, still ? nullptr : flickable, 240));
 }
 
 } // namespace
@@ -159,7 +177,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::RegisterBenchmark("Layout", BM_Layout)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pan/minimal", BM_PanMinimal)->Iterations(3)->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("Pan/tuvo", BM_PanTuvo)->Iterations(3)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Pan/tuvo", BM_PanTuvo, false)->Iterations(3)->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Pan/tuvo_still", BM_PanTuvo, true)->Iterations(3)->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -101,10 +101,13 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         interactive: !pinch.active
 
+        // The map itself is one picture, drawn again only when the layout changes: panning then moves a
+        // single texture, which keeps every frame cheap on a software renderer too.
         Item {
             id: canvas
             width: map.canvasWidth
             height: map.canvasHeight
+            layer.enabled: true
 
             Repeater {
                 model: map.halos
@@ -156,76 +159,24 @@ FocusScope {
             // Node and label together, node by node, so a later node may cover an earlier label.
             Repeater {
                 model: map
-                Item {
-                    id: node
-                    required property int index
-                    required property string name
-                    required property real nodeX
-                    required property real nodeY
-                    required property real size
-                    required property real labelX
-                    required property real labelY
-                    required property color tint
-                    readonly property bool isSelected: galaxy.selected === name
-                    readonly property bool emphasised: isSelected || galaxy.hovered === name
+                GalaxyNode {}
+            }
+        }
 
-                    Rectangle {
-                        visible: node.emphasised
-                        x: node.nodeX - width / 2
-                        y: node.nodeY - height / 2
-                        width: (node.size + 11) * 2
-                        height: width
-                        radius: width / 2
-                        color: galaxy.withAlpha(node.tint, 0.16)
-                    }
-                    Rectangle {
-                        x: node.nodeX - width / 2
-                        y: node.nodeY - height / 2
-                        width: (node.size + 4) * 2
-                        height: width
-                        radius: width / 2
-                        color: galaxy.withAlpha(node.tint, 0.13)
-                    }
-                    Rectangle {
-                        x: node.nodeX - width / 2
-                        y: node.nodeY - height / 2
-                        width: node.size * 2
-                        height: width
-                        radius: width / 2
-                        color: galaxy.withAlpha(node.tint, node.isSelected ? 1 : 0.88)
-                        border.width: node.isSelected ? 2.5 : 1.5
-                        border.color: Qt.rgba(1, 1, 1, node.isSelected ? 1 : 0.85)
-                    }
-                    // The keyboard's place.
-                    Rectangle {
-                        visible: galaxy.activeFocus && galaxy.keyboardRow === node.index
-                        x: node.nodeX - width / 2
-                        y: node.nodeY - height / 2
-                        width: (node.size + 6) * 2
-                        height: width
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: galaxy.withAlpha(Tokens.brandOrange, 0.7)
-                    }
-                    Rectangle {
-                        x: node.labelX - width / 2
-                        y: node.labelY - height / 2
-                        width: label.implicitWidth + 10
-                        height: label.implicitHeight + 3
-                        radius: height / 2
-                        color: Qt.rgba(0xef / 255, 0xe3 / 255, 0xce / 255, 0.82)
-                        Text {
-                            id: label
-                            anchors.centerIn: parent
-                            text: node.name
-                            font.family: Tokens.sans
-                            font.pointSize: Tokens.pt(11.5)
-                            font.weight: node.emphasised ? Font.DemiBold : Font.Medium
-                            color: node.emphasised ? Tokens.inkPrimary : Tokens.inkSecondary
-                            textFormat: Text.PlainText
-                        }
-                    }
+        // The selected, hovered and keyboard's concepts drawn again over the picture, so that neither the
+        // pointer nor the selection makes the picture render anew.
+        Item {
+            id: emphasis
+            width: map.canvasWidth
+            height: map.canvasHeight
+            Repeater {
+                model: map
+                GalaxyNode {
+                    selected: galaxy.selected === name
+                    emphasised: selected || galaxy.hovered === name
+                    focusRing: galaxy.activeFocus && galaxy.keyboardRow === index
+                    visible: emphasised || focusRing
+                    labelOpacity: 1
                 }
             }
 
