@@ -517,6 +517,13 @@ int main(int argc, char *argv[])
             steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
                 v.file + QStringLiteral("-drawer") });
         }
+        // The settings page scrolled to its transcription card, then to its about card.
+        if (v.kind == AppView::Settings)
+            for (const char *card : { "transcriptionCard", "aboutCard" })
+                steps.append({ QStringLiteral("page.scroll.flickable.contentY = Math.min(page.%1.y, "
+                                              "page.scroll.flickable.contentHeight - page.scroll.height)")
+                                   .arg(QLatin1StringView(card)),
+                    QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
     }
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
