@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE void reset();
     // Moves the fake clock; timers that fall due (toasts, throttles, task removal) fire inside.
     Q_INVOKABLE void advance(double ms);
+    // The audio engine reports `duration` and lands the player's start or seek at `seconds`.
+    Q_INVOKABLE void landPlayer(double seconds, double duration);
 
     // A subscribed show added `addedAt` (an invalid date stores none); its feed address refuses
     // connections, so a refresh stays on the machine.
