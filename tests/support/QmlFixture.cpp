@@ -5,6 +5,7 @@
 #include "Models/Highlight.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
+#include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
@@ -129,6 +130,14 @@ Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &
         m_app.context->save();
     }
     return episode;
+}
+
+void QmlFixture::addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker)
+{
+    auto *line = new TranscriptLineModel(t, text, speaker, episode->transcriptLines().size());
+    line->setEpisode(episode);
+    m_app.context->insert(line);
+    m_app.context->save();
 }
 
 QString QmlFixture::addTask(const QVariantMap &fields)
