@@ -11,6 +11,7 @@ import Tuvo
 // action goes to the player itself; the store only opens pages and keeps the chosen rate.
 Item {
     id: dock
+    objectName: "playerDock"
     required property ViewEnvironment env
 
     readonly property AppStore store: env.store
@@ -198,7 +199,7 @@ Item {
                         Layout.fillHeight: true
                         episode: dock.episode
                         time: dock.player.currentTime
-                        visible: lookup.lineCount > 0
+                        visible: marquee.lookup.lineCount > 0
                     }
                     Item {
                         visible: !marquee.visible
@@ -261,7 +262,7 @@ Item {
                             objectName: "queuePopover"
                             env: dock.env
                             x: queueButton.width - width
-                            y: -height - 10
+                            y: -implicitHeight - 10
                         }
                     }
                 }
