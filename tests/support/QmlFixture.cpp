@@ -114,6 +114,11 @@ void QmlFixture::landPlayer(double seconds, double duration)
     m_app.backend->land(seconds);
 }
 
+void QmlFixture::setNow(const QDateTime &now)
+{
+    m_app.clock.setNow(now);
+}
+
 Show *QmlFixture::addShow(const QString &id, const QDateTime &addedAt, const QString &title)
 {
     Show *show = m_app.addShow(id, title.isEmpty() ? QStringLiteral("Show ") + id : title);
@@ -179,6 +184,14 @@ void QmlFixture::check()
 void QmlFixture::serve(const QString &path, const QString &body, const QString &contentType, int status)
 {
     m_server.route(path, ScriptedReply::text(body.toUtf8(), contentType.toUtf8(), status));
+}
+
+void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs)
+{
+    ScriptedReply reply = ScriptedReply::text(QByteArray(bytes, 'a'), "audio/mpeg");
+    reply.chunkSize = std::max(bytes / 10, 1);
+    reply.chunkDelayMs = pieceDelayMs;
+    m_server.route(path, reply);
 }
 
 QString QmlFixture::url(const QString &path) const
