@@ -15,8 +15,11 @@
 #include "Platform/Hosts.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppView.h"
+#include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -29,10 +32,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -159,6 +164,20 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
     return base.addDays(-(showIndex * 3 + e * 7));
 }
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
+// The chapters of the episode that plays in the dock's shots.
+const char kDockChapters[] = "\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
+                             "21:00 A listener's question";
+
+// Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
+QByteArray silentWav()
+{
+    constexpr quint32 rate = 8000;
+    constexpr quint32 samples = rate * 600;
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
+        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+}
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
 // A directory show's feed also describes the channel, for its preview.
@@ -190,6 +209,35 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
     return xml + "</channel></rss>\n";
 }
 
+// Thirty concepts over the five clusters for the knowledge page: the episodes without a summary name a
+// few each as if analysed, and the library is rebuilt from them; one concept has a definition.
+void seedConcepts(ModelContext *ctx)
+{
+    static const char *const names[] = { "Sleep", "Memory", "Circadian rhythm", "Caffeine", "Neuroplasticity",
+        "Exercise", "Cortisol", "Perception", "Consciousness", "Prediction", "Cognitive load", "Self-talk",
+        "Mind wandering", "Sound design", "Field recording", "Mixing", "Voice memos", "Audio production", "Writing",
+        "Reading lists", "Note-taking", "Essays", "Editing", "Index cards", "Slow web", "Flow", "Habits" };
+    const int n = int(std::size(names));
+    int k = 0;
+    for (Episode *episode : ctx->fetch<Episode>({ {}, {}, QStringLiteral("pk ASC") })) {
+        if (!episode->aiConcepts().isEmpty())
+            continue;
+        // Three names in turn, and one of the first few again in every other episode, so counts differ.
+        QStringList picked;
+        for (const int i : { (3 * k) % n, (3 * k + 1) % n, (3 * k + 2) % n })
+            picked.append(QString::fromUtf8(names[i]));
+        if (k % 2 == 0 && !picked.contains(QString::fromUtf8(names[k % 7])))
+            picked.append(QString::fromUtf8(names[k % 7]));
+        episode->setAiConcepts(picked);
+        ++k;
+    }
+    ConceptLibrary::rebuild(ctx);
+    for (Concept *sleep : ctx->fetch<Concept>({ QStringLiteral("name = ?"), { QStringLiteral("Sleep") } }))
+        sleep->setAiDefinition(QStringLiteral("The nightly state in which the brain consolidates memories and "
+                                              "clears the day's waste; the hosts treat it as the ground every "
+                                              "other habit stands on."));
+}
+
 bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
 {
     QString error;
@@ -211,7 +259,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
         for (int e = 0; e < episodeCount(s); ++e) {
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
                 1800 + 600 * (e % 6), site.resolved(QUrl(audioPath(s, e))).toString(),
-                QString::fromLatin1(kEpisodeNotes));
+                QString::fromLatin1(kEpisodeNotes) + (e == 0 && showIndex == 0 ? kDockChapters : ""));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ep->setDownloaded(e % 4 == 3);
@@ -251,10 +299,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
         ctx->insert(item);
         position += 1000;
     }
-    const QStringList ids = { episodeId(site, kShows[0], 0), episodeId(site, kShows[1], 0) };
-    ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Deliberate practice"), QStringLiteral("Craft"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Feedback loop"), QStringLiteral("Mind"), 2, ids, now.addDays(-2)));
+    seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
@@ -281,14 +326,16 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 }
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
-// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+// the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
+// the model hub's manifests (whose files are not served, so nothing is downloaded).
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
+    qint64 modelPackageBytes = -1;
 
     LocalSite()
     {
@@ -305,10 +352,21 @@ public:
                             + QByteArray(400000, '\0'));
                         return;
                     }
-                    const auto [found, body] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
-                    socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-                        + QByteArray("Connection: close\r\nContent-Length: ") + QByteArray::number(body.size())
-                        + "\r\n\r\n" + body);
+                    const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
+                    // The player seeks in the audio with byte ranges ("Range: bytes=N-").
+                    static const QRegularExpression range(QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"),
+                        QRegularExpression::CaseInsensitiveOption);
+                    const QRegularExpressionMatch asked = range.match(QString::fromLatin1(request));
+                    const qsizetype from = asked.hasMatch() ? asked.captured(1).toLongLong() : 0;
+                    const bool partial = found && asked.hasMatch() && from < whole.size();
+                    const QByteArray body = partial ? whole.mid(from) : whole;
+                    socket->write((partial ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
+                                          + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1) + '/'
+                                          + QByteArray::number(whole.size()) + "\r\n"
+                                           : found ? QByteArray("HTTP/1.1 200 OK\r\n")
+                                                   : QByteArray("HTTP/1.1 404 Not Found\r\n"))
+                        + QByteArray("Accept-Ranges: bytes\r\nConnection: close\r\nContent-Length: ")
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -351,6 +409,12 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
+        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
+            return { true,
+                QJsonDocument(QJsonObject { { QStringLiteral("files"),
+                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
+                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
+                    .toJson(QJsonDocument::Compact) };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -373,6 +437,10 @@ private:
             for (int i = 0; i < int(std::size(kDirectory)); ++i)
                 list.append(directoryShow(i));
             return { true, results(list) };
+        }
+        if (path.startsWith("/audio/")) {
+            static const QByteArray audio = silentWav();
+            return { true, audio };
         }
         for (int i = 0; i < int(std::size(kShows)); ++i)
             if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
@@ -420,6 +488,30 @@ void countQmlProblems(QtMsgType type, const QMessageLogContext &context, const Q
     printMessage(type, context, message);
 }
 
+QQuickItem *findItem(QQuickItem *root, const char *name)
+{
+    if (root->objectName() == QLatin1StringView(name))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+void moveMouse(QQuickWindow *window, const QPointF &at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(window, &move);
+}
+
+// The pointer rests over `item`, a fraction of its width from its left end, halfway down.
+void hoverOver(QQuickItem *item, double fraction)
+{
+    if (!item)
+        return;
+    moveMouse(item->window(), item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -438,9 +530,16 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
-    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = site.address();
-    Hosts::current().modelHub = nowhere;
+    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
+    // then tells the others' size.
+    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
+    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Tuvo/Orvane")),
+        {}, CancelToken(), nullptr);
+    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
+    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
@@ -509,13 +608,40 @@ int main(int argc, char *argv[])
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text)
                     + (v.kind == AppView::Show ? transcribing : QString()),
-                v.file });
+                v.kind == AppView::Knowledge ? QString() : v.file });
         // The chart's first show, previewed from the browse page.
         if (v.kind == AppView::Browse)
             steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
                                .arg(Qt::UserRole + 1),
                 QStringLiteral("preview") });
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        if (v.kind == AppView::Knowledge) {
+            steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
+            steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
+                v.file + QStringLiteral("-timeline") });
+            steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
+                v.file + QStringLiteral("-drawer") });
+        }
+        // The settings page scrolled to its transcription card, then to its about card.
+        if (v.kind == AppView::Settings)
+            for (const char *card : { "transcriptionCard", "aboutCard" })
+                steps.append({ QStringLiteral("page.scroll.flickable.contentY = Math.min(page.%1.y, "
+                                              "page.scroll.flickable.contentHeight - page.scroll.height)")
+                                   .arg(QLatin1StringView(card)),
+                    QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
     }
+    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
+    const QString lookUp = QStringLiteral("(function (ids) { return ids.map(id => { const l = Qt.createQmlObject("
+                                          "'import Tuvo; EpisodeLookup {}', environment); l.context = modelContext; "
+                                          "l.episodeId = id; return l.episode; }); })");
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
+                                  "playing.position = 320; store.startPlaying(playing)")
+                       .arg(lookUp, episodeId(here, kShows[0], 0)),
+        QStringLiteral("dock") });
+    steps.append({ QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+                       .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
+                           episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
+        QStringLiteral("queue") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
@@ -524,7 +650,7 @@ int main(int argc, char *argv[])
     int next = 0;
     int failures = 0;
     std::function<void()> step = [&] {
-        if (next > 0 && !shoot(steps[next - 1].second))
+        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
             if (qmlProblems > 0)
@@ -538,6 +664,13 @@ int main(int argc, char *argv[])
         if (tall.contains(steps[next].second))
             window->resize(normalSize.width(), tall.value(steps[next].second));
         run(steps[next++].first);
+        if (steps[next - 1].second == QStringLiteral("dock"))
+            QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });
+        if (steps[next - 1].second == QStringLiteral("queue")) {
+            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
+            moveMouse(window, QPointF(5, 5));
+            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
+        }
         QTimer::singleShot(1500, step);
     };
     QTimer::singleShot(4000, step);

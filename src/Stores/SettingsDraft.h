@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AIClient;
@@ -13,7 +14,8 @@ class AppStore;
 Q_MOC_INCLUDE("Stores/AppStore.h")
 
 // The settings page's own copy of every setting, saved whole 600 ms after the last edit (on the
-// store's clock), and at once when the page goes, the window closes or the program quits.
+// store's clock), and at once when the store leaves the settings destination, the page goes, the window
+// closes or the program quits.
 //
 // The copy is taken from the store once, when `store` is set; that is not an edit. Settings changed
 // elsewhere meanwhile (the rate chosen in the player, a model picked on the episode page) are taken
@@ -40,6 +42,11 @@ class SettingsDraft : public QObject
     Q_PROPERTY(qint64 testMilliseconds READ testMilliseconds NOTIFY testChanged)
     // The error's message, after a test that failed.
     Q_PROPERTY(QString testError READ testError NOTIFY testChanged)
+    // The start of the reply as the outcome quotes it: "· “" its first 40 characters, "…" when it has
+    // more, "”"; empty for an empty reply.
+    Q_PROPERTY(QString testQuote READ testQuote NOTIFY testChanged)
+    // The AI providers in the order the page offers them, each {value: the stored name, label}.
+    Q_PROPERTY(QVariantList providers READ providers CONSTANT)
 
 public:
     enum class SaveStatus { Idle, Pending, Saving, Saved, Failed };
@@ -49,6 +56,7 @@ public:
 
     static constexpr qint64 saveDelayMs = 600;
     static constexpr qint64 savedShownMs = 1500;
+    static constexpr qsizetype quotedCharacters = 40;
 
     explicit SettingsDraft(QObject *parent = nullptr);
     // Saves an edit still waiting.
@@ -67,6 +75,8 @@ public:
     QString testReply() const { return m_testReply; }
     qint64 testMilliseconds() const { return m_testMilliseconds; }
     QString testError() const { return m_testError; }
+    QString testQuote() const;
+    static QVariantList providers();
 
     // Saves a waiting edit now; nothing when no edit waits.
     Q_INVOKABLE void flush();

@@ -36,15 +36,15 @@ Item {
         [AppView.ListenNow]: { url: Qt.resolvedUrl("../Home/ListenNowView.qml"), title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
         [AppView.Browse]: { url: Qt.resolvedUrl("../Discovery/BrowseView.qml"), title: QT_TR_NOOP("Browse"), name: "browse" },
         [AppView.Library]: { url: Qt.resolvedUrl("../Home/LibraryView.qml"), title: QT_TR_NOOP("Library"), name: "library" },
-        [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
-        [AppView.Settings]: { url: "", title: QT_TR_NOOP("Settings"), name: "settings" },
+        [AppView.Knowledge]: { url: Qt.resolvedUrl("../Knowledge/KnowledgeView.qml"), title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
+        [AppView.Settings]: { url: Qt.resolvedUrl("../Settings/SettingsView.qml"), title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: Qt.resolvedUrl("../Home/ShowDetailView.qml"), title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
         [AppView.Episode]: { url: "", title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
         [AppView.Search]: { url: Qt.resolvedUrl("../Discovery/SearchView.qml"), title: QT_TR_NOOP("Search"), name: "search",
                             argument: "query" }
     })
     // The player dock at the bottom of the page area; it takes `env`.
-    readonly property string dockUrl: ""
+    readonly property string dockUrl: Qt.resolvedUrl("../Player/PlayerDockView.qml")
 
     // The identity of a destination's page: a page keeps its state while this stays the same. The search
     // text is not part of it, so typing does not rebuild the search page.
