@@ -100,14 +100,16 @@ Item {
                 [AppView.Knowledge]: Object.assign({}, saved[AppView.Knowledge], { url: "" }),
                 [AppView.ListenNow]: Object.assign({}, saved[AppView.ListenNow], { url: "" })
             });
+            store.goTo(AppView.Knowledge, "");
+            tryCompare(content.page, "title", "Knowledge");
             store.goTo(AppView.ListenNow, "");
             tryCompare(content.page, "title", "Listen Now");
             store.goTo(AppView.Knowledge, "");
             tryCompare(content.page, "title", "Knowledge");
             setLanguage("zh-Hans");
             compare(content.page.title, "知识");
-            store.goTo(AppView.Settings, "");
-            tryCompare(content.page, "title", "设置");
+            store.goTo(AppView.ListenNow, "");
+            tryCompare(content.page, "title", "现在收听");
             setLanguage("en");
             content.pages = saved;
         }
