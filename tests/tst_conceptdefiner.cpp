@@ -101,9 +101,9 @@ private Q_SLOTS:
                 failure.delayMs = answer.delayMs;
                 return failure;
             }
-            const QString json = QString::fromUtf8(
-                QJsonDocument(QJsonObject { { QStringLiteral("definition"), answer.definition } })
-                    .toJson(QJsonDocument::Compact));
+            const QString json = QString::fromUtf8(QJsonDocument(
+                QJsonObject { { QStringLiteral("definition"),
+                    answer.definition } }).toJson(QJsonDocument::Compact));
             if (request.path.endsWith(QStringLiteral("messages")))
                 return ProviderReplies::anthropic(json, answer.delayMs);
             const QJsonObject chat { { QStringLiteral("choices"),
@@ -143,8 +143,8 @@ private Q_SLOTS:
         newer->setAiSummary(QStringLiteral("Newer summary."));
         ctx()->save();
         // Ids of deleted episodes find nothing; an id listed twice yields its episode once.
-        Concept *sleep = addConcept(
-            QStringLiteral("Sleep"), { QStringLiteral("e2"), QStringLiteral("gone"), QStringLiteral("e5"), QStringLiteral("e2") });
+        Concept *sleep = addConcept(QStringLiteral("Sleep"),
+            { QStringLiteral("e2"), QStringLiteral("gone"), QStringLiteral("e5"), QStringLiteral("e2") });
         const auto definer = drawer(sleep);
         QCOMPARE(definer->mentions()->rowCount(), 2);
         QCOMPARE(definer->mentions()->get(0), newer);
@@ -171,12 +171,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("definition"); // "-" for none stored
         QTest::addColumn<int>("requests");
-        QTest::newRow("no definition") << "anthropic" << "" << "-" << 1;
-        QTest::newRow("a definition") << "anthropic" << "" << "Known." << 0;
-        QTest::newRow("an empty definition counts as one") << "anthropic" << "" << "" << 0;
-        QTest::newRow("openai without a model takes its default") << "openai" << "" << "-" << 1;
-        QTest::newRow("custom needs its model") << "custom" << "" << "-" << 0;
-        QTest::newRow("custom with a model") << "custom" << "m1" << "-" << 1;
+        QTest::newRow("no definition") << "anthropic"
+                                       << ""
+                                       << "-" << 1;
+        QTest::newRow("a definition") << "anthropic"
+                                      << ""
+                                      << "Known." << 0;
+        QTest::newRow("an empty definition counts as one") << "anthropic"
+                                                           << ""
+                                                           << "" << 0;
+        QTest::newRow("openai without a model takes its default") << "openai"
+                                                                  << ""
+                                                                  << "-" << 1;
+        QTest::newRow("custom needs its model") << "custom"
+                                                << ""
+                                                << "-" << 0;
+        QTest::newRow("custom with a model") << "custom"
+                                             << "m1"
+                                             << "-" << 1;
     }
 
     void whatStartsARequest()
@@ -187,7 +199,9 @@ private Q_SLOTS:
         QFETCH(int, requests);
         configure(provider, model);
         Concept *focus = addConcept(QStringLiteral("Focus"), { QStringLiteral("e1") },
-            definition == QLatin1String("-") ? QString() : definition.isEmpty() ? QStringLiteral("") : definition);
+            definition == QLatin1String("-") ? QString()
+                : definition.isEmpty()       ? QStringLiteral("")
+                                             : definition);
         const auto definer = drawer(focus);
         QCOMPARE(definer->configured(), provider != QLatin1String("custom") || !model.isEmpty());
         if (requests > 0)
@@ -212,7 +226,8 @@ private Q_SLOTS:
             ctx()->insert(line);
         }
         for (int i = 0; i < 250; ++i) {
-            auto *line = new TranscriptLineModel(i, i >= 200 ? QStringLiteral("Deep Work") : QStringLiteral("x"), {}, i);
+            auto *line
+                = new TranscriptLineModel(i, i >= 200 ? QStringLiteral("Deep Work") : QStringLiteral("x"), {}, i);
             line->setEpisode(e6);
             ctx()->insert(line);
         }

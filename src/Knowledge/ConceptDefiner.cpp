@@ -41,7 +41,9 @@ void storeDefinition(AppStore *store, const QString &name, const QString &defini
 } // namespace
 
 ConceptDefiner::ConceptDefiner(QObject *parent)
-    : QObject(parent), m_mentions(new MentioningEpisodesModel(this)), m_automatic(new AIClient(this)),
+    : QObject(parent),
+      m_mentions(new MentioningEpisodesModel(this)),
+      m_automatic(new AIClient(this)),
       m_requests(std::make_shared<Requests>())
 {
     m_requests->drawer = this;
