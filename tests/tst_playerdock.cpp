@@ -1,25 +1,18 @@
+#include "DockWindow.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MediaCommandsService.h"
 #include "PrivateSessionBus.h"
 #include "QmlFixture.h"
-#include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/DownloadStore.h"
-#include "Stores/TaskCenter.h"
-#include "Stores/TranscribeStore.h"
-#include "Updates/UpdateChecker.h"
 #include "TempDataDirs.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
 #include <memory>
 
@@ -35,56 +28,26 @@ private:
     struct Rig
     {
         QmlFixture fixture;
-        QQmlEngine engine;
-        std::unique_ptr<QObject> env;
-        std::unique_ptr<QQuickWindow> window;
-        QQuickItem *dock = nullptr;
+        DockWindow view { fixture };
+        QQuickItem *dock = view.dock();
         Episode *episode = nullptr;
 
         Rig()
         {
-            engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-            QQmlComponent envComponent(&engine);
-            envComponent.setData("import Tuvo\nViewEnvironment {}", QUrl());
-            env.reset(envComponent.createWithInitialProperties({
-                { QStringLiteral("store"), QVariant::fromValue(fixture.store()) },
-                { QStringLiteral("downloads"), QVariant::fromValue(fixture.downloads()) },
-                { QStringLiteral("transcribes"), QVariant::fromValue(fixture.transcribes()) },
-                { QStringLiteral("updater"), QVariant::fromValue(fixture.updater()) },
-                { QStringLiteral("taskCenter"), QVariant::fromValue(fixture.taskCenter()) },
-                { QStringLiteral("modelContext"), QVariant::fromValue(fixture.modelContext()) },
-            }));
-            if (!env)
-                qFatal("%s", qPrintable(envComponent.errorString()));
-            window = std::make_unique<QQuickWindow>();
-            window->resize(1100, 200);
-            QQmlComponent dockComponent(&engine, QUrl(QStringLiteral("qrc:/Tuvo/Views/Player/PlayerDockView.qml")));
-            dock = qobject_cast<QQuickItem *>(
-                dockComponent.createWithInitialProperties({ { QStringLiteral("env"), QVariant::fromValue(env.get()) } }));
-            if (!dock)
-                qFatal("%s", qPrintable(dockComponent.errorString()));
-            dock->setParentItem(window->contentItem());
-            dock->setWidth(1100);
-            window->show();
-
             Show *show = fixture.addShow(QStringLiteral("show_m"), QDateTime(), QStringLiteral("Bus Show"));
             episode = fixture.addEpisode(show, QStringLiteral("M1"));
             fixture.store()->startPlaying(episode);
             fixture.landPlayer(10, 600);
         }
-        ~Rig()
-        {
-            delete dock;
-            window.reset();
-        }
 
-        QObject *child(const char *name) const { return dock->findChild<QObject *>(QLatin1StringView(name)); }
+        QObject *child(const char *name) const { return view.child(name); }
         QString text(const char *name) const { return child(name)->property("text").toString(); }
         QString playSymbol() const { return child("playPauseIcon")->property("name").toString(); }
         void click(const char *name) const { QMetaObject::invokeMethod(child(name), "clicked"); }
         QString playerName() const
         {
-            return fixture.store()->mediaCommands()->registeredBusName().mid(QStringLiteral("org.mpris.MediaPlayer2.").size());
+            return fixture.store()->mediaCommands()->registeredBusName().mid(
+                QStringLiteral("org.mpris.MediaPlayer2.").size());
         }
     };
 
