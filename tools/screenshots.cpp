@@ -14,8 +14,11 @@
 #include "Platform/Hosts.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppView.h"
+#include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -201,6 +204,35 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
     return xml + "</channel></rss>\n";
 }
 
+// Thirty concepts over the five clusters for the knowledge page: the episodes without a summary name a
+// few each as if analysed, and the library is rebuilt from them; one concept has a definition.
+void seedConcepts(ModelContext *ctx)
+{
+    static const char *const names[] = { "Sleep", "Memory", "Circadian rhythm", "Caffeine", "Neuroplasticity",
+        "Exercise", "Cortisol", "Perception", "Consciousness", "Prediction", "Cognitive load", "Self-talk",
+        "Mind wandering", "Sound design", "Field recording", "Mixing", "Voice memos", "Audio production", "Writing",
+        "Reading lists", "Note-taking", "Essays", "Editing", "Index cards", "Slow web", "Flow", "Habits" };
+    const int n = int(std::size(names));
+    int k = 0;
+    for (Episode *episode : ctx->fetch<Episode>({ {}, {}, QStringLiteral("pk ASC") })) {
+        if (!episode->aiConcepts().isEmpty())
+            continue;
+        // Three names in turn, and one of the first few again in every other episode, so counts differ.
+        QStringList picked;
+        for (const int i : { (3 * k) % n, (3 * k + 1) % n, (3 * k + 2) % n })
+            picked.append(QString::fromUtf8(names[i]));
+        if (k % 2 == 0 && !picked.contains(QString::fromUtf8(names[k % 7])))
+            picked.append(QString::fromUtf8(names[k % 7]));
+        episode->setAiConcepts(picked);
+        ++k;
+    }
+    ConceptLibrary::rebuild(ctx);
+    for (Concept *sleep : ctx->fetch<Concept>({ QStringLiteral("name = ?"), { QStringLiteral("Sleep") } }))
+        sleep->setAiDefinition(QStringLiteral("The nightly state in which the brain consolidates memories and "
+                                              "clears the day's waste; the hosts treat it as the ground every "
+                                              "other habit stands on."));
+}
+
 bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
 {
     QString error;
@@ -252,10 +284,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
         }
         ++showIndex;
     }
-    const QStringList ids = { episodeId(site, kShows[0], 0), episodeId(site, kShows[1], 0) };
-    ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Deliberate practice"), QStringLiteral("Craft"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Feedback loop"), QStringLiteral("Mind"), 2, ids, now.addDays(-2)));
+    seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
@@ -282,14 +311,16 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 }
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
-// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+// the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
+// the model hub's manifests (whose files are not served, so nothing is downloaded).
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
+    qint64 modelPackageBytes = -1;
 
     LocalSite()
     {
@@ -358,6 +389,12 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
+        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
+            return { true,
+                QJsonDocument(QJsonObject { { QStringLiteral("files"),
+                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
+                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
+                    .toJson(QJsonDocument::Compact) };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -473,9 +510,16 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
-    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = site.address();
-    Hosts::current().modelHub = nowhere;
+    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
+    // then tells the others' size.
+    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
+    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Tuvo/Orvane")),
+        {}, CancelToken(), nullptr);
+    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
+    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
@@ -539,12 +583,20 @@ int main(int argc, char *argv[])
     for (const Visit &v : visits) {
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
-                v.file });
+                v.kind == AppView::Knowledge ? QString() : v.file });
         // The chart's first show, previewed from the browse page.
         if (v.kind == AppView::Browse)
             steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
                                .arg(Qt::UserRole + 1),
                 QStringLiteral("preview") });
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        if (v.kind == AppView::Knowledge) {
+            steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
+            steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
+                v.file + QStringLiteral("-timeline") });
+            steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
+                v.file + QStringLiteral("-drawer") });
+        }
         // The settings page scrolled to its transcription card, then to its about card.
         if (v.kind == AppView::Settings)
             for (const char *card : { "transcriptionCard", "aboutCard" })
@@ -574,7 +626,7 @@ int main(int argc, char *argv[])
     int next = 0;
     int failures = 0;
     std::function<void()> step = [&] {
-        if (next > 0 && !shoot(steps[next - 1].second))
+        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
             if (qmlProblems > 0)
