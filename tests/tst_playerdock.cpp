@@ -10,8 +10,6 @@
 
 #include <QDBusConnection>
 #include <QDBusInterface>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QQuickItem>
 #include <QtTest>
 #include <memory>
@@ -51,18 +49,6 @@ private:
         }
     };
 
-    static QString playerctl(const QString &player, const QStringList &args)
-    {
-        QProcess process;
-        process.start(QStringLiteral("playerctl"), QStringList { QStringLiteral("--player=") + player } + args);
-        // The event loop keeps turning so this process can answer playerctl's calls.
-        QDeadlineTimer deadline(10000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(5);
-        QCoreApplication::processEvents();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -79,18 +65,18 @@ private slots:
         QVERIFY(rig.fixture.store()->mediaCommands()->hasRemoteCommands());
         const QString player = rig.playerName();
         QCOMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
 
-        playerctl(player, { QStringLiteral("pause") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("pause") });
         QTRY_COMPARE(rig.playSymbol(), QStringLiteral("play.fill"));
 
         rig.click("playPause");
         QCOMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
         rig.click("playPause");
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Paused"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Paused"));
 
-        playerctl(player, { QStringLiteral("play-pause") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("play-pause") });
         QTRY_COMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
     }
 
@@ -98,15 +84,15 @@ private slots:
     {
         Rig rig;
         const QString player = rig.playerName();
-        playerctl(player, { QStringLiteral("position"), QStringLiteral("100") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("position"), QStringLiteral("100") });
         QTRY_COMPARE(rig.text("elapsed"), QStringLiteral("1:40"));
-        playerctl(player, { QStringLiteral("next") }); // 30 s on
+        PrivateSessionBus::playerctl(player, { QStringLiteral("next") }); // 30 s on
         QTRY_COMPARE(rig.text("elapsed"), QStringLiteral("2:10"));
 
         rig.click("back15");
         QCOMPARE(rig.text("elapsed"), QStringLiteral("1:55"));
         // playerctl runs the clock on from the last position it was told.
-        QVERIFY(qAbs(playerctl(player, { QStringLiteral("position") }).toDouble() - 115.0) < 0.5);
+        QVERIFY(qAbs(PrivateSessionBus::playerctl(player, { QStringLiteral("position") }).toDouble() - 115.0) < 0.5);
     }
 
     void rateAndStopReachTheDesktop()
@@ -122,7 +108,7 @@ private slots:
         // The show goes: the player stops, the dock goes, and the desktop shows nothing playing.
         rig.fixture.store()->unsubscribe(QStringLiteral("show_m"));
         QVERIFY(!rig.dock->isVisible());
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Stopped"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Stopped"));
     }
 };
 
