@@ -17,6 +17,8 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -149,9 +151,16 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
     return base.addDays(-(showIndex * 3 + e * 7));
 }
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
-// The chapters of the episode that plays in the dock's shots.
-const char kDockChapters[] = "\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
-                             "21:00 A listener's question";
+// The notes of an episode; the one that plays in the dock's shots lists its chapters too.
+QString episodeNotes(int showIndex, int e)
+{
+    const QString notes = QString::fromLatin1(kEpisodeNotes);
+    if (showIndex != 0 || e != 0)
+        return notes;
+    return notes
+        + QStringLiteral("\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
+                         "21:00 A listener's question");
+}
 
 // Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
 QByteArray silentWav()
@@ -160,8 +169,8 @@ QByteArray silentWav()
     constexpr quint32 samples = rate * 600;
     auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
     auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
-        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
+        + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
 }
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
@@ -186,8 +195,9 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
             + QLocale::c()
                   .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
                   .toUtf8()
-            + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
-            + QByteArray::number(1800 + 600 * e) + "</itunes:duration><enclosure url=\""
+            + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
+            + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * e)
+            + "</itunes:duration><enclosure url=\""
             + site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
@@ -245,7 +255,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
                 1800 + 600 * e,
                 site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
-                QString::fromLatin1(kEpisodeNotes) + (e == 0 && showIndex == 0 ? kDockChapters : ""));
+                episodeNotes(showIndex, e));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ctx->insert(ep);
@@ -301,14 +311,16 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 }
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
-// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+// the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
+// the model hub's manifests (whose files are not served, so nothing is downloaded).
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
+    qint64 modelPackageBytes = -1;
 
     LocalSite()
     {
@@ -322,17 +334,17 @@ public:
                     const QList<QByteArray> target = request.split(' ').value(1).split('?');
                     const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
                     // The player seeks in the audio with byte ranges ("Range: bytes=N-").
-                    static const QRegularExpression range(QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"),
-                        QRegularExpression::CaseInsensitiveOption);
+                    static const QRegularExpression range(
+                        QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"), QRegularExpression::CaseInsensitiveOption);
                     const QRegularExpressionMatch asked = range.match(QString::fromLatin1(request));
                     const qsizetype from = asked.hasMatch() ? asked.captured(1).toLongLong() : 0;
                     const bool partial = found && asked.hasMatch() && from < whole.size();
                     const QByteArray body = partial ? whole.mid(from) : whole;
                     socket->write((partial ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
-                                          + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1) + '/'
-                                          + QByteArray::number(whole.size()) + "\r\n"
-                                           : found ? QByteArray("HTTP/1.1 200 OK\r\n")
-                                                   : QByteArray("HTTP/1.1 404 Not Found\r\n"))
+                                              + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1)
+                                              + '/' + QByteArray::number(whole.size()) + "\r\n"
+                                          : found ? QByteArray("HTTP/1.1 200 OK\r\n")
+                                                  : QByteArray("HTTP/1.1 404 Not Found\r\n"))
                         + QByteArray("Accept-Ranges: bytes\r\nConnection: close\r\nContent-Length: ")
                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -377,6 +389,12 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
+        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
+            return { true,
+                QJsonDocument(QJsonObject { { QStringLiteral("files"),
+                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
+                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
+                    .toJson(QJsonDocument::Compact) };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -492,9 +510,16 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
-    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = site.address();
-    Hosts::current().modelHub = nowhere;
+    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
+    // then tells the others' size.
+    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
+    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Tuvo/Orvane")),
+        {}, CancelToken(), nullptr);
+    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
+    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
@@ -588,10 +613,11 @@ int main(int argc, char *argv[])
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, episodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append({ QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                       .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
-                           episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
-        QStringLiteral("queue") });
+    steps.append(
+        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+                .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
+                    episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
+            QStringLiteral("queue") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
