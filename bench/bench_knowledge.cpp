@@ -22,8 +22,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -149,8 +149,8 @@ void BM_PanTuvo(benchmark::State &state, bool still)
     {
         auto ctx = ModelContext::open(ModelContext::defaultStorePath());
         for (const GalaxyConcept &idea : library(200))
-            ctx->insert(new Concept(idea.name, idea.cluster, idea.count, { QStringLiteral("e") },
-                QDateTime::currentDateTimeUtc()));
+            ctx->insert(new Concept(
+                idea.name, idea.cluster, idea.count, { QStringLiteral("e") }, QDateTime::currentDateTimeUtc()));
         ctx->save();
     }
     TuvoApp tuvo;

@@ -7,6 +7,7 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
+#include "ProviderReplies.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 
@@ -26,21 +27,9 @@ struct Answer
     int status = 200;
 };
 
-QString userText(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body)
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray()
-        .at(0)
-        .toObject()
-        .value(QStringLiteral("content"))
-        .toString();
-}
-
 QString conceptOf(const RecordedRequest &request)
 {
-    const QString user = userText(request);
+    const QString user = ProviderReplies::userText(request);
     const qsizetype start = user.indexOf(QStringLiteral("Concept: ")) + 9;
     return user.mid(start, user.indexOf(u'\n', start) - start);
 }
@@ -107,23 +96,20 @@ private Q_SLOTS:
         m_answers.clear();
         const auto reply = [this](const RecordedRequest &request) {
             const Answer answer = m_answers.value(conceptOf(request), { QStringLiteral("Defined.") });
-            ScriptedReply reply;
             if (answer.status != 200) {
-                reply = ScriptedReply::text("overloaded", "text/plain", answer.status);
-            } else {
-                const QString json
-                    = QString::fromUtf8(QJsonDocument(QJsonObject { { QStringLiteral("definition"), answer.definition } })
-                                            .toJson(QJsonDocument::Compact));
-                const QJsonObject anthropic { { QStringLiteral("content"),
-                    QJsonArray { QJsonObject { { QStringLiteral("type"), QStringLiteral("text") },
-                        { QStringLiteral("text"), json } } } } };
-                const QJsonObject chat { { QStringLiteral("choices"),
-                    QJsonArray { QJsonObject { { QStringLiteral("message"),
-                        QJsonObject { { QStringLiteral("content"), json } } } } } } };
-                reply = ScriptedReply::text(
-                    QJsonDocument(request.path.endsWith(QStringLiteral("messages")) ? anthropic : chat).toJson(),
-                    "application/json");
+                ScriptedReply failure = ScriptedReply::text("overloaded", "text/plain", answer.status);
+                failure.delayMs = answer.delayMs;
+                return failure;
             }
+            const QString json = QString::fromUtf8(QJsonDocument(
+                QJsonObject { { QStringLiteral("definition"),
+                    answer.definition } }).toJson(QJsonDocument::Compact));
+            if (request.path.endsWith(QStringLiteral("messages")))
+                return ProviderReplies::anthropic(json, answer.delayMs);
+            const QJsonObject chat { { QStringLiteral("choices"),
+                QJsonArray { QJsonObject {
+                    { QStringLiteral("message"), QJsonObject { { QStringLiteral("content"), json } } } } } } };
+            ScriptedReply reply = ScriptedReply::text(QJsonDocument(chat).toJson(), "application/json");
             reply.delayMs = answer.delayMs;
             return reply;
         };
@@ -157,16 +143,16 @@ private Q_SLOTS:
         newer->setAiSummary(QStringLiteral("Newer summary."));
         ctx()->save();
         // Ids of deleted episodes find nothing; an id listed twice yields its episode once.
-        Concept *sleep = addConcept(
-            QStringLiteral("Sleep"), { QStringLiteral("e2"), QStringLiteral("gone"), QStringLiteral("e5"), QStringLiteral("e2") });
+        Concept *sleep = addConcept(QStringLiteral("Sleep"),
+            { QStringLiteral("e2"), QStringLiteral("gone"), QStringLiteral("e5"), QStringLiteral("e2") });
         const auto definer = drawer(sleep);
         QCOMPARE(definer->mentions()->rowCount(), 2);
         QCOMPARE(definer->mentions()->get(0), newer);
         QVERIFY(definer->defining());
         QTRY_COMPARE(sleep->aiDefinition(), QStringLiteral("Rest the brain needs."));
         QVERIFY(!definer->defining());
-        QVERIFY(std::abs(sleep->aiDefinedAt().secsTo(QDateTime::currentDateTimeUtc())) < 60);
-        const QString sent = userText(m_server->requests().constFirst());
+        QCOMPARE(sleep->aiDefinedAt(), m_app->clock.now());
+        const QString sent = ProviderReplies::userText(m_server->requests().constFirst());
         QVERIFY(sent.indexOf(QStringLiteral("1. \"Episode e5\": Newer summary.")) >= 0);
         QVERIFY(sent.indexOf(QStringLiteral("2. \"Episode e2\": Older summary.")) >= 0);
         // Stored, not only shown: a second look at the file finds it.
@@ -185,12 +171,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("definition"); // "-" for none stored
         QTest::addColumn<int>("requests");
-        QTest::newRow("no definition") << "anthropic" << "" << "-" << 1;
-        QTest::newRow("a definition") << "anthropic" << "" << "Known." << 0;
-        QTest::newRow("an empty definition counts as one") << "anthropic" << "" << "" << 0;
-        QTest::newRow("openai without a model takes its default") << "openai" << "" << "-" << 1;
-        QTest::newRow("custom needs its model") << "custom" << "" << "-" << 0;
-        QTest::newRow("custom with a model") << "custom" << "m1" << "-" << 1;
+        QTest::newRow("no definition") << "anthropic"
+                                       << ""
+                                       << "-" << 1;
+        QTest::newRow("a definition") << "anthropic"
+                                      << ""
+                                      << "Known." << 0;
+        QTest::newRow("an empty definition counts as one") << "anthropic"
+                                                           << ""
+                                                           << "" << 0;
+        QTest::newRow("openai without a model takes its default") << "openai"
+                                                                  << ""
+                                                                  << "-" << 1;
+        QTest::newRow("custom needs its model") << "custom"
+                                                << ""
+                                                << "-" << 0;
+        QTest::newRow("custom with a model") << "custom"
+                                             << "m1"
+                                             << "-" << 1;
     }
 
     void whatStartsARequest()
@@ -201,7 +199,9 @@ private Q_SLOTS:
         QFETCH(int, requests);
         configure(provider, model);
         Concept *focus = addConcept(QStringLiteral("Focus"), { QStringLiteral("e1") },
-            definition == QLatin1String("-") ? QString() : definition.isEmpty() ? QStringLiteral("") : definition);
+            definition == QLatin1String("-") ? QString()
+                : definition.isEmpty()       ? QStringLiteral("")
+                                             : definition);
         const auto definer = drawer(focus);
         QCOMPARE(definer->configured(), provider != QLatin1String("custom") || !model.isEmpty());
         if (requests > 0)
@@ -226,7 +226,8 @@ private Q_SLOTS:
             ctx()->insert(line);
         }
         for (int i = 0; i < 250; ++i) {
-            auto *line = new TranscriptLineModel(i, i >= 200 ? QStringLiteral("Deep Work") : QStringLiteral("x"), {}, i);
+            auto *line
+                = new TranscriptLineModel(i, i >= 200 ? QStringLiteral("Deep Work") : QStringLiteral("x"), {}, i);
             line->setEpisode(e6);
             ctx()->insert(line);
         }
@@ -236,7 +237,7 @@ private Q_SLOTS:
             all.append(QStringLiteral("e%1").arg(i));
         const auto definer = drawer(addConcept(QStringLiteral("Deep Work"), all));
         QTRY_COMPARE(m_server->requestCount(), 1);
-        const QString sent = userText(m_server->requests().constFirst());
+        const QString sent = ProviderReplies::userText(m_server->requests().constFirst());
         QVERIFY(sent.contains(QStringLiteral("1. \"Episode e8\": All about deep work.\n")));
         QVERIFY(sent.contains(QStringLiteral("2. \"Episode e7\": deep work 0 … deep work 1 … deep work 2\n")));
         QVERIFY(sent.contains(QStringLiteral("3. \"Episode e6\": \n")));

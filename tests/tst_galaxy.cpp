@@ -38,7 +38,8 @@ private Q_SLOTS:
         QCOMPARE(layout.clusterCenters[0].point, QPointF(400, 230));
         QCOMPARE(layout.nodes.size(), 1);
         const PositionedNode &sleep = layout.nodes[0];
-        QVERIFY2(near(sleep.x, 334.044) && near(sleep.y, 253.449), qPrintable(QStringLiteral("%1, %2").arg(sleep.x).arg(sleep.y)));
+        QVERIFY2(near(sleep.x, 334.044) && near(sleep.y, 253.449),
+            qPrintable(QStringLiteral("%1, %2").arg(sleep.x).arg(sleep.y)));
         QCOMPARE(sleep.size, 11.2);
         QVERIFY(layout.edges.isEmpty());
         QCOMPARE(Galaxy::estimateLabelWidth(QStringLiteral("Sleep")), 47.0);
@@ -61,7 +62,8 @@ private Q_SLOTS:
     void clustersOutsideTheFiveAreNeverPlaced()
     {
         QVERIFY(Galaxy::computeLayout({}, 800, 460).nodes.isEmpty());
-        const GalaxyLayout stray = Galaxy::computeLayout({ idea(QStringLiteral("X"), QStringLiteral("Misc")) }, 800, 460);
+        const GalaxyLayout stray
+            = Galaxy::computeLayout({ idea(QStringLiteral("X"), QStringLiteral("Misc")) }, 800, 460);
         QVERIFY(stray.nodes.isEmpty() && stray.clusterCenters.isEmpty() && stray.edges.isEmpty()
             && stray.labelPositions.isEmpty());
         const GalaxyLayout mixed = Galaxy::computeLayout(
@@ -80,10 +82,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("clusters");
         QTest::addColumn<QList<QPointF>>("centres");
         const double w = 800, h = 600;
-        QTest::newRow("one: the middle") << QStringList { QStringLiteral("Craft") } << QList<QPointF> { { w / 2, h / 2 } };
-        QTest::newRow("two: side by side")
-            << QStringList { QStringLiteral("Other"), QStringLiteral("Mind") }
-            << QList<QPointF> { { w / 4, h / 2 }, { 3 * w / 4, h / 2 } };
+        QTest::newRow("one: the middle") << QStringList { QStringLiteral("Craft") }
+                                         << QList<QPointF> { { w / 2, h / 2 } };
+        QTest::newRow("two: side by side") << QStringList { QStringLiteral("Other"), QStringLiteral("Mind") }
+                                           << QList<QPointF> { { w / 4, h / 2 }, { 3 * w / 4, h / 2 } };
         QTest::newRow("five: three rows, the fifth alone")
             << QStringList { QStringLiteral("Other"), QStringLiteral("Craft"), QStringLiteral("Body"),
                    QStringLiteral("Mind"), QStringLiteral("Editorial") }
@@ -164,7 +166,8 @@ private Q_SLOTS:
     {
         QList<GalaxyConcept> concepts;
         for (int j = 0; j < 12; ++j)
-            concepts.append(idea(QStringLiteral("Concept %1").arg(j), j % 2 ? QStringLiteral("Body") : QStringLiteral("Mind"), j % 6 + 1));
+            concepts.append(idea(QStringLiteral("Concept %1").arg(j),
+                j % 2 ? QStringLiteral("Body") : QStringLiteral("Mind"), j % 6 + 1));
         const GalaxyLayout layout = Galaxy::computeLayout(concepts, 1200, 600);
         QCOMPARE(layout.labelPositions.size(), 12);
         for (const PositionedNode &n : layout.nodes) {
@@ -252,8 +255,8 @@ private Q_SLOTS:
         GalaxyLayout layout;
         layout.nodes = { node(QStringLiteral("One"), 100, 100, 8.4), node(QStringLiteral("Two"), 200, 300, 5),
             node(QStringLiteral("Three"), 400, 400, 8.4), node(QStringLiteral("Four"), 420, 400, 8.4) };
-        layout.labelPositions = { { QStringLiteral("One"), QPointF(300, 100) },
-            { QStringLiteral("Two"), QPointF(100, 113) } };
+        layout.labelPositions
+            = { { QStringLiteral("One"), QPointF(300, 100) }, { QStringLiteral("Two"), QPointF(100, 113) } };
         QCOMPARE(Galaxy::hitTest(point, layout), hit);
         QCOMPARE(Galaxy::hitTest(point, GalaxyLayout()), QString());
     }

@@ -71,7 +71,8 @@ private Q_SLOTS:
             << QList<Spec> { { "Mixing", "Craft", 1, 2 }, { "Sleep", "Body", 5, 3 }, { "Focus", "Mind", 2, 1 },
                    { "Editing", "Editorial", 1, 1 } }
             << QStringList {
-                   QStringLiteral("RECURRING|\"Sleep\" appears in 3 episodes — your most-discussed idea right now.|Sleep"),
+                   QStringLiteral(
+                       "RECURRING|\"Sleep\" appears in 3 episodes — your most-discussed idea right now.|Sleep"),
                    QStringLiteral("CONNECTION|Mixing surfaces across multiple shows — worth pulling them together "
                                   "for a draft.|Mixing"),
                };
@@ -88,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("a concept counted twice in one episode")
             << QList<Spec> { { "Sleep", "Body", 2, 1 } }
             << QStringList {
-                   QStringLiteral("RECURRING|\"Sleep\" appears in 1 episode — your most-discussed idea right now.|Sleep"),
+                   QStringLiteral(
+                       "RECURRING|\"Sleep\" appears in 1 episode — your most-discussed idea right now.|Sleep"),
                    gapEditorial,
                };
     }

@@ -23,8 +23,8 @@ class TestKnowledgeModels : public QObject
     void addConcepts(int n, const QString &cluster = QStringLiteral("Mind"))
     {
         for (int i = 0; i < n; ++i)
-            ctx()->insert(new Concept(QStringLiteral("%1 %2").arg(cluster).arg(ctx()->count<Concept>() + i), cluster,
-                1, { QStringLiteral("e1") }, {}));
+            ctx()->insert(new Concept(QStringLiteral("%1 %2").arg(cluster).arg(ctx()->count<Concept>() + i), cluster, 1,
+                { QStringLiteral("e1") }, {}));
         ctx()->save();
     }
 
@@ -76,11 +76,13 @@ private Q_SLOTS:
         const double sizeBefore = map.data(map.index(map.rowOf(first->name())), GalaxyModel::SizeRole).toDouble();
         first->setCount(6);
         ctx()->save();
-        QTRY_VERIFY(qFuzzyCompare(map.data(map.index(map.rowOf(first->name())), GalaxyModel::SizeRole).toDouble(), 15.4));
+        QTRY_VERIFY(
+            qFuzzyCompare(map.data(map.index(map.rowOf(first->name())), GalaxyModel::SizeRole).toDouble(), 15.4));
         QVERIFY(sizeBefore < 15.4);
 
         const QModelIndex row = map.index(0);
-        const QString hit = map.hitTest(row.data(GalaxyModel::NodeXRole).toDouble(), row.data(GalaxyModel::NodeYRole).toDouble());
+        const QString hit
+            = map.hitTest(row.data(GalaxyModel::NodeXRole).toDouble(), row.data(GalaxyModel::NodeYRole).toDouble());
         QCOMPARE(hit, map.nameAt(0));
         QCOMPARE(map.hitTest(-100, -100), QString());
     }
@@ -89,7 +91,8 @@ private Q_SLOTS:
     {
         Show *show = m_app->addShow(QStringLiteral("show_s"));
         const QDateTime day(QDate(2025, 1, 10), QTime(9, 0), Qt::UTC);
-        Episode *a = m_app->addEpisode(show, QStringLiteral("a"), 600, QStringLiteral("https://audio.example/a.mp3"), day);
+        Episode *a
+            = m_app->addEpisode(show, QStringLiteral("a"), 600, QStringLiteral("https://audio.example/a.mp3"), day);
         Episode *b = m_app->addEpisode(
             show, QStringLiteral("b"), 600, QStringLiteral("https://audio.example/b.mp3"), day.addDays(4));
         a->setAiConcepts({ QStringLiteral("Sleep"), QStringLiteral("Perception") });
@@ -132,7 +135,8 @@ private Q_SLOTS:
         QTRY_COMPARE(summary.highlightCount(), 1);
         QTRY_COMPARE(timeline.rowCount(), 1);
         summary.setLanguage(QStringLiteral("zh-Hans"));
-        QTRY_COMPARE(summary.insights().at(0).toMap().value(QStringLiteral("tagLabel")).toString(), QStringLiteral("缺口"));
+        QTRY_COMPARE(
+            summary.insights().at(0).toMap().value(QStringLiteral("tagLabel")).toString(), QStringLiteral("缺口"));
     }
 };
 

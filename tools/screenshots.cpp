@@ -151,9 +151,16 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
     return base.addDays(-(showIndex * 3 + e * 7));
 }
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
-// The chapters of the episode that plays in the dock's shots.
-const char kDockChapters[] = "\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
-                             "21:00 A listener's question";
+// The notes of an episode; the one that plays in the dock's shots lists its chapters too.
+QString episodeNotes(int showIndex, int e)
+{
+    const QString notes = QString::fromLatin1(kEpisodeNotes);
+    if (showIndex != 0 || e != 0)
+        return notes;
+    return notes
+        + QStringLiteral("\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
+                         "21:00 A listener's question");
+}
 
 // Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
 QByteArray silentWav()
@@ -162,8 +169,8 @@ QByteArray silentWav()
     constexpr quint32 samples = rate * 600;
     auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
     auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
-        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
+        + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
 }
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
@@ -188,8 +195,9 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
             + QLocale::c()
                   .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
                   .toUtf8()
-            + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
-            + QByteArray::number(1800 + 600 * e) + "</itunes:duration><enclosure url=\""
+            + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
+            + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * e)
+            + "</itunes:duration><enclosure url=\""
             + site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
@@ -247,7 +255,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
                 1800 + 600 * e,
                 site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
-                QString::fromLatin1(kEpisodeNotes) + (e == 0 && showIndex == 0 ? kDockChapters : ""));
+                episodeNotes(showIndex, e));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ctx->insert(ep);
@@ -326,17 +334,17 @@ public:
                     const QList<QByteArray> target = request.split(' ').value(1).split('?');
                     const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
                     // The player seeks in the audio with byte ranges ("Range: bytes=N-").
-                    static const QRegularExpression range(QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"),
-                        QRegularExpression::CaseInsensitiveOption);
+                    static const QRegularExpression range(
+                        QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"), QRegularExpression::CaseInsensitiveOption);
                     const QRegularExpressionMatch asked = range.match(QString::fromLatin1(request));
                     const qsizetype from = asked.hasMatch() ? asked.captured(1).toLongLong() : 0;
                     const bool partial = found && asked.hasMatch() && from < whole.size();
                     const QByteArray body = partial ? whole.mid(from) : whole;
                     socket->write((partial ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
-                                          + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1) + '/'
-                                          + QByteArray::number(whole.size()) + "\r\n"
-                                           : found ? QByteArray("HTTP/1.1 200 OK\r\n")
-                                                   : QByteArray("HTTP/1.1 404 Not Found\r\n"))
+                                              + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1)
+                                              + '/' + QByteArray::number(whole.size()) + "\r\n"
+                                          : found ? QByteArray("HTTP/1.1 200 OK\r\n")
+                                                  : QByteArray("HTTP/1.1 404 Not Found\r\n"))
                         + QByteArray("Accept-Ranges: bytes\r\nConnection: close\r\nContent-Length: ")
                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -605,10 +613,11 @@ int main(int argc, char *argv[])
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, episodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append({ QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                       .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
-                           episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
-        QStringLiteral("queue") });
+    steps.append(
+        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+                .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
+                    episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
+            QStringLiteral("queue") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });

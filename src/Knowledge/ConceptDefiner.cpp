@@ -25,22 +25,25 @@ struct ConceptDefiner::Requests
 namespace {
 
 // Stores `definition` on the concept of `name`, when there still is one.
-void storeDefinition(ModelContext *context, const QString &name, const QString &definition)
+void storeDefinition(AppStore *store, const QString &name, const QString &definition)
 {
+    ModelContext *context = store ? store->context() : nullptr;
     if (!context || definition.isEmpty())
         return;
     const QList<Concept *> found = context->fetch<Concept>({ QStringLiteral("name = ?"), { name }, {}, 1 });
     if (found.isEmpty())
         return;
     found.first()->setAiDefinition(definition);
-    found.first()->setAiDefinedAt(Clock::system()->now());
+    found.first()->setAiDefinedAt(store->clock()->now());
     context->save(); // a failed save keeps the values on the record for this run
 }
 
 } // namespace
 
 ConceptDefiner::ConceptDefiner(QObject *parent)
-    : QObject(parent), m_mentions(new MentioningEpisodesModel(this)), m_automatic(new AIClient(this)),
+    : QObject(parent),
+      m_mentions(new MentioningEpisodesModel(this)),
+      m_automatic(new AIClient(this)),
       m_requests(std::make_shared<Requests>())
 {
     m_requests->drawer = this;
@@ -124,14 +127,14 @@ void ConceptDefiner::fetchDefinition(AIClient *client, bool automatic)
 
     QList<Episode *> mentioning = recordsAs<Episode>(m_mentions->records());
     mentioning = mentioning.first(std::min<qsizetype>(mentioning.size(), kMentionsSent));
-    const QPointer<ModelContext> context = m_store->context();
+    const QPointer<AppStore> store = m_store;
     const std::shared_ptr<Requests> requests = m_requests;
     // A client that is reused hears every request it runs: only this one's answer is taken.
     disconnect(client, &AIClient::defined, nullptr, nullptr);
     disconnect(client, &AIClient::failed, nullptr, nullptr);
     connect(client, &AIClient::defined, client, [=](const QString &, const QString &definition) {
         if (requests->definingFor == name)
-            storeDefinition(context, name, definition);
+            storeDefinition(store, name, definition);
         if (requests->drawer)
             requests->drawer->ended(serial);
         if (!automatic)

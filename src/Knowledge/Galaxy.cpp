@@ -142,8 +142,8 @@ GalaxyLayout computeLayout(const QList<GalaxyConcept> &concepts, double width, d
     const qsizetype rows = std::max<qsizetype>(1, (n + cols - 1) / cols);
     const double scale = std::max(height / 460, 1.0);
     for (qsizetype i = 0; i < n; ++i) {
-        const QPointF centre(width * (double(i % cols) + 0.5) / double(cols),
-            height * (double(i / cols) + 0.5) / double(rows));
+        const QPointF centre(
+            width * (double(i % cols) + 0.5) / double(cols), height * (double(i / cols) + 0.5) / double(rows));
         layout.clusterCenters.append({ present[i], centre });
         const QList<const GalaxyConcept *> &members = groups[i];
         const qsizetype m = members.size();

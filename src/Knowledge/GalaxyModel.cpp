@@ -10,8 +10,8 @@
 
 GalaxyModel::GalaxyModel(QObject *parent)
     : QAbstractListModel(parent),
-      m_watch(new RecordsWatch({ { &Concept::staticMetaObject, { "name", "cluster", "count" } } },
-          [this] { refresh(); }, this))
+      m_watch(new RecordsWatch(
+          { { &Concept::staticMetaObject, { "name", "cluster", "count" } } }, [this] { refresh(); }, this))
 {
 }
 

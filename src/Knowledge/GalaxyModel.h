@@ -38,7 +38,16 @@ class GalaxyModel : public QAbstractListModel
     Q_PROPERTY(QVariantList edges READ edges NOTIFY layoutChanged)
 
 public:
-    enum Role { NameRole = Qt::UserRole, ClusterRole, NodeXRole, NodeYRole, SizeRole, LabelXRole, LabelYRole, ColorRole };
+    enum Role {
+        NameRole = Qt::UserRole,
+        ClusterRole,
+        NodeXRole,
+        NodeYRole,
+        SizeRole,
+        LabelXRole,
+        LabelYRole,
+        ColorRole
+    };
     Q_ENUM(Role)
 
     static constexpr double kViewHeight = 460;

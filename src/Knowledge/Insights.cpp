@@ -19,15 +19,14 @@ QList<Insight> generate(const QList<Concept *> &concepts, AppLanguage::Value lan
 
     // The count decides who recurs; the sentence and the connection speak of distinct episodes.
     QList<Concept *> byCount = concepts;
-    std::stable_sort(byCount.begin(), byCount.end(), [](const Concept *a, const Concept *b) {
-        return a->count() > b->count();
-    });
+    std::stable_sort(
+        byCount.begin(), byCount.end(), [](const Concept *a, const Concept *b) { return a->count() > b->count(); });
     const Concept *recurring = byCount.first()->count() >= 2 ? byCount.first() : nullptr;
     if (recurring) {
         const qsizetype n = recurring->episodeIDs().size();
-        const QString text = chinese
-            ? QStringLiteral("「") + recurring->name() + QStringLiteral("」在 ") + QString::number(n) + QStringLiteral(" 集里反复出现 —— 这是你目前最常听到的概念。")
-            : u'"' + recurring->name() + QStringLiteral("\" appears in ") + QString::number(n)
+        const QString text = chinese ? QStringLiteral("「") + recurring->name() + QStringLiteral("」在 ")
+                + QString::number(n) + QStringLiteral(" 集里反复出现 —— 这是你目前最常听到的概念。")
+                                     : u'"' + recurring->name() + QStringLiteral("\" appears in ") + QString::number(n)
                 + (n == 1 ? QStringLiteral(" episode") : QStringLiteral(" episodes"))
                 + QStringLiteral(" — your most-discussed idea right now.");
         insights.append({ tag("RECURRING"), text, recurring->name() });
@@ -52,9 +51,9 @@ QList<Insight> generate(const QList<Concept *> &concepts, AppLanguage::Value lan
     const auto gap = std::find_if(
         order.cbegin(), order.cend() - 1, [&](const QString &cluster) { return !clusters.contains(cluster); });
     if (gap != order.cend() - 1) {
-        const QString text = chinese
-            ? QStringLiteral("你的「") + L10n::lookup(*gap, language, system) + QStringLiteral("」分组还是空的。试试转录一集合适的节目。")
-            : QStringLiteral("Nothing in your ") + *gap
+        const QString text = chinese ? QStringLiteral("你的「") + L10n::lookup(*gap, language, system)
+                + QStringLiteral("」分组还是空的。试试转录一集合适的节目。")
+                                     : QStringLiteral("Nothing in your ") + *gap
                 + QStringLiteral(" cluster yet. Try transcribing an episode that fits.");
         insights.append({ tag("GAP"), text, QString() });
     }

@@ -9,9 +9,9 @@
 
 KnowledgeSummary::KnowledgeSummary(QObject *parent)
     : QObject(parent),
-      m_watch(new RecordsWatch({ { &Concept::staticMetaObject, { "name", "cluster", "count", "episodeIDs" } },
-                                   { &Episode::staticMetaObject, { "transcribed" } },
-                                   { &Highlight::staticMetaObject, {} } },
+      m_watch(new RecordsWatch(
+          { { &Concept::staticMetaObject, { "name", "cluster", "count", "episodeIDs" } },
+              { &Episode::staticMetaObject, { "transcribed" } }, { &Highlight::staticMetaObject, {} } },
           [this] { refresh(); }, this))
 {
 }
@@ -46,9 +46,9 @@ void KnowledgeSummary::refresh()
 
     m_insights.clear();
     for (const Insight &insight : Insights::generate(concepts, AppLanguage::fromSetting(m_language)))
-        m_insights.append(QVariantMap { { QStringLiteral("id"), insight.id() },
-            { QStringLiteral("tagLabel"), insight.tagLabel }, { QStringLiteral("text"), insight.text },
-            { QStringLiteral("concept"), insight.conceptName } });
+        m_insights.append(
+            QVariantMap { { QStringLiteral("id"), insight.id() }, { QStringLiteral("tagLabel"), insight.tagLabel },
+                { QStringLiteral("text"), insight.text }, { QStringLiteral("concept"), insight.conceptName } });
 
     ModelContext *context = m_concepts ? m_concepts->context() : nullptr;
     m_transcribedCount = context ? context->count<Episode>({ QStringLiteral("transcribed = ?"), { true } }) : 0;

@@ -10,8 +10,9 @@
 
 TimelineModel::TimelineModel(QObject *parent)
     : QAbstractListModel(parent),
-      m_watch(new RecordsWatch({ { &Concept::staticMetaObject, { "name", "cluster", "count" } },
-                                   { &Episode::staticMetaObject, { "aiConcepts", "pubDate" } } },
+      m_watch(new RecordsWatch(
+          { { &Concept::staticMetaObject, { "name", "cluster", "count" } },
+              { &Episode::staticMetaObject, { "aiConcepts", "pubDate" } } },
           [this] { refresh(); }, this))
 {
     m_span = Timeline::span({}, QDateTime::currentDateTime());
@@ -76,8 +77,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
-    return { { ConceptRole, "concept" }, { ClusterRole, "cluster" }, { LaneRole, "lane" },
-        { FractionRole, "fraction" }, { DiameterRole, "diameter" }, { ColorRole, "tint" } };
+    return { { ConceptRole, "concept" }, { ClusterRole, "cluster" }, { LaneRole, "lane" }, { FractionRole, "fraction" },
+        { DiameterRole, "diameter" }, { ColorRole, "tint" } };
 }
 
 QString TimelineModel::conceptAt(int row) const

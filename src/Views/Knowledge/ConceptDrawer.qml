@@ -41,10 +41,11 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 14
             spacing: 10
+            // The dot's ring is a 4-point stroke on its edge: half of it lies over the dot.
             Rectangle {
-                width: 18
-                height: 18
-                radius: 9
+                width: 14
+                height: 14
+                radius: 7
                 color: Qt.rgba(drawer.clusterColor.r, drawer.clusterColor.g, drawer.clusterColor.b, 0.22)
                 Rectangle {
                     anchors.centerIn: parent
