@@ -584,8 +584,9 @@ int main(int argc, char *argv[])
         if (step.hasError())
             qWarning("QML %s", qUtf8Printable(step.error().toString()));
     };
-    // The discovery pages are shot taller, so one picture holds their sections.
-    const QHash<QString, int> tall = { { QStringLiteral("browse"), 2480 }, { QStringLiteral("search"), 1640 } };
+    // The discovery pages and the home page are shot taller, so one picture holds their sections.
+    const QHash<QString, int> tall = { { QStringLiteral("listen-now"), 1800 }, { QStringLiteral("browse"), 2480 },
+        { QStringLiteral("search"), 1640 } };
     const QSize normalSize = window->size();
     auto shoot = [&](const QString &name) {
         const bool saved = window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
