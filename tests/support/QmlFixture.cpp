@@ -5,6 +5,7 @@
 #include "Models/Highlight.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
+#include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Storage/ModelContext.h"
@@ -122,6 +123,20 @@ Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &
         m_app.context->save();
     }
     return episode;
+}
+
+void QmlFixture::addTranscript(Episode *episode, const QVariantList &lines)
+{
+    qint64 index = 0;
+    for (const QVariant &value : lines) {
+        const QVariantMap line = value.toMap();
+        auto *record = new TranscriptLineModel(line.value(QStringLiteral("t")).toDouble(),
+            line.value(QStringLiteral("text")).toString(), line.value(QStringLiteral("speaker")).toString(), index++);
+        record->setEpisode(episode);
+        m_app.context->insert(record);
+    }
+    episode->setTranscribed(true);
+    m_app.context->save();
 }
 
 QString QmlFixture::addTask(const QVariantMap &fields)

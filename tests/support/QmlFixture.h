@@ -84,6 +84,8 @@ public:
     // connections, so a refresh stays on the machine.
     Q_INVOKABLE Show *addShow(const QString &id, const QDateTime &addedAt, const QString &title = {});
     Q_INVOKABLE Episode *addEpisode(Show *show, const QString &id, const QDateTime &pubDate = {});
+    // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
+    Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
 
     // A task in the task list with the fields given (kind, status, title, subtitle, progress, episodeID;
     // TaskItem's enumerations by name); gives its id as text.

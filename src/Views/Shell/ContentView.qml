@@ -41,7 +41,7 @@ Item {
         [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
         [AppView.Settings]: { url: "", title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
-        [AppView.Episode]: { url: "", title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
+        [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
         [AppView.Search]: { url: "", title: QT_TR_NOOP("Search"), name: "search", argument: "query" }
     })
     // The player dock at the bottom of the page area; it takes `env`.
