@@ -65,6 +65,53 @@ private slots:
         QCOMPARE(Fmt::time(seconds), label);
     }
 
+    void clock_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("wide") << 3725.9 << true << "01:02:05";
+        QTest::newRow("wide start") << 0.0 << true << "00:00:00";
+        QTest::newRow("wide negative") << -3.0 << true << "00:00:00";
+        QTest::newRow("wide negative zero") << -0.0 << true << "00:00:00";
+        QTest::newRow("wide not a number") << std::numeric_limits<double>::quiet_NaN() << true << "00:00:00";
+        QTest::newRow("wide past 99 hours") << 360000.0 << true << "100:00:00";
+        QTest::newRow("short") << 125.0 << false << "2:05";
+        QTest::newRow("short under a second") << 0.9 << false << "0:00";
+        QTest::newRow("short negative") << -1.0 << false << "0:00";
+        QTest::newRow("short infinity") << std::numeric_limits<double>::infinity() << false << "0:00";
+        // Past the end of an episode that is shorter than an hour, the hours still show.
+        QTest::newRow("short keeps its hours") << 3725.0 << false << "1:02:05";
+    }
+
+    void clock()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, wide);
+        QFETCH(QString, label);
+        QCOMPARE(Fmt::clock(seconds, wide), label);
+    }
+
+    void rate_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("label");
+        const QList<std::pair<double, const char *>> presets { { 0.75, "0.75×" }, { 1, "1×" }, { 1.25, "1.25×" },
+            { 1.5, "1.5×" }, { 1.75, "1.75×" }, { 2, "2×" }, { 2.5, "2.5×" }, { 3, "3×" } };
+        for (const auto &[rate, label] : presets)
+            QTest::newRow(label) << rate << QString::fromUtf8(label);
+        QTest::newRow("stored odd rate") << 1.1 << "1.1×";
+        QTest::newRow("past 64 bits") << 1e20 << "1e+20×";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "—";
+    }
+
+    void rate()
+    {
+        QFETCH(double, rate);
+        QFETCH(QString, label);
+        QCOMPARE(Fmt::rate(rate), label);
+    }
+
     void date_data()
     {
         QTest::addColumn<QDateTime>("date");

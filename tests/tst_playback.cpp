@@ -289,15 +289,42 @@ private slots:
         QCOMPARE(f.queue(), clear ? QStringList() : QStringList { "G" });
     }
 
-    void episodeDeletedBeforeItEnds()
+    void deletingTheLoadedEpisodeOrItsShowStops_data()
     {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("its show unsubscribed") << "show" << true;
+        QTest::newRow("the episode deleted") << "episode" << true;
+        QTest::newRow("another episode deleted") << "other episode" << false;
+        QTest::newRow("another show unsubscribed") << "other show" << false;
+    }
+
+    void deletingTheLoadedEpisodeOrItsShowStops()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, stops);
         PlaybackFixture f;
+        f.addShow(QStringLiteral("show_other"));
         f.store->startPlaying(f.a);
         f.store->enqueue(f.b, QStringLiteral("manual"), true);
-        f.store->unsubscribe(QStringLiteral("show_p"));
-        f.backend->reachEnd();
-        // Not marked, no advance: the player stays loaded at the end.
-        QCOMPARE(f.player->currentEpisodeID(), QStringLiteral("A"));
+        f.backend->setDuration(600);
+        f.backend->land(42);
+        MediaCommandsService *media = f.store->mediaCommands();
+
+        if (deleted == u"show") {
+            f.store->unsubscribe(QStringLiteral("show_p"));
+        } else if (deleted == u"other show") {
+            f.store->unsubscribe(QStringLiteral("show_other"));
+        } else {
+            f.context->remove(deleted == u"episode" ? f.a : f.b);
+            f.context->save();
+        }
+
+        QCOMPARE(f.player->currentEpisodeID().isEmpty(), stops);
+        QCOMPARE(f.player->isPlaying(), !stops);
+        QCOMPARE(f.backend->isOpen, !stops);
+        QCOMPARE(media->playbackStatus(), stops ? QStringLiteral("Stopped") : QStringLiteral("Playing"));
+        // The queue is left to its own rules: the entries stay, without their episodes.
         QCOMPARE(f.queue(), (QStringList { "A", "B" }));
     }
 

@@ -1,4 +1,5 @@
 #include "AppStoreFixture.h"
+#include "ListModels/QueueModel.h"
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
@@ -8,7 +9,6 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <algorithm>
 
 namespace {
 
@@ -33,13 +33,10 @@ struct QueueFixture : AppStoreFixture
         context->save();
     }
 
-    // Entries by position; equal positions by id, since the store leaves their order open.
+    // Entries in queue order.
     QString queue() const
     {
-        QList<QueueItem *> items = PlayQueue::load(context.get());
-        std::stable_sort(items.begin(), items.end(), [](QueueItem *a, QueueItem *b) {
-            return a->position() != b->position() ? a->position() < b->position() : a->id() < b->id();
-        });
+        const QList<QueueItem *> items = PlayQueue::load(context.get());
         QStringList parts;
         for (QueueItem *item : items)
             parts << item->id() + QLatin1Char(':') + QString::number(item->position());
@@ -159,6 +156,11 @@ private slots:
                                      << "reorder 0,2>1"
                                      << "A:0 C:1000 B:2000"
                                      << "";
+        // The offsets come from the queue list the views show: equal positions in the order made.
+        QTest::newRow("reorder among equal positions") << "B:1000 A:1000 C:1000"
+                                                       << "reorder 2>0"
+                                                       << "C:0 B:1000 A:2000"
+                                                       << "";
         QTest::newRow("clear") << "A:1000 B:2000"
                                << "clear"
                                << ""
@@ -203,6 +205,13 @@ private slots:
             store.removeFromQueue(f.episodes.value(words[1]));
 
         QCOMPARE(f.queue(), expected);
+        // The list the views show has the same order, ties included.
+        QueueModel shown;
+        shown.setContext(f.context.get());
+        QStringList ids;
+        for (const QString &entry : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            ids << entry.section(QLatin1Char(':'), 0, 0);
+        QCOMPARE(shown.episodeIds(), ids);
         QCOMPARE(f.store->toasts().isEmpty() ? QString() : f.store->toasts().last().message, toast);
         // Nothing that changes nothing is saved (clear and reorder save regardless).
         if (expected == queue && verb != u"clear" && verb != u"reorder")

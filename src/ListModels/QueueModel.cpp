@@ -8,7 +8,7 @@ QueueModel::QueueModel(QObject *parent) : RecordListModel(QueueItem::staticMetaO
 
 std::optional<Fetch> QueueModel::query() const
 {
-    return Fetch { {}, {}, QStringLiteral("position ASC, pk ASC") };
+    return Fetch { {}, {}, QueueItem::queueOrder() };
 }
 
 QList<RecordListModel::Reads> QueueModel::reads() const

@@ -21,6 +21,10 @@ class QueueItem : public Record
     Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged)
 
 public:
+    // The one queue order of every reader: by position, and entries with equal positions in the order
+    // they were made, so offsets a view shows are the offsets the queue rules move.
+    static QString queueOrder() { return QStringLiteral("position ASC, pk ASC"); }
+
     Q_INVOKABLE explicit QueueItem(QObject *parent = nullptr);
     QueueItem(const QString &id, qint64 position, const QString &addedReason, const QDateTime &addedAt);
 

@@ -123,6 +123,7 @@ ModelContext *AppStore::context() const
 void AppStore::attach(ModelContext *context)
 {
     m_context = context;
+    m_playback->follow(context);
     loadSettings();
     m_subscriptions->startAutoRefresh();
 }
@@ -260,6 +261,14 @@ void AppStore::removeFromQueue(Episode *episode)
 void AppStore::startPlaying(Episode *episode)
 {
     m_playback->startPlaying(episode);
+}
+
+void AppStore::choosePlaybackRate(double rate)
+{
+    player()->setPlaybackRate(rate);
+    AppSettings changed = settings();
+    changed.playbackRate = rate;
+    saveSettings(changed);
 }
 
 void AppStore::playFrom(Episode *episode, double seconds, bool exact)

@@ -113,6 +113,8 @@ public:
 
     // Playback.
     Q_INVOKABLE void startPlaying(Episode *episode);
+    // The rate chosen in the player: applied at once while playing, and kept as the setting.
+    Q_INVOKABLE void choosePlaybackRate(double rate);
     Q_INVOKABLE void togglePlay(Episode *episode);
     // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
     Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);

@@ -38,7 +38,7 @@ QList<QueueItem *> load(ModelContext *ctx)
 
 QList<QueueItem *> first(ModelContext *ctx, int count)
 {
-    return ctx->fetch<QueueItem>({ {}, {}, QStringLiteral("position ASC"), count });
+    return ctx->fetch<QueueItem>({ {}, {}, QueueItem::queueOrder(), count });
 }
 
 QueueItem *existing(ModelContext *ctx, const QString &episodeID)

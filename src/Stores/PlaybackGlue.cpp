@@ -161,6 +161,28 @@ void PlaybackGlue::togglePlay(Episode *episode)
     startPlaying(episode);
 }
 
+void PlaybackGlue::follow(ModelContext *context)
+{
+    disconnect(m_followed);
+    if (context)
+        m_followed = connect(context, &ModelContext::saved, this, &PlaybackGlue::stopWhenLoadedEpisodeIsGone);
+}
+
+void PlaybackGlue::stopWhenLoadedEpisodeIsGone(const StoreChanges &changes)
+{
+    const QString id = m_player ? m_player->currentEpisodeID() : QString();
+    if (!m_context || id.isEmpty())
+        return;
+    if (!changes.rowsChanged(&Episode::staticMetaObject) && !changes.rowsChanged(&Show::staticMetaObject)
+        && !changes.touches(&Episode::staticMetaObject, { QByteArrayLiteral("show") }))
+        return;
+    const Episode *episode = m_context->fetchById<Episode>(id);
+    if (episode && episode->show())
+        return;
+    m_player->teardown();
+    m_mediaCommands->clearNowPlaying();
+}
+
 void PlaybackGlue::markFinished(const QString &episodeID)
 {
     if (!m_context)

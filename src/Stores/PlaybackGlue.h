@@ -8,6 +8,7 @@ class Clock;
 class Episode;
 class MediaCommandsService;
 class ModelContext;
+class StoreChanges;
 class ToastCenter;
 
 // Between the episodes and the player: starting and toggling an episode at the queue's head, finishing
@@ -30,12 +31,16 @@ public:
 
     void startPlaying(Episode *episode);
     void togglePlay(Episode *episode);
+    // Follows the saves of `context` (the owner's new context): when the loaded episode, or the show it
+    // belongs to, is deleted, the player stops, so nothing plays that no view can show or stop.
+    void follow(ModelContext *context);
     // Plays the episode from a moment: starts it when the player holds another one or none, then seeks,
     // exactly or within the player's skip tolerance, only when the player now holds this episode. A
     // paused player stays paused; the time is kept within the episode.
     void playFrom(Episode *episode, double seconds, bool exact);
 
 private:
+    void stopWhenLoadedEpisodeIsGone(const StoreChanges &changes);
     void advanceQueue(const QString &finishedEpisodeID);
     void markFinished(const QString &episodeID);
     void persistPlaybackPosition(const QString &episodeID, double time, double duration);
@@ -48,6 +53,7 @@ private:
     ToastCenter *m_toasts;
     MediaCommandsService *m_mediaCommands;
     qint64 m_lastPositionSaveMs;
+    QMetaObject::Connection m_followed;
     // The episode that just played to its end: the reports that follow its end must not make it unfinished.
     QString m_finishedEpisodeID;
 };

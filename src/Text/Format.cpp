@@ -146,6 +146,27 @@ QString Fmt::time(double seconds)
     return QString::asprintf("%lld:%02d:%02d", static_cast<long long>(s / 3600), minutes, secs);
 }
 
+QString Fmt::clock(double seconds, bool wide)
+{
+    if (!wide)
+        return time(seconds);
+    if (!std::isfinite(seconds) || seconds < 0)
+        return QStringLiteral("00:00:00");
+    const qint64 s = wholeSeconds(seconds);
+    return QString::asprintf(
+        "%02lld:%02d:%02d", static_cast<long long>(s / 3600), int(s % 3600 / 60), int(s % 60));
+}
+
+QString Fmt::rate(double rate)
+{
+    if (!std::isfinite(rate))
+        return QStringLiteral("—");
+    const QString number = rate == std::trunc(rate) && std::abs(rate) < 1e15
+        ? QString::number(static_cast<long long>(rate))
+        : QString::asprintf("%g", rate);
+    return number + QStringLiteral("×");
+}
+
 QList<QColor> Fmt::colorsFor(const QString &title)
 {
     quint64 h = 0;

@@ -26,6 +26,11 @@ public:
     Q_INVOKABLE static QString dur(double seconds);
     // A clock time: "0:05", "1:02:05"; "0:00" for what cannot be a time.
     Q_INVOKABLE static QString time(double seconds);
+    // A player's clock: `wide` (for an episode of an hour or more) always "01:02:05", so the label keeps
+    // its width while the time runs; otherwise as time(), hours included once there are any.
+    Q_INVOKABLE static QString clock(double seconds, bool wide);
+    // A playback rate: "1×", "1.5×"; "—" for a rate that cannot be one.
+    Q_INVOKABLE static QString rate(double rate);
     // The two gradient colours (start, end) of a cover tile without artwork, stable per title.
     Q_INVOKABLE static QList<QColor> colorsFor(const QString &title);
     // The letter on such a tile: the title's first character upper-cased, or "·".

@@ -1,0 +1,83 @@
+#include "ListModels/ActiveLineLookup.h"
+
+#include "Models/TranscriptLineModel.h"
+
+ActiveLineLookup::ActiveLineLookup(QObject *parent) : QObject(parent)
+{
+}
+
+void ActiveLineLookup::setEpisode(Episode *episode)
+{
+    if (episode == m_episode)
+        return;
+    if (m_episode)
+        m_episode->disconnect(this);
+    m_episode = episode;
+    if (episode) {
+        // The sorted list notifies once per batch of line changes; the transcription time is set after a
+        // transcript was stored, so either one finds the new transcript in place.
+        connect(episode, &Episode::sortedTranscriptLinesChanged, this, [this] { refresh(false); });
+        connect(episode, &Episode::transcribedAtChanged, this, [this] { refresh(false); });
+        connect(episode, &Episode::idChanged, this, [this] { refresh(false); });
+        connect(episode, &QObject::destroyed, this, [this] { refresh(false); });
+    }
+    refresh(true);
+    Q_EMIT episodeChanged();
+}
+
+void ActiveLineLookup::setTime(double time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    locate(false);
+    Q_EMIT timeChanged();
+}
+
+qsizetype ActiveLineLookup::findActive(const QList<TimedLine> &lines, double time)
+{
+    qsizetype lo = 0;
+    qsizetype hi = lines.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (time >= lines[mid].t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo - 1;
+}
+
+QString ActiveLineLookup::cacheKey(const Episode *episode)
+{
+    if (!episode)
+        return {};
+    return episode->id() + QLatin1Char(':') + QString::number(episode->transcriptLines().size()) + QLatin1Char(':')
+        + episode->transcribedAt().toString(Qt::ISODateWithMs);
+}
+
+void ActiveLineLookup::refresh(bool force)
+{
+    const QString key = cacheKey(m_episode);
+    if (!force && key == m_key)
+        return;
+    m_key = key;
+    m_lines.clear();
+    if (m_episode) {
+        const QList<TranscriptLineModel *> sorted = m_episode->sortedTranscriptLines();
+        m_lines.reserve(sorted.size());
+        for (const TranscriptLineModel *line : sorted)
+            m_lines.append({ line->t(), line->text(), line->speaker(), !line->speaker().isNull() });
+    }
+    Q_EMIT linesChanged();
+    locate(true);
+}
+
+void ActiveLineLookup::locate(bool force)
+{
+    const qsizetype index = findActive(m_lines, m_time);
+    if (!force && index == m_index)
+        return;
+    m_index = index;
+    Q_EMIT lineChanged();
+}
