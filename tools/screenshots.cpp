@@ -207,6 +207,32 @@ struct Visit
     QString file;
 };
 
+// Three minutes of 8 kHz silence as WAV: the audio a transcription downloads.
+QByteArray silence()
+{
+    static const QByteArray wav = [] {
+        const quint32 samples = 8000 * 180;
+        QByteArray out;
+        auto put32 = [&out](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+        auto put16 = [&out](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+        out.append("RIFF");
+        put32(36 + samples);
+        out.append("WAVEfmt ");
+        put32(16);
+        put16(1); // PCM
+        put16(1); // mono
+        put32(8000);
+        put32(8000);
+        put16(1);
+        put16(8);
+        out.append("data");
+        put32(samples);
+        out.append(QByteArray(int(samples), char(0x80)));
+        return out;
+    }();
+    return wav;
+}
+
 // The outside world on the loopback interface: the seeded shows' feeds, and the web site's update
 // manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
 class LocalSite : public QTcpServer
@@ -226,6 +252,8 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     const QByteArray path = request.split(' ').value(1).split('?').value(0);
+                    if (path == "/v1/audio/transcriptions")
+                        return; // a cloud transcription that is still running when the shot is taken
                     const auto [found, body] = reply(path);
                     socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
                         + QByteArray("Connection: close\r\nContent-Length: ") + QByteArray::number(body.size())
@@ -241,6 +269,13 @@ public:
 private:
     std::pair<bool, QByteArray> reply(const QByteArray &path) const
     {
+        if (path.startsWith("/audio/"))
+            return { true, silence() };
+        if (path == "/v1/messages") // the provider's answer to a question about the seeded episode
+            return { true,
+                R"({"content":[{"type":"text","text":"{\"answer\":\"Keep a dated notebook of mistakes: they )"
+                R"(come back in seasons, so the notebook shortens the loop between doing and knowing.\",)"
+                R"(\"citations\":[{\"line\":2,\"t\":24},{\"line\":9,\"t\":108}]}"}]})" };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -304,6 +339,8 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
+    Hosts::current().anthropic = site.address();
+    Hosts::current().openai = site.address();
     const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = nowhere;
     Hosts::current().modelHub = nowhere;
@@ -351,7 +388,7 @@ int main(int argc, char *argv[])
         { AppView::Knowledge, {}, QStringLiteral("knowledge") },
         { AppView::Settings, {}, QStringLiteral("settings") },
         { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
-        { AppView::Episode, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
+        { AppView::Episode, episodeId(here, kShows[0], 2), QStringLiteral("episode") },
         { AppView::Search, QStringLiteral("notebook"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
@@ -359,6 +396,19 @@ int main(int argc, char *argv[])
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
                 v.file });
+    // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
+    const QString analysed = episodeId(here, kShows[0], 0);
+    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%1\")").arg(analysed),
+        QStringLiteral("episode-analysed") });
+    steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
+                                  "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
+                                  "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
+                       .arg(analysed),
+        QStringLiteral("episode-ask") });
+    steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
+    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%1\"); page.startTranscribe()")
+                       .arg(episodeId(here, kShows[1], 3)),
+        QStringLiteral("episode-transcribing") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });

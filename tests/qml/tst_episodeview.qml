@@ -203,7 +203,7 @@ Item {
             Fixture.serve("/v1/messages", anthropic({ answer: "Because.", citations: [{ line: 1, t: 75 }] }));
             const episode = seed(lines(3));
             const page = open(episode);
-            findChild(page, "aiInspector").aiTab = "ask";
+            page.aiTab = "ask";
             const field = findChild(page, "askField");
             field.text = "   ";
             verify(!findChild(page, "askSend").enabled);

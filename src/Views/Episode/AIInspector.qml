@@ -12,7 +12,8 @@ ColumnLayout {
     required property ViewEnvironment env
     required property Episode episode
     required property EpisodeInsight insight
-    property string aiTab: "summary"
+    required property string aiTab
+    signal aiTabPicked(string value)
 
     readonly property color accent: env.brandAccent
     readonly property string notConfiguredLine: qsTr("Add your %1 key in Settings to enable AI.").arg(insight.providerLabel)
@@ -95,7 +96,7 @@ ColumnLayout {
         items: [{ value: "summary", label: qsTr("Summary") }, { value: "takeaways", label: qsTr("Takeaways") },
                 { value: "ask", label: qsTr("Ask") }]
         selection: inspector.aiTab
-        onPicked: value => inspector.aiTab = value
+        onPicked: value => inspector.aiTabPicked(value)
     }
 
     GlassScroll {

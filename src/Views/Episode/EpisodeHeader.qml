@@ -103,6 +103,8 @@ RowLayout {
                 objectName: "transcribeButton"
                 Layout.minimumWidth: 130
                 symbol: header.transcribing && !header.episode.transcribed ? "" : "text.alignleft"
+                // Room for the pulsing dot in front of the stage.
+                leftPadding: header.transcribing && !header.episode.transcribed ? 28 : 14
                 text: {
                     if (header.episode.transcribed)
                         return qsTr("Transcribed");
@@ -135,7 +137,7 @@ RowLayout {
                 Layout.minimumWidth: 80
                 symbol: "square.and.arrow.up"
                 text: qsTr("Share")
-                onClicked: shareMenu.popup(shareButton, 0, shareButton.height + 4)
+                onClicked: header.openShareMenu()
             }
             Item { Layout.fillWidth: true }
         }
@@ -240,6 +242,10 @@ RowLayout {
             enabled: header.hasLines
             onTriggered: header.exportAs(ShareExport.Srt)
         }
+    }
+
+    function openShareMenu() {
+        shareMenu.popup(shareButton, 0, shareButton.height + 4);
     }
 
     property int exportFormat: ShareExport.PlainText

@@ -19,6 +19,7 @@ Item {
     readonly property real tabContentHeight: isFinite(height) ? Math.max(height - 300 - 110, 420) : 420
     // The page's own state: the left card's tab and the one-time model picker.
     property string tab: "description"
+    property string aiTab: "summary"
     property bool pickingModel: false
     property string pickerSelection
 
@@ -106,6 +107,7 @@ Item {
         y: 8 + 32 + 8
         width: Math.min(page.width - 64, 1240)
         sourceComponent: ColumnLayout {
+            function openShareMenu() { headerCard.openShareMenu(); }
             spacing: 16
 
             Item {
@@ -173,10 +175,17 @@ Item {
                         env: page.env
                         episode: page.episode
                         insight: page.insight
+                        aiTab: page.aiTab
+                        onAiTabPicked: value => page.aiTab = value
                     }
                 }
             }
         }
+    }
+
+    function openShareMenu() {
+        if (content.item)
+            content.item.openShareMenu();
     }
 
     ConfirmDialog {
