@@ -175,11 +175,11 @@ Item {
             tryVerify(() => dialog.opened);
             mouseClick(findChild(dialog.contentItem, "confirmCancel"));
             tryVerify(() => !dialog.opened);
-            compare(episode.transcriptLines.length, 2);
+            compare(episode.transcriptLineCount, 2);
             mouseClick(findChild(page, "deleteTranscript"));
             tryVerify(() => dialog.opened);
             mouseClick(findChild(dialog.contentItem, "confirmAction"));
-            compare(episode.transcriptLines.length, 0);
+            compare(episode.transcriptLineCount, 0);
             verify(!episode.transcribed);
             compare(episode.aiSummary, "");
             verify(findChild(page, "transcribeFirst").visible);

@@ -12,7 +12,7 @@ ColumnLayout {
     required property Episode episode
     required property EpisodeInsight insight
 
-    readonly property bool hasLines: episode.transcriptLines.length > 0
+    readonly property bool hasLines: episode.transcriptLineCount > 0
     readonly property bool usable: insight.configured && hasLines
     readonly property var fallbackSuggestions: [qsTr("What's the main argument?"), qsTr("Summarize in one paragraph"),
                                                 qsTr("What are the surprising claims?")]

@@ -26,7 +26,7 @@ RowLayout {
     readonly property bool downloading: download !== null && download.running
     readonly property bool transcribing: transcription !== null && transcription.running
     readonly property url shareLink: ShareExport.shareURL(episode)
-    readonly property bool hasLines: episode.transcriptLines.length > 0
+    readonly property bool hasLines: episode.transcriptLineCount > 0
 
     spacing: 22
 

@@ -49,7 +49,7 @@ Item {
         }
     }
 
-    Component.onCompleted: if (episode && episode.transcriptLines.length > 0) tab = "transcript"
+    Component.onCompleted: if (episode && episode.transcriptLineCount > 0) tab = "transcript"
 
     Clickable {
         id: backButton
