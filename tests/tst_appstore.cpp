@@ -193,6 +193,30 @@ private slots:
         QCOMPARE(got, posts);
     }
 
+    void thePendingDirectorySearchIsTakenOnce()
+    {
+        AppStoreFixture f(false);
+        // The search page's call to action: the browse page is built by goTo, before the request is made.
+        QSignalSpy posts(NotificationHub::instance(), &NotificationHub::runiTunesSearch);
+        f.store->goTo(AppView::browse());
+        QCOMPARE(f.store->takePendingSearch(), QString());
+        f.store->requestDirectorySearch(QStringLiteral(" ai "));
+        QCOMPARE(posts.count(), 1);
+        QCOMPARE(f.store->takePendingSearch(), QStringLiteral(" ai "));
+        QCOMPARE(f.store->takePendingSearch(), QString());
+        f.store->requestDirectorySearch(QString());
+        QCOMPARE(posts.count(), 1);
+
+        // The sidebar: kept before the switch, so the page it builds finds the text when it appears.
+        f.store->goTo(AppView::library());
+        QString seenOnSwitch;
+        connect(f.store.get(), &AppStore::viewChanged, this, [&] { seenOnSwitch = f.store->takePendingSearch(); });
+        f.store->updateSearch(QStringLiteral(" abc "));
+        QCOMPARE(seenOnSwitch, QStringLiteral("abc"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.store->takePendingSearch(), QString());
+    }
+
     void toastsExpireAfterThreeSecondsEach()
     {
         AppStoreFixture f(false);

@@ -1,6 +1,7 @@
+#include "Directory/ITunesService.h"
+#include "DirectoryReplies.h"
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
-#include "Directory/ITunesService.h"
 #include "TempDataDirs.h"
 
 #include <QJsonArray>
@@ -9,34 +10,9 @@
 
 namespace {
 
-QJsonObject show(qint64 id, const QString &name, std::optional<QString> feed = QStringLiteral("https://f.example/rss"))
-{
-    QJsonObject o { { QStringLiteral("collectionId"), id }, { QStringLiteral("collectionName"), name },
-        { QStringLiteral("artistName"), QStringLiteral("Host of ") + name },
-        { QStringLiteral("wrapperType"), QStringLiteral("track") } };
-    if (feed)
-        o.insert(QStringLiteral("feedUrl"), *feed);
-    return o;
-}
-
-QByteArray results(const QJsonArray &list)
-{
-    return QJsonDocument(
-        QJsonObject { { QStringLiteral("resultCount"), list.size() }, { QStringLiteral("results"), list } })
-        .toJson(QJsonDocument::Compact);
-}
-
-QByteArray chart(const QStringList &ids)
-{
-    QJsonArray entries;
-    for (const QString &id : ids)
-        entries.append(QJsonObject { { QStringLiteral("id"),
-            QJsonObject { { QStringLiteral("label"), QStringLiteral("https://x") },
-                { QStringLiteral("attributes"), QJsonObject { { QStringLiteral("im:id"), id } } } } } });
-    return QJsonDocument(
-        QJsonObject { { QStringLiteral("feed"), QJsonObject { { QStringLiteral("entry"), entries } } } })
-        .toJson(QJsonDocument::Compact);
-}
+using DirectoryReplies::chart;
+using DirectoryReplies::results;
+using DirectoryReplies::show;
 
 QStringList names(const DirectoryResult &r)
 {

@@ -1,6 +1,6 @@
 #include "Models/AppLanguage.h"
-#include "Text/L10n.h"
 #include "TempDataDirs.h"
+#include "Text/L10n.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -120,17 +120,29 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<int>("language"); // -1: no language
         QTest::addColumn<QString>("code");
-        QTest::newRow("auto") << "auto" << int(AppLanguage::Auto) << "";
-        QTest::newRow("en") << "en" << int(AppLanguage::En) << "en";
-        QTest::newRow("zh-Hans") << "zh-Hans" << int(AppLanguage::ZhHans) << "zh";
-        QTest::newRow("ja") << "ja" << int(AppLanguage::Ja) << "ja";
-        QTest::newRow("es") << "es" << int(AppLanguage::Es) << "es";
-        QTest::newRow("fr") << "fr" << int(AppLanguage::Fr) << "fr";
-        QTest::newRow("de") << "de" << int(AppLanguage::De) << "de";
-        QTest::newRow("lower-case zh-hans") << "zh-hans" << -1 << "";
-        QTest::newRow("jp") << "jp" << -1 << "";
-        QTest::newRow("empty") << "" << -1 << "";
-        QTest::newRow("zh_Hans spelled as the case") << "zh_Hans" << -1 << "";
+        QTest::addColumn<QString>("label"); // as the language menu shows it
+        QTest::newRow("auto") << "auto" << int(AppLanguage::Auto) << ""
+                              << "Automatic";
+        QTest::newRow("en") << "en" << int(AppLanguage::En) << "en"
+                            << "English";
+        QTest::newRow("zh-Hans") << "zh-Hans" << int(AppLanguage::ZhHans) << "zh"
+                                 << "中文（简体）";
+        QTest::newRow("ja") << "ja" << int(AppLanguage::Ja) << "ja"
+                            << "日本語";
+        QTest::newRow("es") << "es" << int(AppLanguage::Es) << "es"
+                            << "Español";
+        QTest::newRow("fr") << "fr" << int(AppLanguage::Fr) << "fr"
+                            << "Français";
+        QTest::newRow("de") << "de" << int(AppLanguage::De) << "de"
+                            << "Deutsch";
+        QTest::newRow("lower-case zh-hans") << "zh-hans" << -1 << ""
+                                            << "";
+        QTest::newRow("jp") << "jp" << -1 << ""
+                            << "";
+        QTest::newRow("empty") << "" << -1 << ""
+                               << "";
+        QTest::newRow("zh_Hans spelled as the case") << "zh_Hans" << -1 << ""
+                                                     << "";
     }
 
     void languages()
@@ -138,14 +150,20 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(int, language);
         QFETCH(QString, code);
+        QFETCH(QString, label);
         const std::optional<Lang> parsed = AppLanguage::fromRawValue(raw);
         QCOMPARE(parsed ? int(*parsed) : -1, language);
         if (!parsed) {
             QCOMPARE(AppLanguage::fromSetting(raw), AppLanguage::Auto);
+            QCOMPARE(L10n::languageInForce(raw), QStringLiteral("auto"));
             return;
         }
         QCOMPARE(AppLanguage::rawValue(*parsed), raw);
         QCOMPARE(AppLanguage::allCases().at(language), *parsed);
+        QCOMPARE(L10n::languageInForce(raw), raw);
+        const QVariantMap choice = L10n::languages().at(language).toMap();
+        QCOMPARE(choice.value(QStringLiteral("value")).toString(), raw);
+        QCOMPARE(choice.value(QStringLiteral("label")).toString(), label);
         if (*parsed != AppLanguage::Auto) {
             QCOMPARE(AppLanguage::lookupCode(*parsed, QLocale(QStringLiteral("zh_TW"))), code);
             QCOMPARE(AppLanguage::locale(*parsed).bcp47Name().left(2), code);

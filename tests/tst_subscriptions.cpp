@@ -1,4 +1,5 @@
 #include "AppStoreFixture.h"
+#include "Directory/ITunesPodcast.h"
 #include "FeedBuilder.h"
 #include "LoopbackServer.h"
 #include "Models/Episode.h"
@@ -28,7 +29,9 @@ struct FeedServer
             QMutexLocker lock(&mutex);
             if (status != 200)
                 return ScriptedReply::text("gone", "text/plain", status);
-            return ScriptedReply::text(feed.xml(), "application/rss+xml");
+            ScriptedReply reply = ScriptedReply::text(feed.xml(), "application/rss+xml");
+            reply.delayMs = delayMs;
+            return reply;
         });
     }
     QString address() const { return server.url(QStringLiteral("/feed.xml")).toString(); }
@@ -43,6 +46,7 @@ struct FeedServer
     QMutex mutex;
     FeedBuilder feed;
     int status = 200;
+    int delayMs = 0;
 };
 
 QString showID(const QString &feedUrl)
@@ -167,6 +171,69 @@ private slots:
         QCOMPARE(f.context->count<Show>(), 2);
     }
 
+    void aDirectoryRecordWithoutAGenreKeepsTheFeedsCategory()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        FeedBuilder feed;
+        feed.category = QStringLiteral("Technology");
+        server.set(feed);
+        ITunesPodcast record;
+        record.collectionId = 7;
+        record.collectionName = QStringLiteral("From the directory");
+        record.feedUrl = server.address();
+        record.primaryGenreName = QString(QStringLiteral(""));
+        Show *show = subscribe(f, server.address(), DirectoryHint::of(record));
+        QVERIFY(show);
+        QCOMPARE(show->category(), QStringLiteral("Technology"));
+        QCOMPARE(show->title(), QStringLiteral("From the directory"));
+        QCOMPARE(show->itunesId().toLongLong(), 7);
+    }
+
+    void aSecondSubscriptionOfAFeedUnderWayJoinsIt()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        numberedFeed(server, 3);
+        server.delayMs = 300;
+        QSignalSpy changes(f.store.get(), &AppStore::subscribingChanged);
+        QList<Show *> heard;
+        for (int i = 0; i < 2; ++i)
+            f.store->subscribe(server.address(), std::nullopt, [&](Show *show) { heard.append(show); });
+        QCOMPARE(f.store->subscribingFeeds(), QStringList { server.address() });
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 10000);
+        QVERIFY(heard[0] && heard[0] == heard[1]);
+        QCOMPARE(f.context->count<Show>(), 1);
+        QCOMPARE(f.context->count<Episode>(), 3);
+        QCOMPARE(server.server.requestCount(), 1);
+        QCOMPARE(messages(*f.store), QStringList { QStringLiteral("Subscribed to Loopback Radio") });
+        QCOMPARE(f.store->subscribingFeeds(), QStringList());
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void pagesFollowTheirOwnSubscription()
+    {
+        AppStoreFixture f;
+        FeedServer server;
+        numberedFeed(server, 1);
+        QSignalSpy finished(f.store.get(), &AppStore::subscribeFinished);
+        ITunesPodcast record;
+        record.collectionId = 9;
+        record.collectionName = QStringLiteral("Nine");
+        record.feedUrl = server.address();
+        const int pasted = f.store->subscribe(server.server.url(QStringLiteral("/nothing")).toString());
+        const int previewed = f.store->subscribePodcastAndOpen(record);
+        QVERIFY(pasted != previewed);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
+        for (const QList<QVariant> &args : finished) {
+            Show *show = args.at(2).value<Show *>();
+            QCOMPARE(bool(show), args.at(0).toInt() == previewed);
+        }
+        // Only the subscription that asked for it opens its show, with the page left on the back stack.
+        QCOMPARE(f.store->view(), AppView::show(QStringLiteral("show_") + IDFactory::djb2(server.address())));
+        QCOMPARE(f.store->navStack(), QList<AppView> { AppView::listenNow() });
+    }
+
     void subscribeFailures_data()
     {
         QTest::addColumn<QString>("address");
@@ -175,6 +242,10 @@ private slots:
         QTest::newRow("404") << "" << 404 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
         QTest::newRow("not a feed") << "/nothing" << 200 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
         QTest::newRow("unusable address") << "no address" << 200 << "Couldn't fetch feed: Couldn't parse the feed.";
+        QTest::newRow("not http") << "ftp://127.0.0.1/feed.xml" << 200
+                                  << "Couldn't fetch feed: Couldn't parse the feed.";
+        QTest::newRow("unreachable") << "http://127.0.0.1:9/feed.xml" << 200
+                                     << "Couldn't fetch feed: Connection refused";
     }
 
     void subscribeFailures()

@@ -6,6 +6,7 @@
 
 #include "Models/AppSettingsRecord.h"
 #include "Models/Concept.h"
+#include "Models/CuratedCanon.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
@@ -19,8 +20,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QPainter>
 #include <QQmlContext>
@@ -32,9 +38,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -54,39 +62,59 @@ const SeedShow kShows[] = {
     { "show_quiet", "quiet mornings", "Teo Varga", "Health & Fitness", QColor() },
 };
 
+// The shows of the loopback directory's chart and search, none of them subscribed; their ids start at
+// kDirectoryIds.
+const SeedShow kDirectory[] = {
+    { "dir_signal", "Signal & Noise", "Hana Okabe", "Technology", QColor(0x1d, 0x3a, 0x5f) },
+    { "dir_longform", "The Long Form Hour", "Pia Marten", "Society & Culture", QColor(0x6b, 0x2d, 0x4a) },
+    { "dir_field", "Field Recordings", "Oskar Veil", "Science", QColor(0x3e, 0x5b, 0x2a) },
+    { "dir_margins", "In the Margins", "Lena Ruiz", "Arts", QColor(0x8a, 0x5a, 0x1c) },
+    { "dir_quiet", "Quiet Machines", "Tomas Ek", "Technology", QColor(0x2b, 0x2b, 0x3a) },
+    { "dir_table", "Second Table", "Ada Mensah", "Business", QColor(0x5c, 0x3b, 0x28) },
+    { "dir_tides", "Tides & Tables", "Rui Lago", "Science", QColor(0x1f, 0x5c, 0x5c) },
+    { "dir_studio", "Studio Hours", "Mina Cho", "Arts", QColor(0x4a, 0x3f, 0x6b) },
+};
+constexpr qint64 kDirectoryIds = 9100;
+
 const char *kLines[] = {
     "Welcome back. Today we talk about attention and how it shapes the work we make.",
     "Most of what we call focus is really a decision about what to ignore.",
     "I keep a notebook by the bench, and every mistake goes into it with the date.",
     "The interesting part is that the mistakes repeat in seasons, not in days.",
     "When the light changes in autumn I make the same three errors every year.",
-    "So the practice is less about skill and more about noticing the pattern.",
+    "So the craft is less about skill and more about noticing the pattern.",
     "Let's take a question from a listener about deliberate practice.",
     "She asks whether ten thousand hours still holds. I think the number misleads.",
     "What matters is feedback that arrives quickly enough to change the next attempt.",
     "That's where the notebook helps: it shortens the loop between doing and knowing.",
 };
 
-// Writes the show's cover into the folder the local site serves under /art/, and gives its address there.
-QString writeArtwork(const QString &folder, const QUrl &site, const SeedShow &show)
+// Writes a cover named `id` into the folder the local site serves under /art/, and gives its address there.
+QString writeArtwork(
+    const QString &folder, const QUrl &site, const QString &id, const QString &title, const QColor &art)
 {
     QImage image(512, 512, QImage::Format_RGB32);
-    image.fill(show.art);
+    image.fill(art);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(show.art.lighter(150));
+    p.setBrush(art.lighter(150));
     p.drawEllipse(QPointF(360, 170), 120, 120);
-    p.setBrush(show.art.darker(140));
+    p.setBrush(art.darker(140));
     p.drawRect(0, 380, 512, 132);
     p.setPen(QColor(255, 255, 255, 230));
     QFont font(QStringLiteral("Noto Serif"));
-    font.setPixelSize(64);
     font.setItalic(true);
+    // As large as fits on one line, up to the size of the seeded covers.
+    for (int size = 64; size > 20; size -= 4) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(title) <= 440)
+            break;
+    }
     p.setFont(font);
-    p.drawText(QRect(40, 392, 440, 100), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(show.title));
+    p.drawText(QRect(40, 392, 440, 100), Qt::AlignLeft | Qt::AlignVCenter, title);
     p.end();
-    const QString name = QString::fromLatin1(show.id) + QStringLiteral(".png");
+    const QString name = id + QStringLiteral(".png");
     image.save(QDir(folder).filePath(name));
     return site.resolved(QUrl(QStringLiteral("/art/") + name)).toString();
 }
@@ -120,12 +148,21 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
-QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base)
+// A directory show's feed also describes the channel, for its preview.
+QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const QUrl &site, bool described)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" "
                      "xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel><title>";
     xml += QString::fromUtf8(s.title).toHtmlEscaped().toUtf8() + "</title><itunes:author>" + QByteArray(s.host)
         + "</itunes:author>";
+    if (described)
+        xml += "<description>"
+            + QStringLiteral("Long conversations about %1 with the people who do the work, "
+                             "recorded slowly and edited lightly. New episodes every other week.")
+                  .arg(QString::fromUtf8(s.category).toLower())
+                  .toHtmlEscaped()
+                  .toUtf8()
+            + "</description>";
     for (int e = 0; e < 6; ++e) {
         xml += "<item><title>" + episodeTitle(s, e).toHtmlEscaped().toUtf8() + "</title><guid>" + guid(s, e).toUtf8()
             + "</guid><pubDate>"
@@ -133,7 +170,9 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base)
                   .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
                   .toUtf8()
             + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
-            + QByteArray::number(1800 + 600 * e) + "</itunes:duration></item>";
+            + QByteArray::number(1800 + 600 * e) + "</itunes:duration><enclosure url=\""
+            + site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toEncoded()
+            + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
 }
@@ -150,8 +189,10 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     int showIndex = 0;
     for (const SeedShow &s : kShows) {
         auto *show = new Show(showId(site, s), QString::fromUtf8(s.title), QString::fromUtf8(s.host), feedUrl(site, s),
-            s.art.isValid() ? writeArtwork(artFolder, site, s) : QString(), QString::fromUtf8(s.host),
-            QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
+            s.art.isValid()
+                ? writeArtwork(artFolder, site, QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art)
+                : QString(),
+            QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
         for (int e = 0; e < 6; ++e) {
@@ -233,7 +274,17 @@ QByteArray silence()
     return wav;
 }
 
-// The outside world on the loopback interface: the seeded shows' feeds, and the web site's update
+// A directory record as the public podcast directory gives it.
+QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host, const QString &genre,
+    const QString &feedUrl, const QString &artworkUrl)
+{
+    return { { QStringLiteral("collectionId"), id }, { QStringLiteral("collectionName"), name },
+        { QStringLiteral("artistName"), host }, { QStringLiteral("primaryGenreName"), genre },
+        { QStringLiteral("feedUrl"), feedUrl }, { QStringLiteral("artworkUrl600"), artworkUrl } };
+}
+
+// The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
+// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
 // manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
 class LocalSite : public QTcpServer
 {
@@ -251,10 +302,10 @@ public:
                     const QByteArray request = socket->readAll();
                     if (!request.contains("\r\n\r\n"))
                         return;
-                    const QByteArray path = request.split(' ').value(1).split('?').value(0);
-                    if (path == "/v1/audio/transcriptions")
+                    const QList<QByteArray> target = request.split(' ').value(1).split('?');
+                    if (target.value(0) == "/v1/audio/transcriptions")
                         return; // a cloud transcription that is still running when the shot is taken
-                    const auto [found, body] = reply(path);
+                    const auto [found, body] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
                     socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
                         + QByteArray("Connection: close\r\nContent-Length: ") + QByteArray::number(body.size())
                         + "\r\n\r\n" + body);
@@ -265,9 +316,40 @@ public:
         });
     }
     QUrl address() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+    QString at(const QString &path) const { return address().resolved(QUrl(path)).toString(); }
 
 private:
-    std::pair<bool, QByteArray> reply(const QByteArray &path) const
+    QJsonObject directoryShow(int i) const
+    {
+        const SeedShow &s = kDirectory[i];
+        const QString id = QString::fromLatin1(s.id);
+        return directoryRecord(kDirectoryIds + i, QString::fromUtf8(s.title), QString::fromUtf8(s.host),
+            QString::fromUtf8(s.category), at(QStringLiteral("/feeds/") + id + QStringLiteral(".xml")),
+            at(QStringLiteral("/art/") + id + QStringLiteral(".png")));
+    }
+    static QByteArray results(const QJsonArray &list)
+    {
+        return QJsonDocument(
+            QJsonObject { { QStringLiteral("resultCount"), list.size() }, { QStringLiteral("results"), list } })
+            .toJson(QJsonDocument::Compact);
+    }
+    QByteArray lookup(const QStringList &ids) const
+    {
+        QJsonArray list;
+        for (const QString &text : ids) {
+            const qint64 id = text.toLongLong();
+            if (id >= kDirectoryIds && id < kDirectoryIds + qint64(std::size(kDirectory)))
+                list.append(directoryShow(int(id - kDirectoryIds)));
+            for (const CuratedCluster &cluster : CuratedCanon::ai().clusters)
+                for (const CuratedShow &show : cluster.shows)
+                    if (show.itunesId == id)
+                        list.append(directoryRecord(id, show.title, show.host, QStringLiteral("Technology"),
+                            show.feedUrl, at(QStringLiteral("/art/canon_%1.png").arg(id))));
+        }
+        return results(list);
+    }
+
+    std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
         if (path.startsWith("/audio/"))
             return { true, silence() };
@@ -280,14 +362,38 @@ private:
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
                 "\"releaseNotes\":\"Faster transcript search and a calmer player.\"}" };
-        for (int i = 0; i < int(std::size(kShows)); ++i) {
+        if (path.endsWith("/rss/toppodcasts/limit=24/json")) {
+            QJsonArray entries;
+            for (int i = 0; i < int(std::size(kDirectory)); ++i)
+                entries.append(QJsonObject { { QStringLiteral("id"),
+                    QJsonObject { { QStringLiteral("attributes"),
+                        QJsonObject { { QStringLiteral("im:id"), QString::number(kDirectoryIds + i) } } } } } });
+            return { true,
+                QJsonDocument(
+                    QJsonObject { { QStringLiteral("feed"), QJsonObject { { QStringLiteral("entry"), entries } } } })
+                    .toJson(QJsonDocument::Compact) };
+        }
+        if (path == "/lookup")
+            return { true, lookup(query.queryItemValue(QStringLiteral("id")).split(u',')) };
+        if (path == "/search") {
+            QJsonArray list;
+            for (int i = 0; i < int(std::size(kDirectory)); ++i)
+                list.append(directoryShow(i));
+            return { true, results(list) };
+        }
+        for (int i = 0; i < int(std::size(kShows)); ++i)
             if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
-                return { true, feed(kShows[i], i, base) };
-            if (path == "/art/" + QByteArray(kShows[i].id) + ".png") {
-                QFile file(QDir(artwork).filePath(QString::fromLatin1(kShows[i].id) + QStringLiteral(".png")));
-                if (file.open(QIODevice::ReadOnly))
-                    return { true, file.readAll() };
-            }
+                return { true, feed(kShows[i], i, base, address(), false) };
+        for (int i = 0; i < int(std::size(kDirectory)); ++i)
+            if (path == "/feeds/" + QByteArray(kDirectory[i].id) + ".xml")
+                return { true, feed(kDirectory[i], i, base, address(), true) };
+        // Covers by name: letters, digits and underscores only, so nothing outside the folder is read.
+        static const QRegularExpression cover(QStringLiteral("^/art/([a-z0-9_]+)\\.png$"));
+        const QRegularExpressionMatch match = cover.match(QString::fromLatin1(path));
+        if (match.hasMatch()) {
+            QFile file(QDir(artwork).filePath(match.captured(1) + QStringLiteral(".png")));
+            if (file.open(QIODevice::ReadOnly))
+                return { true, file.readAll() };
         }
         return { false, {} };
     }
@@ -342,7 +448,7 @@ int main(int argc, char *argv[])
     Hosts::current().anthropic = site.address();
     Hosts::current().openai = site.address();
     const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
-    Hosts::current().directory = nowhere;
+    Hosts::current().directory = site.address();
     Hosts::current().modelHub = nowhere;
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
@@ -351,6 +457,13 @@ int main(int argc, char *argv[])
     site.artwork = artwork;
     if (!seed(artwork, site.address(), site.base))
         return 1;
+    for (const SeedShow &s : kDirectory)
+        writeArtwork(artwork, site.address(), QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art);
+    int canonIndex = 0;
+    for (const CuratedCluster &cluster : CuratedCanon::ai().clusters)
+        for (const CuratedShow &show : cluster.shows)
+            writeArtwork(artwork, site.address(), QStringLiteral("canon_%1").arg(show.itunesId), show.title,
+                QColor::fromHsv((canonIndex++ * 47) % 360, 120, 110));
 
     TuvoApp tuvo;
     if (!tuvo.start())
@@ -374,8 +487,13 @@ int main(int argc, char *argv[])
         if (step.hasError())
             qWarning("QML %s", qUtf8Printable(step.error().toString()));
     };
+    // The discovery pages are shot taller, so one picture holds their sections.
+    const QHash<QString, int> tall = { { QStringLiteral("browse"), 2480 }, { QStringLiteral("search"), 1640 } };
+    const QSize normalSize = window->size();
     auto shoot = [&](const QString &name) {
-        return window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
+        const bool saved = window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
+        window->resize(normalSize);
+        return saved;
     };
 
     // Every page, then the update offer with a toast, then the update alert.
@@ -389,13 +507,19 @@ int main(int argc, char *argv[])
         { AppView::Settings, {}, QStringLiteral("settings") },
         { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
         { AppView::Episode, episodeId(here, kShows[0], 2), QStringLiteral("episode") },
-        { AppView::Search, QStringLiteral("notebook"), QStringLiteral("search") },
+        { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
-    for (const Visit &v : visits)
+    for (const Visit &v : visits) {
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
                 v.file });
+        // The chart's first show, previewed from the browse page.
+        if (v.kind == AppView::Browse)
+            steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
+                               .arg(Qt::UserRole + 1),
+                QStringLiteral("preview") });
+    }
     // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
     const QString analysed = episodeId(here, kShows[0], 0);
     steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%1\")").arg(analysed),
@@ -428,6 +552,8 @@ int main(int argc, char *argv[])
         }
         if (steps[next].second == QStringLiteral("update-offer"))
             site.offering = true;
+        if (tall.contains(steps[next].second))
+            window->resize(normalSize.width(), tall.value(steps[next].second));
         run(steps[next++].first);
         QTimer::singleShot(1500, step);
     };

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 // One show as the public podcast directory describes it, identified by collectionId. Views read it
@@ -10,6 +11,7 @@
 struct ITunesPodcast
 {
     Q_GADGET
+    QML_VALUE_TYPE(iTunesPodcast)
     Q_PROPERTY(qint64 collectionId MEMBER collectionId CONSTANT)
     Q_PROPERTY(QString collectionName MEMBER collectionName CONSTANT)
     Q_PROPERTY(QString artistName MEMBER artistName CONSTANT)
@@ -18,6 +20,8 @@ struct ITunesPodcast
     Q_PROPERTY(QString artworkUrl100 READ artworkUrl100Text CONSTANT)
     Q_PROPERTY(QString primaryGenreName READ primaryGenreNameText CONSTANT)
     Q_PROPERTY(qint64 trackCount READ trackCountValue CONSTANT)
+    // The cover to show: the large artwork, else the small one, else none (empty).
+    Q_PROPERTY(QString artworkUrl READ artworkUrl CONSTANT)
 
 public:
     qint64 collectionId = 0;
@@ -32,6 +36,8 @@ public:
     // Reads one directory result strictly: a missing required key or any of the eight keys holding a
     // value of the wrong JSON type fails (with the reason in `error`); null optional keys are absent.
     static std::optional<ITunesPodcast> fromJson(const QJsonValue &value, QString *error);
+
+    QString artworkUrl() const { return artworkUrl600.value_or(artworkUrl100.value_or(QString())); }
 
     friend bool operator==(const ITunesPodcast &, const ITunesPodcast &) = default;
 

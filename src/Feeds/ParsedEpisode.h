@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// One playable feed item as the feed reader found it.
+// One playable feed item as the feed reader found it. QML reads absent texts as empty.
 struct ParsedEpisode
 {
+    Q_GADGET
+    QML_VALUE_TYPE(parsedEpisode)
+    Q_PROPERTY(QString guid MEMBER guid CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString description READ descriptionText CONSTANT)
+    Q_PROPERTY(QDateTime pubDate MEMBER pubDate CONSTANT)
+    Q_PROPERTY(double duration MEMBER duration CONSTANT)
+    Q_PROPERTY(QString audioUrl MEMBER audioUrl CONSTANT)
+
+public:
     QString guid; // the item's guid, or the audio address when the guid is empty
     QString title; // may be empty
     std::optional<QString> description; // plain text; present but empty when the item's only description was empty
@@ -21,4 +33,7 @@ struct ParsedEpisode
     std::optional<qint64> audioSize;
 
     friend bool operator==(const ParsedEpisode &, const ParsedEpisode &) = default;
+
+private:
+    QString descriptionText() const { return description.value_or(QString()); }
 };

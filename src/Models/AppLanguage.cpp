@@ -11,16 +11,17 @@ struct LanguageInfo
     AppLanguage::Value value;
     QStringView name;
     QStringView code;
+    QStringView label;
 };
 
 constexpr std::array<LanguageInfo, 7> languages { {
-    { AppLanguage::Auto, u"auto", u"" },
-    { AppLanguage::En, u"en", u"en" },
-    { AppLanguage::ZhHans, u"zh-Hans", u"zh" },
-    { AppLanguage::Ja, u"ja", u"ja" },
-    { AppLanguage::Es, u"es", u"es" },
-    { AppLanguage::Fr, u"fr", u"fr" },
-    { AppLanguage::De, u"de", u"de" },
+    { AppLanguage::Auto, u"auto", u"", u"Automatic" },
+    { AppLanguage::En, u"en", u"en", u"English" },
+    { AppLanguage::ZhHans, u"zh-Hans", u"zh", u"中文（简体）" },
+    { AppLanguage::Ja, u"ja", u"ja", u"日本語" },
+    { AppLanguage::Es, u"es", u"es", u"Español" },
+    { AppLanguage::Fr, u"fr", u"fr", u"Français" },
+    { AppLanguage::De, u"de", u"de", u"Deutsch" },
 } };
 
 static_assert(NamedCases::inEnumOrder(languages));
@@ -35,6 +36,11 @@ std::optional<AppLanguage::Value> AppLanguage::fromRawValue(QStringView raw)
 QString AppLanguage::rawValue(Value language)
 {
     return languages.at(language).name.toString();
+}
+
+QString AppLanguage::label(Value language)
+{
+    return languages.at(language).label.toString();
 }
 
 const QList<AppLanguage::Value> &AppLanguage::allCases()

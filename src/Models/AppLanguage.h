@@ -22,6 +22,8 @@ public:
     // The stored appLanguage setting as the language in force: a text that names no language is Auto.
     static Value fromSetting(QStringView raw) { return fromRawValue(raw).value_or(Auto); }
     static QString rawValue(Value language);
+    // The name the language menu shows, in the language itself ("Automatic" for Auto), never translated.
+    static QString label(Value language);
     static const QList<Value> &allCases();
 
     // The table code the interface texts are looked up under. Auto asks `system` each time, and a locale

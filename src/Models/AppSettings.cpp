@@ -90,6 +90,34 @@ bool AppSettings::setValue(SettingsKey::Key key, const QVariant &value)
     });
 }
 
+bool AppSettings::sameField(const AppSettings &a, const AppSettings &b, SettingsKey::Key key)
+{
+    const QVariant x = a.value(key);
+    const QVariant y = b.value(key);
+    switch (x.typeId()) {
+    case QMetaType::Double:
+        return x.toDouble() == y.toDouble();
+    case QMetaType::Bool:
+        return x.toBool() == y.toBool();
+    default:
+        return sameOptional(x.toString(), y.toString());
+    }
+}
+
+AppSettings AppSettings::rebased(const AppSettings &edited, const AppSettings &base, const AppSettings &live)
+{
+    AppSettings result = live;
+    for (SettingsKey::Key key : SettingsKey::allCases()) {
+        if (sameField(edited, base, key))
+            continue;
+        // Straight from the field, so a provider key of none stays none.
+        const QVariant mine = edited.value(key);
+        withField(
+            result, key, [&mine](auto &field) { field = mine.value<std::remove_reference_t<decltype(field)>>(); });
+    }
+    return result;
+}
+
 bool operator==(const AppSettings &a, const AppSettings &b)
 {
     return sameOptional(a.openaiKey, b.openaiKey) && sameOptional(a.anthropicKey, b.anthropicKey)

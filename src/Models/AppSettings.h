@@ -70,6 +70,12 @@ public:
     // the default when a row is read.
     bool setValue(SettingsKey::Key key, const QVariant &value);
 
+    // Whether `a` and `b` hold the same in the field named by `key` (no provider key is not an empty one).
+    static bool sameField(const AppSettings &a, const AppSettings &b, SettingsKey::Key key);
+    // `live` with the fields in which `edited` differs from `base` taken from `edited`: an editor that
+    // started from `base` keeps its own edits and no longer reverts what others changed since.
+    static AppSettings rebased(const AppSettings &edited, const AppSettings &base, const AppSettings &live);
+
     friend bool operator==(const AppSettings &a, const AppSettings &b);
     friend bool operator!=(const AppSettings &a, const AppSettings &b) { return !(a == b); }
 };

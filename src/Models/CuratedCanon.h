@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The hand-picked catalogue the browse page shows as its editor's pick. The program carries it as a
 // constant; the directory only adds artwork to it.
 struct CuratedCanon
 {
     Q_GADGET
+    QML_VALUE_TYPE(curatedCanon)
     Q_PROPERTY(QString id MEMBER id CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString description MEMBER description CONSTANT)

@@ -4,11 +4,13 @@
 
 #include <QList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // One section of the catalogue: a chip and the shows it opens.
 struct CuratedCluster
 {
     Q_GADGET
+    QML_VALUE_TYPE(curatedCluster)
     Q_PROPERTY(QString id MEMBER id CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString blurb MEMBER blurb CONSTANT)

@@ -2,11 +2,13 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // One show of the built-in catalogue, identified by its directory id.
 struct CuratedShow
 {
     Q_GADGET
+    QML_VALUE_TYPE(curatedShow)
     Q_PROPERTY(qint64 itunesId MEMBER itunesId CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString host MEMBER host CONSTANT)

@@ -171,8 +171,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
 
     const QVariant handle = ctx->m_db.driver()->handle();
     sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
-    if (!db || !TextFold::registerSqlFunction(db))
-        return fail(QStringLiteral("the search function cannot be registered."));
+    if (!db || !TextFold::registerSqlFunctions(db))
+        return fail(QStringLiteral("the search functions cannot be registered."));
 
     QString reason;
     if (!ctx->prepareSchema(&reason))

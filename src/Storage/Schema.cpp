@@ -20,6 +20,7 @@ struct Registry
 {
     QMap<int, const QMetaObject *> types; // by position
     QStringList statements;
+    QList<std::pair<const char *, TextFunctionBody>> functions;
 };
 
 Registry &registry()
@@ -203,6 +204,11 @@ Statements::Statements(QStringList statements)
     registry().statements += statements;
 }
 
+TextFunction::TextFunction(const char *name, TextFunctionBody body)
+{
+    registry().functions.append({ name, body });
+}
+
 const QList<Table> &tables()
 {
     static const QList<Table> all = [] {
@@ -225,6 +231,11 @@ const Table &table(const QMetaObject *meta)
 QStringList extraStatements()
 {
     return registry().statements;
+}
+
+QList<std::pair<const char *, TextFunctionBody>> textFunctions()
+{
+    return registry().functions;
 }
 
 } // namespace Schema

@@ -73,11 +73,21 @@ struct Statements
     explicit Statements(QStringList statements);
 };
 
+// A function of one text that queries may call by `name` (a null argument gives null), registered on
+// every connection, as a static object in the file that defines it. It must be deterministic.
+using TextFunctionBody = QString (*)(const QString &);
+struct TextFunction
+{
+    TextFunction(const char *name, TextFunctionBody body);
+};
+
 // All record tables in schema order.
 const QList<Table> &tables();
 const Table &table(const QMetaObject *meta);
 
 // Every registered index, search table and trigger, in registration order.
 QStringList extraStatements();
+
+QList<std::pair<const char *, TextFunctionBody>> textFunctions();
 
 } // namespace Schema

@@ -2,6 +2,7 @@
 
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Models/Show.h"
 #include "Platform/Clock.h"
 #include "Platform/SecretStore.h"
 #include "Playback/AudioPlayerStore.h"
@@ -43,7 +44,10 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
             p->setPlaybackRateValue(m_settings->settings().playbackRate);
         Q_EMIT settingsLoaded();
     });
+    connect(m_settings.get(), &SettingsStore::flushRequested, this, &AppStore::settingsFlushRequested);
+    connect(m_settings.get(), &SettingsStore::keyWritesSettled, this, &AppStore::settingsKeysSettled);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshingChanged, this, &AppStore::refreshingChanged);
+    connect(m_subscriptions.get(), &SubscriptionStore::subscribingChanged, this, &AppStore::subscribingChanged);
     connect(m_subscriptions.get(), &SubscriptionStore::refreshPassFinished, this, &AppStore::refreshPassFinished);
 }
 
@@ -160,6 +164,16 @@ void AppStore::updateSearch(const QString &text)
     m_navigator->updateSearch(text);
 }
 
+void AppStore::requestDirectorySearch(const QString &query)
+{
+    m_navigator->requestDirectorySearch(query);
+}
+
+QString AppStore::takePendingSearch()
+{
+    return m_navigator->takePendingSearch();
+}
+
 // ---- Toasts and settings
 
 void AppStore::toast(const QString &message)
@@ -177,26 +191,65 @@ void AppStore::saveSettings(const AppSettings &settings)
     m_settings->save(settings);
 }
 
+void AppStore::saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done)
+{
+    m_settings->save(settings, std::move(done));
+}
+
+void AppStore::flushSettingsEdits()
+{
+    m_settings->flushEdits();
+}
+
+bool AppStore::settingsKeyWritesPending() const
+{
+    return m_settings->keyWritesPending();
+}
+
 // ---- Subscriptions and the feed refresh
 
-void AppStore::subscribe(const QString &feedUrl, const QVariantMap &hint)
+int AppStore::subscribe(const QString &feedUrl)
 {
-    std::optional<DirectoryHint> directoryHint;
-    if (!hint.isEmpty()) {
-        directoryHint = DirectoryHint { hint.value(QStringLiteral("title")).toString(),
-            hint.value(QStringLiteral("host")).toString(), hint.value(QStringLiteral("artworkUrl")).toString(),
-            hint.value(QStringLiteral("category")).toString(), hint.value(QStringLiteral("itunesId")) };
-    }
-    subscribe(feedUrl, directoryHint, [self = QPointer(this), feedUrl](Show *show) {
-        if (self)
-            Q_EMIT self->subscribeFinished(feedUrl, show);
+    return subscribeFromQml(feedUrl, std::nullopt, false);
+}
+
+int AppStore::subscribePodcast(const ITunesPodcast &record)
+{
+    return subscribeFromQml(record.feedUrl.value_or(QString()), DirectoryHint::of(record), false);
+}
+
+int AppStore::subscribePodcastAndOpen(const ITunesPodcast &record)
+{
+    return subscribeFromQml(record.feedUrl.value_or(QString()), DirectoryHint::of(record), true);
+}
+
+int AppStore::subscribeFromQml(const QString &feedUrl, const std::optional<DirectoryHint> &hint, bool open)
+{
+    const int ticket = ++m_lastTicket;
+    subscribe(feedUrl, hint, [self = QPointer(this), ticket, feedUrl, open](Show *show) {
+        if (!self)
+            return;
+        if (open && show)
+            self->navigate(AppView::show(show->id()));
+        Q_EMIT self->subscribeFinished(ticket, feedUrl, show);
     });
+    return ticket;
+}
+
+QStringList AppStore::subscribingFeeds() const
+{
+    return m_subscriptions->subscribingFeeds();
 }
 
 void AppStore::subscribe(
     const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done)
 {
     m_subscriptions->subscribe(feedUrl, hint, std::move(done));
+}
+
+Show *AppStore::subscribedShow(const ITunesPodcast &record) const
+{
+    return m_subscriptions->subscribedShow(record);
 }
 
 void AppStore::unsubscribe(const QString &showId)

@@ -3,11 +3,13 @@
 #include "Models/AppSettings.h"
 #include "Stores/AppView.h"
 #include "Stores/DirectoryHint.h"
+#include "Stores/SettingsSaveOutcome.h"
 #include "Stores/ToastItem.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -52,6 +54,8 @@ class AppStore final : public QObject
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList toasts READ toastList NOTIFY toastsChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // The feed addresses whose subscription is under way.
+    Q_PROPERTY(QStringList subscribingFeeds READ subscribingFeeds NOTIFY subscribingChanged)
     Q_PROPERTY(AudioPlayerStore *player READ player CONSTANT)
 
 public:
@@ -89,18 +93,38 @@ public:
     Q_INVOKABLE void goTo(AppView::Kind kind, const QString &text = QString());
     Q_INVOKABLE void back();
     Q_INVOKABLE void updateSearch(const QString &text);
+    // Asks the browse page to search the directory for `query`: kept until the browse page takes it,
+    // so a request made before that page is on screen still reaches it.
+    Q_INVOKABLE void requestDirectorySearch(const QString &query);
+    // The directory search asked for and not yet run, or empty; taking it clears it.
+    Q_INVOKABLE QString takePendingSearch();
 
     Q_INVOKABLE void toast(const QString &message);
 
     void loadSettings();
     Q_INVOKABLE void saveSettings(const AppSettings &settings);
+    // `done` hears what the save reached, once the secret store has answered.
+    void saveSettings(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done);
+    // The window is closing: open settings drafts save their pending edits (settingsFlushRequested).
+    void flushSettingsEdits();
+    // Provider keys of earlier saves the secret store has not answered for yet (then settingsKeysSettled).
+    bool settingsKeyWritesPending() const;
 
-    // Subscriptions. `done` gets the existing or new show, or nullptr on failure; QML hears
-    // subscribeFinished instead.
+    // Subscriptions. `done` gets the existing or new show, or nullptr on failure. A second subscription
+    // of a feed under way joins the first.
     void subscribe(
         const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done = {});
-    Q_INVOKABLE void subscribe(const QString &feedUrl, const QVariantMap &hint = QVariantMap());
+    QStringList subscribingFeeds() const;
+    // From QML: a pasted address (no hint), or a directory record's feed with the record as hint. Each
+    // returns the ticket that subscribeFinished names when this subscription ends.
+    Q_INVOKABLE int subscribe(const QString &feedUrl);
+    Q_INVOKABLE int subscribePodcast(const ITunesPodcast &record);
+    // As subscribePodcast(record), then opens the show's page (keeping the page shown on the back stack) when a
+    // show comes back, whatever page is shown by then.
+    Q_INVOKABLE int subscribePodcastAndOpen(const ITunesPodcast &record);
     Q_INVOKABLE void unsubscribe(const QString &showId);
+    // The subscribed show a directory record stands for (by directory id or feed address), or null.
+    Q_INVOKABLE Show *subscribedShow(const ITunesPodcast &record) const;
     void refreshAllSubscribed(bool silent, std::function<void()> done = {});
 
     // The play queue.
@@ -138,12 +162,19 @@ Q_SIGNALS:
     void refreshingChanged();
     // A settings load has finished (the secret store answers asynchronously).
     void settingsLoaded();
-    void subscribeFinished(const QString &feedUrl, Show *show);
+    void settingsFlushRequested();
+    void settingsKeysSettled();
+    // `show` is the existing or new show, or null on failure.
+    void subscribeFinished(int ticket, const QString &feedUrl, Show *show);
+    void subscribingChanged();
     // A refresh pass over all shows has ended.
     void refreshPassFinished();
 
 private:
+    int subscribeFromQml(const QString &feedUrl, const std::optional<DirectoryHint> &hint, bool open);
+
     Clock *m_clock;
+    int m_lastTicket = 0;
     // Declared before the parts, which read it at every call; they are destroyed in reverse order, each
     // before the parts it uses.
     QPointer<ModelContext> m_context;

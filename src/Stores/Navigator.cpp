@@ -2,6 +2,8 @@
 
 #include "Platform/NotificationHub.h"
 
+#include <utility>
+
 Navigator::Navigator(QObject *parent) : QObject(parent)
 {
 }
@@ -43,6 +45,8 @@ void Navigator::updateSearch(const QString &text)
     }
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
+        // Kept before the switch, so a browse page built by it finds the query when it appears.
+        m_pendingSearch = trimmed;
         if (m_view != AppView::browse()) {
             m_preSearchView = m_view;
             m_enteredBrowseForSearch = true;
@@ -58,4 +62,17 @@ void Navigator::updateSearch(const QString &text)
         setView(m_preSearchView);
         m_enteredBrowseForSearch = false;
     }
+}
+
+void Navigator::requestDirectorySearch(const QString &query)
+{
+    if (query.isEmpty())
+        return;
+    m_pendingSearch = query;
+    Q_EMIT NotificationHub::instance()->runiTunesSearch(query);
+}
+
+QString Navigator::takePendingSearch()
+{
+    return std::exchange(m_pendingSearch, QString());
 }

@@ -27,9 +27,14 @@ public:
     void goTo(const AppView &to);
     // The newest page of the back stack, or Listen Now when it is empty.
     void back();
-    // Stores the text as typed; a non-blank text opens the browse page and asks it to search, emptying
-    // the field returns to the page that typing left.
+    // Stores the text as typed; a non-blank text opens the browse page and asks it to search (kept as
+    // the pending search, and posted one turn later), emptying the field returns to the page that typing
+    // left.
     void updateSearch(const QString &text);
+    // Keeps `query` for the browse page and tells it (runiTunesSearch). An empty query does nothing.
+    void requestDirectorySearch(const QString &query);
+    // The kept query, once: taking it clears it.
+    QString takePendingSearch();
 
 Q_SIGNALS:
     void viewChanged();
@@ -43,4 +48,5 @@ private:
     QList<AppView> m_stack;
     AppView m_preSearchView = AppView::listenNow();
     bool m_enteredBrowseForSearch = false;
+    QString m_pendingSearch;
 };

@@ -48,6 +48,13 @@ AppSettingsRecord *settingsRow(ModelContext *ctx, const QString &key)
 
 } // namespace
 
+struct SettingsStore::PendingSave
+{
+    SettingsSaveOutcome outcome;
+    int outstanding = 0;
+    std::function<void(const SettingsSaveOutcome &)> done;
+};
+
 struct SettingsStore::PendingLoad
 {
     int generation = 0;
@@ -160,12 +167,19 @@ void SettingsStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
     Q_EMIT loaded();
 }
 
-void SettingsStore::save(const AppSettings &settings)
+void SettingsStore::save(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done)
 {
-    if (!m_context)
+    if (!m_context) {
+        if (done)
+            done({ false, {} });
         return;
+    }
     setSettings(settings);
-    storeProviderKeys(settings);
+    auto pending = std::make_shared<PendingSave>();
+    pending->done = std::move(done);
+    // Held until the rows are written, so keys that answer at once cannot finish the save before them.
+    pending->outstanding = 1;
+    storeProviderKeys(settings, pending);
 
     QHash<QString, AppSettingsRecord *> rows;
     for (AppSettingsRecord *row : m_context->fetch<AppSettingsRecord>())
@@ -181,35 +195,57 @@ void SettingsStore::save(const AppSettings &settings)
         AppSettingsRecord *row = rows.value(name);
         if (!row) {
             row = new AppSettingsRecord(name, text, number, flag);
-            m_context->insert(row);
+            // A refused insert is not part of the transaction, so only its own answer tells of it.
+            if (!m_context->insert(row))
+                pending->outcome.rowsSaved = false;
             continue;
         }
         row->setStringValue(text);
         row->setDoubleValue(number);
         row->setBoolValue(flag);
     }
-    m_context->save();
+    if (!m_context->save())
+        pending->outcome.rowsSaved = false;
+    keyAnswered(pending);
 }
 
-void SettingsStore::storeProviderKeys(const AppSettings &settings)
+void SettingsStore::keyAnswered(const std::shared_ptr<PendingSave> &save)
+{
+    if (--save->outstanding > 0)
+        return;
+    if (save->done)
+        save->done(save->outcome);
+}
+
+void SettingsStore::storeProviderKeys(const AppSettings &settings, const std::shared_ptr<PendingSave> &save)
 {
     for (SettingsKey::Key key : kProviderKeys) {
         const QString name = SettingsKey::toText(key);
         const QString value = settings.value(key).toString();
+        // An entry that could not be read at load may still hold the user's key: a save of the settings
+        // it never reached must not delete it.
+        if (value.isNull() && m_unreadableKeys.contains(key))
+            continue;
+        ++save->outstanding;
+        ++m_keyWritesInFlight;
+        auto answered = [this, save, key, value](SecretStore::Status status) {
+            if (status != SecretStore::Status::Ok)
+                save->outcome.unstoredKeys.append(providerName(key));
+            // A failed delete keeps no key for this run, so only the outcome tells of it.
+            if (!value.isNull() && status == SecretStore::Status::Ok)
+                m_reportedUnstoredKeys.remove(key);
+            else if (!value.isNull())
+                reportUnstoredKey(key, value);
+            keyAnswered(save);
+            if (--m_keyWritesInFlight == 0)
+                Q_EMIT keyWritesSettled();
+        };
         if (value.isNull()) {
-            // An entry that could not be read at load may still hold the user's key: a save of the
-            // settings it never reached must not delete it.
-            if (!m_unreadableKeys.contains(key))
-                m_secrets->remove(name, this, [](SecretStore::Status) {});
+            m_secrets->remove(name, this, answered);
             continue;
         }
         m_unreadableKeys.remove(key);
-        m_secrets->write(name, value, this, [this, key, value](SecretStore::Status status) {
-            if (status == SecretStore::Status::Ok)
-                m_reportedUnstoredKeys.remove(key);
-            else
-                reportUnstoredKey(key, value);
-        });
+        m_secrets->write(name, value, this, answered);
     }
 }
 

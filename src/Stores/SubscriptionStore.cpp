@@ -53,6 +53,14 @@ void SubscriptionStore::setRefreshing(bool refreshing)
     Q_EMIT refreshingChanged();
 }
 
+QStringList SubscriptionStore::subscribingFeeds() const
+{
+    QStringList feeds;
+    for (const auto &[showID, inFlight] : m_subscribing)
+        feeds.append(inFlight.feedUrl);
+    return feeds;
+}
+
 void SubscriptionStore::subscribe(
     const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done)
 {
@@ -67,27 +75,37 @@ void SubscriptionStore::subscribe(
         m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
         return finish(existing);
     }
-    fetchFeed(feedUrl, [this, feedUrl, showID, hint, finish](const ParsedFeed *feed, const QString &error) {
+    for (auto &[id, inFlight] : m_subscribing) {
+        if (id == showID) {
+            inFlight.waiting.append(finish);
+            return;
+        }
+    }
+    m_subscribing.append({ showID, InFlight { feedUrl, { finish } } });
+    Q_EMIT subscribingChanged();
+    fetchFeed(feedUrl, [this, feedUrl, showID, hint](const ParsedFeed *feed, const QString &error) {
         if (!feed) {
             // By host only: a private feed's address may carry its access token.
             qCWarning(lcFeeds, "subscribing to a feed on %s failed: %s", qUtf8Printable(QUrl(feedUrl).host()),
                 qUtf8Printable(error));
             m_toasts->toast(QStringLiteral("Couldn't fetch feed: ") + error);
-            return finish(nullptr);
+            return finishSubscription(showID, nullptr);
         }
         if (!m_context)
-            return finish(nullptr);
-        // Another subscription of the same address may have finished meanwhile.
+            return finishSubscription(showID, nullptr);
+        // The show may have been stored meanwhile by other means (a second window's store, a restore).
         if (Show *existing = m_context->fetchById<Show>(showID)) {
             m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
-            return finish(existing);
+            return finishSubscription(showID, existing);
         }
         const ParsedShow &parsed = feed->show;
+        // A directory record without a genre leaves the feed's own category in place.
+        const QString category
+            = hint && !hint->category.isEmpty() ? hint->category : parsed.category.value_or(QString());
         auto *show = new Show(showID, hint ? hint->title : parsed.title, hint ? hint->host : parsed.host, feedUrl,
             hint ? hint->artworkUrl : parsed.artworkUrl, parsed.publisher.value_or(QString()),
-            parsed.description.value_or(QString()),
-            hint && !hint->category.isNull() ? hint->category : parsed.category.value_or(QString()),
-            hint ? hint->itunesId : QVariant(), m_clock->now(), QStringLiteral("off"));
+            parsed.description.value_or(QString()), category, hint ? hint->itunesId : QVariant(), m_clock->now(),
+            QStringLiteral("off"));
         m_context->insert(show);
         QSet<QString> seen;
         for (const ParsedEpisode &item : feed->episodes.first(qMin(feed->episodes.size(), qsizetype(feedItemLimit)))) {
@@ -99,8 +117,24 @@ void SubscriptionStore::subscribe(
         }
         m_context->save();
         m_toasts->toast(QStringLiteral("Subscribed to ") + show->title());
-        finish(show);
+        finishSubscription(showID, show);
     });
+}
+
+void SubscriptionStore::finishSubscription(const QString &showID, Show *show)
+{
+    QList<std::function<void(Show *)>> waiting;
+    for (qsizetype i = 0; i < m_subscribing.size(); ++i) {
+        if (m_subscribing[i].first == showID) {
+            waiting = m_subscribing.takeAt(i).second.waiting;
+            break;
+        }
+    }
+    Q_EMIT subscribingChanged();
+    // A caller may delete the show (unsubscribe at once); the others then hear of none.
+    const QPointer<Show> guard(show);
+    for (const auto &done : waiting)
+        done(guard.data());
 }
 
 void SubscriptionStore::unsubscribe(const QString &showId)
@@ -115,6 +149,15 @@ void SubscriptionStore::unsubscribe(const QString &showId)
     m_context->remove(show);
     m_context->save();
     m_toasts->toast(QStringLiteral("Unsubscribed"));
+}
+
+Show *SubscriptionStore::subscribedShow(const ITunesPodcast &record) const
+{
+    if (!m_context)
+        return nullptr;
+    const QList<Show *> found = m_context->fetch<Show>({ QStringLiteral("itunesId = ? OR feedUrl = ?"),
+        { record.collectionId, record.feedUrl.value_or(QString()) }, {}, 1 });
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 void SubscriptionStore::startAutoRefresh()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Directory/ITunesPodcast.h"
 #include "Stores/DirectoryHint.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,11 +36,18 @@ public:
     ~SubscriptionStore() override;
 
     bool refreshing() const { return m_refreshing; }
+    // The feed addresses whose subscription is under way, oldest first.
+    QStringList subscribingFeeds() const;
 
-    // `done` gets the existing or new show, or nullptr on failure.
+    // `done` gets the existing or new show, or nullptr on failure. A subscription of a feed whose
+    // subscription is already under way joins it: one fetch, one show and one toast, and every caller
+    // hears the same outcome (the first caller's hint applies).
     void subscribe(
         const QString &feedUrl, const std::optional<DirectoryHint> &hint, std::function<void(Show *)> done = {});
     void unsubscribe(const QString &showId);
+    // The subscribed show a directory record stands for: the one with its directory id, or with its feed
+    // address as text (a record without one counting as the empty text); none when neither is stored.
+    Show *subscribedShow(const ITunesPodcast &record) const;
     // One pass over all shows, one after another.
     void refreshAll(std::function<void()> done = {});
     // Replaces the running refresh loop: a pass after 5 s, then one every 30 minutes.
@@ -44,11 +55,14 @@ public:
 
 Q_SIGNALS:
     void refreshingChanged();
+    void subscribingChanged();
     // A refresh pass over all shows has ended.
     void refreshPassFinished();
 
 private:
     void setRefreshing(bool refreshing);
+    // Ends the subscription under way for `showID`, telling everyone who waits for it.
+    void finishSubscription(const QString &showID, Show *show);
     void scheduleRefreshPass(int loop, qint64 delayMs);
     void refreshNext(std::shared_ptr<QStringList> showIDs, std::function<void()> done);
     void fetchFeed(
@@ -59,6 +73,13 @@ private:
     Clock *m_clock;
     ToastCenter *m_toasts;
     bool m_refreshing = false;
+    struct InFlight
+    {
+        QString feedUrl;
+        QList<std::function<void(Show *)>> waiting;
+    };
+    // By show id, in the order they began.
+    QList<std::pair<QString, InFlight>> m_subscribing;
     int m_refreshLoop = 0;
     int m_refreshTimer = -1;
 };

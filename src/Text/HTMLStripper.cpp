@@ -1,8 +1,14 @@
 #include "Text/HTMLStripper.h"
 
+#include "Storage/Schema.h"
+
 #include <QRegularExpression>
 
 namespace {
+
+// Queries match a description as the user reads it, not the markup it may hold ("span" and "href"
+// would match everything).
+const Schema::TextFunction visible { "tuvo_visible", HTMLStripper::toPlainText };
 
 struct Entity
 {

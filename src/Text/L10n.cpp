@@ -90,6 +90,20 @@ void L10n::setLanguageFromSetting(const QString &appLanguage)
     setLanguage(AppLanguage::fromSetting(appLanguage));
 }
 
+QString L10n::languageInForce(const QString &appLanguage)
+{
+    return AppLanguage::rawValue(AppLanguage::fromSetting(appLanguage));
+}
+
+QVariantList L10n::languages()
+{
+    QVariantList list;
+    for (AppLanguage::Value language : AppLanguage::allCases())
+        list.append(QVariantMap { { QStringLiteral("value"), AppLanguage::rawValue(language) },
+            { QStringLiteral("label"), AppLanguage::label(language) } });
+    return list;
+}
+
 QString L10n::Translator::translate(const char *, const char *sourceText, const char *, int) const
 {
     const QString english = QString::fromUtf8(sourceText);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
+#include <QVariantList>
 #include <QtQmlIntegration>
 #include <atomic>
 
@@ -31,6 +32,8 @@ class L10n : public QObject
     Q_PROPERTY(AppLanguage::Value language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString code READ code NOTIFY languageChanged)
     Q_PROPERTY(QLocale locale READ locale NOTIFY languageChanged)
+    // The interface languages in menu order, each {value: the setting's raw value, label: its own name}.
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
 
 public:
     using Table = QHash<QString, QString>;
@@ -56,6 +59,9 @@ public:
     void setLanguage(AppLanguage::Value language);
     // The appLanguage setting's text; one that names no language means Auto.
     Q_INVOKABLE void setLanguageFromSetting(const QString &appLanguage);
+    // The raw value of the language an appLanguage setting puts in force ("auto" for one it does not name).
+    Q_INVOKABLE static QString languageInForce(const QString &appLanguage);
+    static QVariantList languages();
     QString code() const { return AppLanguage::lookupCode(language()); }
     QLocale locale() const { return AppLanguage::locale(language()); }
 

@@ -11,6 +11,7 @@
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -19,6 +20,8 @@
 
 namespace {
 constexpr int kUpdateCheckDelayMs = 3000;
+// How long a closed window keeps the program running for the keyring to take a key just saved.
+constexpr int kKeyringWaitMs = 5000;
 
 // The interface is always light, whatever the desktop's theme.
 QPalette lightPalette()
@@ -97,7 +100,33 @@ bool TuvoApp::start()
         window->raise();
         window->requestActivate();
     });
+    window->installEventFilter(this);
     window->show();
+    return true;
+}
+
+bool TuvoApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == window() && holdCloseForKeyring(window())) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TuvoApp::holdCloseForKeyring(QQuickWindow *window)
+{
+    if (m_closing)
+        return false;
+    m_store->flushSettingsEdits();
+    if (!m_store->settingsKeyWritesPending())
+        return false;
+    // The keyring answers later: ending now would lose a key typed just before closing. The window
+    // goes at once and the program ends once the keyring has answered.
+    m_closing = true;
+    window->hide();
+    connect(m_store.get(), &AppStore::settingsKeysSettled, this, &QCoreApplication::quit);
+    QTimer::singleShot(kKeyringWaitMs, this, &QCoreApplication::quit);
     return true;
 }
 

@@ -14,7 +14,8 @@ class UpdateChecker;
 
 // The program's start-up: the shared URL cache, the object store, the stores in their order, and the
 // one window, which attaches the store's context when it comes on screen and asks for an update check
-// 3 s later, and comes to the front when the desktop's player controls ask for it.
+// 3 s later, and comes to the front when the desktop's player controls ask for it. Closing the window
+// saves the settings page's pending edits first.
 class TuvoApp : public QObject
 {
     Q_OBJECT
@@ -31,10 +32,15 @@ public:
 
     QQuickWindow *window() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onWindowAppeared();
+    bool holdCloseForKeyring(QQuickWindow *window);
 
     QString m_startFailure;
+    bool m_closing = false;
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<AudioPlayerStore> m_player;
     std::unique_ptr<AppStore> m_store;

@@ -53,12 +53,13 @@ Item {
 
         function test_searchTextKeepsThePage() {
             store.goTo(AppView.Search, "a");
-            tryVerify(() => content.page && content.page.title === "Search");
+            tryVerify(() => content.page && content.page.query === "a");
             const page = content.page;
             store.goTo(AppView.Search, "ab");
             store.goTo(AppView.Search, "abc");
             wait(50);
             verify(content.page === page, "typing rebuilt the search page");
+            compare(page.query, "abc");
         }
 
         function test_newEpisodeMakesANewPage() {

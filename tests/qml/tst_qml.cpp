@@ -1,3 +1,4 @@
+#include "Platform/Network.h"
 #include "QmlFixture.h"
 #include "Stores/TaskCenter.h"
 #include "TempDataDirs.h"
@@ -21,6 +22,9 @@ public slots:
         font.setPixelSize(13);
         QGuiApplication::setFont(font);
         QmlFixture::registerType([this] { return m_fixture.get(); });
+        // The shared session keeps its disk cache in the folders of the moment it is first used: here the
+        // program-wide ones, not those of a test file's fixture, which go with it.
+        Network::shared();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

@@ -20,6 +20,8 @@ QByteArray FeedBuilder::xml(const QString &audioBase) const
                                  "<channel><title>%1</title><itunes:author>%2</itunes:author>"
                                  "<description>About the show</description>\n")
                       .arg(title.toHtmlEscaped(), author.toHtmlEscaped());
+    if (!category.isEmpty())
+        out += QStringLiteral("<itunes:category text=\"%1\"/>\n").arg(category.toHtmlEscaped());
     for (const Item &item : items) {
         out += QStringLiteral("<item><guid>%1</guid><title>%2</title>").arg(item.guid, item.title.toHtmlEscaped());
         if (item.pubDate.isValid())

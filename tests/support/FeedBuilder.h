@@ -18,6 +18,7 @@ struct FeedBuilder
 
     QString title = QStringLiteral("Loopback Radio");
     QString author = QStringLiteral("Lo Host");
+    QString category; // empty: the channel names none
     QList<Item> items;
 
     // Items "g<first>" … "g<first + count - 1>", newest first, one day apart from `newest` backwards.

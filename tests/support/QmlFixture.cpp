@@ -139,6 +139,14 @@ void QmlFixture::addTranscript(Episode *episode, const QVariantList &lines)
     m_app.context->save();
 }
 
+void QmlFixture::addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker)
+{
+    auto *line = new TranscriptLineModel(t, text, speaker, episode->transcriptLines().size());
+    line->setEpisode(episode);
+    m_app.context->insert(line);
+    m_app.context->save();
+}
+
 QString QmlFixture::addTask(const QVariantMap &fields)
 {
     TaskItem task;

@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE Episode *addEpisode(Show *show, const QString &id, const QDateTime &pubDate = {});
     // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
     Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
+    // A stored transcript line of `episode` at `t` seconds, saved.
+    Q_INVOKABLE void addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker = {});
 
     // A task in the task list with the fields given (kind, status, title, subtitle, progress, episodeID;
     // TaskItem's enumerations by name); gives its id as text.

@@ -27,22 +27,21 @@ Item {
     readonly property string viewIdentifier: identifier(view)
     readonly property Item page: stack.currentItem
     readonly property appSettings settings: store.settings
-    readonly property var knownLanguages: ["auto", "en", "zh-Hans", "ja", "es", "fr", "de"]
-    readonly property string appLanguage: knownLanguages.indexOf(settings.appLanguage) >= 0
-                                          ? settings.appLanguage : "auto"
+    readonly property string appLanguage: L10n.languageInForce(settings.appLanguage)
 
     // The page of each destination, by its AppView kind: `url` the page's file (empty: a stand-in that
     // shows `title` until the page is built), `argument` the page property that receives the
     // destination's text, `name` the start of the page's identity. A page takes `env` and its argument.
     property var pages: ({
         [AppView.ListenNow]: { url: "", title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
-        [AppView.Browse]: { url: "", title: QT_TR_NOOP("Browse"), name: "browse" },
+        [AppView.Browse]: { url: Qt.resolvedUrl("../Discovery/BrowseView.qml"), title: QT_TR_NOOP("Browse"), name: "browse" },
         [AppView.Library]: { url: "", title: QT_TR_NOOP("Library"), name: "library" },
         [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
         [AppView.Settings]: { url: "", title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
         [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
-        [AppView.Search]: { url: "", title: QT_TR_NOOP("Search"), name: "search", argument: "query" }
+        [AppView.Search]: { url: Qt.resolvedUrl("../Discovery/SearchView.qml"), title: QT_TR_NOOP("Search"), name: "search",
+                            argument: "query" }
     })
     // The player dock at the bottom of the page area; it takes `env`.
     readonly property string dockUrl: ""

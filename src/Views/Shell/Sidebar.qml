@@ -6,7 +6,8 @@ import Tuvo
 
 // The left column: brand, search field, the four sections, the subscribed shows, the task pill and the
 // footer with the user's initial and the settings button. Rows navigate with goTo, which empties the
-// back stack; every edit of the search field goes to the store unchanged.
+// back stack; every edit of the search field goes to the store unchanged, and Return in it opens the search
+// page for its text.
 Item {
     id: sidebar
     required property ViewEnvironment env
@@ -135,6 +136,11 @@ Item {
                     selectedTextColor: Tokens.inkPrimary
                     clip: true
                     onTextEdited: sidebar.store.updateSearch(text)
+                    // Typing searches the directory; Return looks through the library for the same text.
+                    onAccepted: {
+                        if (text.trim() !== "")
+                            sidebar.store.navigate(AppView.Search, text);
+                    }
                     Text {
                         visible: field.text.length === 0
                         anchors.verticalCenter: parent.verticalCenter

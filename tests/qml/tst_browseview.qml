@@ -1,0 +1,197 @@
+import QtQuick
+import QtTest
+import Tuvo
+import TuvoTest
+
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    TestEnvironment { id: testEnv }
+    ShowsModel {
+        id: shows
+        context: Fixture.modelContext
+    }
+
+    Component {
+        id: browse
+        BrowseView {
+            anchors.fill: parent
+            env: testEnv
+        }
+    }
+
+    TestCase {
+        name: "BrowseView"
+        when: windowShown
+
+        readonly property AppStore store: Fixture.store
+
+        function record(id, name, feedPath) {
+            return { collectionId: id, collectionName: name, artistName: "Host of " + name,
+                     feedUrl: Fixture.url(feedPath), primaryGenreName: "Technology" };
+        }
+        function results(list) {
+            return JSON.stringify({ resultCount: list.length, results: list });
+        }
+        function feed(title, count) {
+            let items = "";
+            for (let i = 1; i <= count; ++i)
+                items += "<item><guid>g" + i + "</guid><title>Episode " + i + "</title>"
+                        + "<enclosure url=\"https://audio.example/" + i + ".mp3\" type=\"audio/mpeg\"/></item>";
+            return "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\">"
+                    + "<channel><title>" + title + "</title><description>&lt;p&gt;About &lt;b&gt;" + title
+                    + "&lt;/b&gt;&lt;/p&gt;</description>" + items + "</channel></rss>";
+        }
+        function serveDirectory() {
+            Fixture.serve("/cn/rss/toppodcasts/limit=24/json",
+                          JSON.stringify({ feed: { entry: [{ id: { attributes: { "im:id": "1" } } },
+                                                           { id: { attributes: { "im:id": "2" } } }] } }));
+            Fixture.serve("/us/rss/toppodcasts/limit=24/json", JSON.stringify({ feed: {} }));
+            Fixture.serve("/lookup", results([record(1, "Alpha Hour", "/feeds/alpha.xml"),
+                                              record(2, "Beta Talk", "/feeds/beta.xml")]));
+            Fixture.serve("/search", results([record(3, "Gamma Search", "/feeds/gamma.xml")]));
+            Fixture.serve("/feeds/alpha.xml", feed("Alpha Hour", 25), "application/rss+xml");
+            Fixture.serve("/feeds/gamma.xml", feed("Gamma Search", 1), "application/rss+xml");
+        }
+        // Types `text` into a field as a person would, so its bindings stay.
+        function type(field, text) {
+            findChild(field, "input").forceActiveFocus();
+            for (const c of text)
+                keyClick(c);
+        }
+        function grid(page, name) {
+            return findChild(page, name);
+        }
+        function tileOf(view, name) {
+            for (let i = 0; i < view.count; ++i) {
+                const item = view.itemAtIndex(i);
+                if (item && item.podcast.collectionName === name)
+                    return item;
+            }
+            return null;
+        }
+
+        function init() {
+            failOnWarning(/./);
+            Fixture.reset();
+            serveDirectory();
+        }
+
+        function test_chartsByRegionAndGenre() {
+            const page = createTemporaryObject(browse, root);
+            const chart = grid(page, "chart");
+            tryCompare(chart, "count", 2);
+            const header = grid(page, "chartHeader");
+            compare(header.title, "中国 · 推荐");
+            compare(header.eyebrow, "Top podcasts");
+            // The catalogue's first cluster, from its own rows until the lookup answers (here it names
+            // none of them).
+            compare(grid(page, "catalogueTiles").count, 5);
+
+            // Another region: all genres again, the editor's chart, and an empty chart says so.
+            const region = findChild(page, "regionPicker");
+            region.chart.selectGenre(1318);
+            region.chart.selectRegion("us");
+            compare(region.chart.genreId, 0);
+            tryCompare(findChild(page, "chartMessage"), "text", "No results — try a different region or genre.");
+            compare(header.title, "Editor's chart");
+            compare(region.chart.genres.length, 11);
+            compare(store.toasts.length, 0);
+        }
+
+        function test_searchShowsResultsUntilCleared() {
+            const page = createTemporaryObject(browse, root);
+            const field = findChild(page, "directorySearchField");
+            type(field, "  gamma ");
+            keyClick(Qt.Key_Return);
+            const found = grid(page, "searchResults");
+            tryCompare(found, "visible", true);
+            tryCompare(found, "count", 1);
+            verify(!grid(page, "chart").visible);
+            mouseClick(findChild(page, "clearSearch"));
+            compare(found.visible, false);
+            compare(field.text, "");
+            verify(grid(page, "chart").visible);
+        }
+
+        function test_previewThenSubscribe() {
+            const page = createTemporaryObject(browse, root);
+            const chart = grid(page, "chart");
+            tryCompare(chart, "count", 2);
+            const tile = tileOf(chart, "Alpha Hour");
+            findChild(tile, "openTile").clicked();
+            tryVerify(() => page.previewing);
+            const preview = findChild(page, "previewEpisodes");
+            tryCompare(preview, "count", 20);
+            compare(findChild(page, "episodeCount").text, "25 episodes");
+            compare(findChild(page, "feedDescription").text, "About Alpha Hour");
+            const subscribe = findChild(page, "previewSubscribe");
+            mouseClick(subscribe);
+            // Under way: the button waits, and a second press cannot start a second subscription.
+            compare(subscribe.enabled, false);
+            compare(store.subscribingFeeds.length, 1);
+            tryCompare(store.view, "kind", AppView.Show);
+            compare(store.view.text, store.subscribedShow(page.preview).id);
+            store.back();
+            compare(store.view.kind, AppView.ListenNow);
+        }
+
+        function test_backFromThePreviewKeepsThePage() {
+            const page = createTemporaryObject(browse, root);
+            const chart = grid(page, "chart");
+            tryCompare(chart, "count", 2);
+            findChild(tileOf(chart, "Beta Talk"), "openTile").clicked();
+            tryVerify(() => page.previewing);
+            // The feed does not exist: the error stands in for the list, and Back returns.
+            tryCompare(findChild(page, "episodesMessage"), "text", "Feed fetch failed (HTTP 404).");
+            const lookups = Fixture.requestCount("/lookup");
+            mouseClick(findChild(page, "previewBack"));
+            verify(!page.previewing);
+            tryVerify(() => Fixture.requestCount("/lookup") > lookups + 1);
+            tryCompare(grid(page, "chart"), "count", 2);
+        }
+
+        function test_pastedAddress_data() {
+            return [
+                { tag: "good", address: "  " + Fixture.url("/feeds/alpha.xml") + " ", shows: 1, kept: false,
+                  toast: "Subscribed to Alpha Hour" },
+                { tag: "bad scheme", address: "ftp://127.0.0.1/feed.xml", shows: 0, kept: true,
+                  toast: "Couldn't fetch feed: Couldn't parse the feed." },
+                { tag: "unreachable", address: "http://127.0.0.1:9/feed.xml", shows: 0, kept: true,
+                  toast: "Couldn't fetch feed: Connection refused" },
+                { tag: "not a feed", address: Fixture.url("/lookup"), shows: 0, kept: true,
+                  toast: "Couldn't fetch feed: Feed has no channel." }
+            ];
+        }
+        function test_pastedAddress(data) {
+            const page = createTemporaryObject(browse, root);
+            const field = findChild(page, "feedUrlField");
+            if (data.kept)
+                ignoreWarning(/subscribing to a feed on 127.0.0.1 failed/);
+            type(field, data.address);
+            keyClick(Qt.Key_Return);
+            tryCompare(findChild(page, "addFeedButton"), "text", "Add feed");
+            compare(store.subscribingFeeds.length, 0);
+            compare(field.text, data.kept ? data.address : "");
+            compare(store.toasts[store.toasts.length - 1].message, data.toast);
+            compare(store.view.kind, AppView.ListenNow);
+            compare(page.previewing, false);
+            compare(shows.count, data.shows);
+        }
+
+        function test_aSearchAskedBeforeThePageIsTakenOnce() {
+            store.requestDirectorySearch("gamma");
+            const page = createTemporaryObject(browse, root);
+            tryCompare(grid(page, "searchResults"), "count", 1);
+            compare(findChild(page, "directorySearchField").text, "gamma");
+            compare(Fixture.requestCount("/search"), 1);
+            compare(store.takePendingSearch(), "");
+            // While the page is on screen a request reaches it directly.
+            store.requestDirectorySearch("more");
+            tryCompare(findChild(page, "directorySearchField"), "text", "more");
+            tryVerify(() => Fixture.requestCount("/search") === 2);
+        }
+    }
+}
