@@ -2,7 +2,8 @@
 //
 // - ColdStart: a new process from its start to its first rendered frame, and its resident memory a second
 //   later; for a minimal Qt Quick window, Tuvo with an empty library and Tuvo with the large library, run in
-//   turn so the ratios compare like with like.
+//   turn so the ratios compare like with like. Each kind keeps its cache folder across runs (after one run
+//   that is not counted), as a user's program does from its second start on.
 // - IdleFrames: frames the window draws in 10 s with nothing happening: after the first feed refresh pass
 //   (5 s after start; the large library's feeds are unreachable, so each show toasts its failure) and its
 //   toasts have gone.
@@ -13,80 +14,23 @@
 #include "ListModels/QueueModel.h"
 #include "ListModels/ShowsModel.h"
 #include "Models/QueueItem.h"
-#include "Stores/AppStore.h"
-#include "app/TuvoApp.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-constexpr int kToastsGoneMs = 3500;
-constexpr int kIdleWindowMs = 10000;
-
 qint64 monotonicNs()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// --- the child process: one window, reporting on standard output ----------------------------------------
-
-int runChild(int argc, char **argv, const QString &kind, bool countIdleFrames)
-{
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine minimal;
-    TuvoApp tuvo;
-    QQuickWindow *window = nullptr;
-    if (kind == QLatin1String("minimal")) {
-        minimal.loadData("import QtQuick\nWindow { visible: true; width: 1440; height: 920; color: \"#f6f3ee\"\n"
-                         "Text { anchors.centerIn: parent; text: \"Listen Now\" } }");
-        window = qobject_cast<QQuickWindow *>(minimal.rootObjects().value(0));
-    } else if (tuvo.start()) {
-        window = tuvo.window();
-    }
-    if (!window)
-        return 1;
-    int frames = 0;
-    bool first = true;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        ++frames;
-        if (!first)
-            return;
-        first = false;
-        printf("frame %lld\n", monotonicNs());
-        fflush(stdout);
-        QTimer::singleShot(1000, &app, [&] {
-            printf("rss %ld\n", BenchMemory::statusKiB("VmRSS:"));
-            fflush(stdout);
-            if (!countIdleFrames) {
-                app.quit();
-                return;
-            }
-            QObject::connect(AppStore::create(nullptr, nullptr), &AppStore::refreshPassFinished, &app, [&] {
-                QTimer::singleShot(kToastsGoneMs, &app, [&] {
-                    frames = 0;
-                    QTimer::singleShot(kIdleWindowMs, &app, [&] {
-                        printf("idle %d\n", frames);
-                        fflush(stdout);
-                        app.quit();
-                    });
-                });
-            });
-        });
-    });
-    return app.exec();
 }
 
 // --- the parent -----------------------------------------------------------------------------------------
@@ -98,16 +42,19 @@ struct ChildReport
     int idleFrames = -1;
 };
 
-// A fresh data folder per run; "library" links the large library in as the program's store.
-ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames)
+// Fresh data and settings folders per run; "library" links the large library in as the program's store.
+// The cache folder is the caller's, kept across runs as a user's is: it holds the compiled shaders, and a
+// program started a second time finds them there.
+ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames, const QString &cacheHome)
 {
     QTemporaryDir dirs;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
+    for (const char *name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME" }) {
         const QString dir = dirs.filePath(QString::fromLatin1(name));
         QDir().mkpath(dir);
         env.insert(QString::fromLatin1(name), dir);
     }
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
     if (withLibrary) {
         const QString store = dirs.filePath(QStringLiteral("XDG_DATA_HOME/Tuvo/Tuvo.store"));
         QDir().mkpath(QFileInfo(store).path());
@@ -116,11 +63,11 @@ ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames)
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args { QStringLiteral("--child"), kind };
+    QStringList args;
     if (countIdleFrames)
         args.append(QStringLiteral("--idle"));
     const qint64 started = monotonicNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/probe_") + kind, args);
     child.waitForFinished(120'000);
     ChildReport report;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
@@ -140,9 +87,12 @@ ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames)
 void BM_ColdStart(benchmark::State &state, const QString &kind, bool withLibrary)
 {
     double ratioSum = 0, rss = 0, minimalRss = 0;
+    QTemporaryDir minimalCache, measuredCache;
+    runOnce(QStringLiteral("minimal"), false, false, minimalCache.path());
+    runOnce(kind, withLibrary, false, measuredCache.path());
     for (auto _ : state) {
-        const ChildReport yardstick = runOnce(QStringLiteral("minimal"), false, false);
-        const ChildReport measured = runOnce(kind, withLibrary, false);
+        const ChildReport yardstick = runOnce(QStringLiteral("minimal"), false, false, minimalCache.path());
+        const ChildReport measured = runOnce(kind, withLibrary, false, measuredCache.path());
         if (measured.startMs <= 0 || yardstick.startMs <= 0) {
             state.SkipWithError("a window did not draw");
             return;
@@ -159,8 +109,9 @@ void BM_ColdStart(benchmark::State &state, const QString &kind, bool withLibrary
 
 void BM_IdleFrames(benchmark::State &state, bool withLibrary)
 {
+    QTemporaryDir cache;
     for (auto _ : state)
-        state.counters["frames_in_10s"] = runOnce(QStringLiteral("tuvo"), withLibrary, true).idleFrames;
+        state.counters["frames_in_10s"] = runOnce(QStringLiteral("tuvo"), withLibrary, true, cache.path()).idleFrames;
 }
 
 void BM_PositionSave(benchmark::State &state)
@@ -204,9 +155,6 @@ void BM_PositionSave(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
-        return runChild(argc, argv, QString::fromLatin1(argv[2]), argc >= 4 && qstrcmp(argv[3], "--idle") == 0);
-
     QGuiApplication app(argc, argv);
     BenchLibrary::path();
     benchmark::RegisterBenchmark("ColdStart/tuvo_empty", BM_ColdStart, QStringLiteral("tuvo"), false)

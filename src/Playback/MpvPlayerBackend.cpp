@@ -1,10 +1,11 @@
 #include "Playback/MpvPlayerBackend.h"
 
+#include "Playback/MpvLibrary.h"
+
 #include <QByteArray>
 #include <QMetaObject>
 #include <cmath>
 #include <limits>
-#include <mpv/client.h>
 
 namespace {
 
@@ -49,30 +50,9 @@ QByteArray number(double value)
 
 } // namespace
 
-MpvPlayerBackend::MpvPlayerBackend(const OutputOptions &outputOptions, QObject *parent) : PlayerBackend(parent)
+MpvPlayerBackend::MpvPlayerBackend(const OutputOptions &outputOptions, QObject *parent)
+    : PlayerBackend(parent), m_outputOptions(outputOptions)
 {
-    mpv_handle *mpv = mpv_create();
-    if (!mpv)
-        return;
-    bool ok = true;
-    for (const auto &[name, value] : outputOptions)
-        ok = ok && mpv_set_option_string(mpv, name.constData(), value.constData()) >= 0;
-    // The lock-down goes last, so no output option can undo it.
-    for (const auto &option : kLockDown)
-        ok = ok && mpv_set_option_string(mpv, option[0], option[1]) >= 0;
-    if (!ok || mpv_initialize(mpv) < 0) {
-        mpv_terminate_destroy(mpv);
-        return;
-    }
-    m_mpv = mpv;
-    mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(
-        m_mpv,
-        [](void *self) {
-            QMetaObject::invokeMethod(
-                static_cast<MpvPlayerBackend *>(self), &MpvPlayerBackend::drainEvents, Qt::QueuedConnection);
-        },
-        this);
 }
 
 MpvPlayerBackend::~MpvPlayerBackend()
@@ -80,8 +60,41 @@ MpvPlayerBackend::~MpvPlayerBackend()
     if (!m_mpv)
         return;
     // After this returns mpv calls nothing of ours; queued drains die with this object.
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    m_api->setWakeupCallback(m_mpv, nullptr, nullptr);
+    m_api->terminateDestroy(m_mpv);
+}
+
+bool MpvPlayerBackend::start()
+{
+    if (m_mpv || m_startTried)
+        return m_mpv != nullptr;
+    m_startTried = true;
+    m_api = MpvLibrary::get();
+    if (!m_api)
+        return false;
+    mpv_handle *mpv = m_api->create();
+    if (!mpv)
+        return false;
+    bool ok = true;
+    for (const auto &[name, value] : m_outputOptions)
+        ok = ok && m_api->setOptionString(mpv, name.constData(), value.constData()) >= 0;
+    // The lock-down goes last, so no output option can undo it.
+    for (const auto &option : kLockDown)
+        ok = ok && m_api->setOptionString(mpv, option[0], option[1]) >= 0;
+    if (!ok || m_api->initialize(mpv) < 0) {
+        m_api->terminateDestroy(mpv);
+        return false;
+    }
+    m_mpv = mpv;
+    m_api->observeProperty(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    m_api->setWakeupCallback(
+        m_mpv,
+        [](void *self) {
+            QMetaObject::invokeMethod(
+                static_cast<MpvPlayerBackend *>(self), &MpvPlayerBackend::drainEvents, Qt::QueuedConnection);
+        },
+        this);
+    return true;
 }
 
 void MpvPlayerBackend::open(const QUrl &source, double startAt)
@@ -89,7 +102,7 @@ void MpvPlayerBackend::open(const QUrl &source, double startAt)
     m_entryID = -1;
     m_started = m_ready = m_atEnd = false;
     m_seekWhileOpening.reset();
-    if (!m_mpv) {
+    if (!start()) {
         QMetaObject::invokeMethod(
             this, [this] { emit failed(tr("The audio engine could not be started.")); }, Qt::QueuedConnection);
         return;
@@ -101,7 +114,7 @@ void MpvPlayerBackend::open(const QUrl &source, double startAt)
     const QByteArray options = "start=" + number(startAt);
     const char *command[] = { "loadfile", target.constData(), "replace", options.constData(), nullptr };
     mpv_node result;
-    if (mpv_command_ret(m_mpv, command, &result) < 0) {
+    if (m_api->commandRet(m_mpv, command, &result) < 0) {
         QMetaObject::invokeMethod(
             this, [this] { emit failed(tr("The audio could not be opened.")); }, Qt::QueuedConnection);
         return;
@@ -113,7 +126,7 @@ void MpvPlayerBackend::open(const QUrl &source, double startAt)
                 m_entryID = result.u.list->values[i].u.int64;
         }
     }
-    mpv_free_node_contents(&result);
+    m_api->freeNodeContents(&result);
 }
 
 void MpvPlayerBackend::close()
@@ -124,7 +137,7 @@ void MpvPlayerBackend::close()
     if (!m_mpv)
         return;
     const char *command[] = { "stop", nullptr };
-    mpv_command(m_mpv, command);
+    m_api->command(m_mpv, command);
 }
 
 void MpvPlayerBackend::play(double rate)
@@ -168,7 +181,7 @@ double MpvPlayerBackend::duration() const
 void MpvPlayerBackend::drainEvents()
 {
     while (m_mpv) {
-        const mpv_event *event = mpv_wait_event(m_mpv, 0);
+        const mpv_event *event = m_api->waitEvent(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handle(*event);
@@ -193,7 +206,7 @@ void MpvPlayerBackend::handle(const mpv_event &event)
         m_started = m_ready = false;
         m_entryID = -1;
         if (end->reason == MPV_END_FILE_REASON_ERROR)
-            emit failed(QString::fromUtf8(mpv_error_string(end->error)));
+            emit failed(QString::fromUtf8(m_api->errorString(end->error)));
         else if (end->reason == MPV_END_FILE_REASON_EOF && !played)
             emit failed(tr("The audio ended before it could be played."));
         else if (end->reason == MPV_END_FILE_REASON_EOF && !endReported)
@@ -231,13 +244,13 @@ void MpvPlayerBackend::sendSeek(const Seek &seek)
     const QByteArray target = number(seek.seconds);
     const char *command[]
         = { "seek", target.constData(), seek.tolerance > 0 ? "absolute+keyframes" : "absolute+exact", nullptr };
-    mpv_command(m_mpv, command);
+    m_api->command(m_mpv, command);
 }
 
 double MpvPlayerBackend::doubleProperty(const char *name) const
 {
     double value = 0;
-    if (!m_mpv || mpv_get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
+    if (!m_mpv || m_api->getProperty(m_mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
         return std::numeric_limits<double>::quiet_NaN();
     return value;
 }
@@ -247,12 +260,12 @@ void MpvPlayerBackend::setFlag(const char *name, bool value)
     if (!m_mpv)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property(m_mpv, name, MPV_FORMAT_FLAG, &flag);
+    m_api->setProperty(m_mpv, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayerBackend::setDouble(const char *name, double value)
 {
     if (!m_mpv)
         return;
-    mpv_set_property(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
+    m_api->setProperty(m_mpv, name, MPV_FORMAT_DOUBLE, &value);
 }

@@ -6,13 +6,14 @@
 #include <QPair>
 #include <optional>
 
+struct MpvLibrary;
 struct mpv_handle;
 struct mpv_event;
 
-// libmpv, locked down to plain audio playback: no scripts, no configuration files, no youtube-dl hook,
-// no video, no key bindings, no terminal or on-screen controller. Its events are drained on the main
-// thread, woken by mpv's wakeup callback through a queued call. Every request is synchronous: mpv may run
-// a synchronous call ahead of queued asynchronous ones, which would let a late stop empty a fresh item.
+// libmpv, started when the first item opens, locked down to plain audio playback: no scripts, no configuration files,
+// no youtube-dl hook, no video, no key bindings, no terminal or on-screen controller. Its events are drained on the
+// main thread, woken by mpv's wakeup callback through a queued call. Every request is synchronous: mpv may run a
+// synchronous call ahead of queued asynchronous ones, which would let a late stop empty a fresh item.
 class MpvPlayerBackend final : public PlayerBackend
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ private:
         double tolerance;
     };
 
+    // Loads libmpv and creates the player, trying once; false when there is none.
+    bool start();
     void drainEvents();
     void handle(const mpv_event &event);
     void sendSeek(const Seek &seek);
@@ -45,6 +48,9 @@ private:
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
 
+    OutputOptions m_outputOptions;
+    const MpvLibrary *m_api = nullptr;
+    bool m_startTried = false;
     mpv_handle *m_mpv = nullptr;
     qint64 m_entryID = -1; // playlist entry of the open item; -1 when none
     bool m_started = false; // mpv has begun that entry

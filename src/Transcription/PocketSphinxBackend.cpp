@@ -3,7 +3,7 @@
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
 #include "Transcription/FileTransfer.h"
-#include "Transcription/PocketSphinxEngine.h"
+#include "Transcription/SpeechLibrary.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -260,5 +260,5 @@ std::shared_ptr<SpeechEngine> PocketSphinxBackend::createEngine(const EngineConf
         fail(error, QStringLiteral("The model folder ") + config.modelFolder + QStringLiteral(" is incomplete."));
         return nullptr;
     }
-    return PocketSphinxEngine::create(files, PocketSphinxEngine::searchFor(config.modelId), error);
+    return SpeechLibrary::createEngine(files, config.modelId, error);
 }

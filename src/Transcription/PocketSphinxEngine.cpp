@@ -285,3 +285,10 @@ std::optional<QList<EngineResult>> PocketSphinxEngine::transcribe(
     }
     return QList<EngineResult> { result };
 }
+
+// The library's one entry point, looked up by SpeechLibrary when the program first needs an engine.
+extern "C" Q_DECL_EXPORT void tuvo_createSpeechEngine(const PocketSphinxEngine::Files &files, const QString &modelId,
+    QString *error, std::shared_ptr<SpeechEngine> &engine)
+{
+    engine = PocketSphinxEngine::create(files, PocketSphinxEngine::searchFor(modelId), error);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+// What a start-up probe prints, for bench_startup to read: "frame <ns>" (the monotonic clock) at the
+// window's first frame, "rss <KiB>" a second later, and, when `settled` is given, "idle <n>": the frames
+// drawn in the 10 s after `settled` calls back. The probes are programs of their own, so each loads only
+// the libraries its window needs.
+namespace StartupProbe {
+
+inline qint64 monotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+inline long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+inline int run(QGuiApplication &app, QQuickWindow *window, std::function<void(std::function<void()>)> settled = {})
+{
+    if (!window)
+        return 1;
+    constexpr int kIdleWindowMs = 10000;
+    int frames = 0;
+    bool first = true;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        ++frames;
+        if (!first)
+            return;
+        first = false;
+        printf("frame %lld\n", monotonicNs());
+        fflush(stdout);
+        QTimer::singleShot(1000, &app, [&] {
+            printf("rss %ld\n", residentKiB());
+            fflush(stdout);
+            if (!settled) {
+                app.quit();
+                return;
+            }
+            settled([&] {
+                frames = 0;
+                QTimer::singleShot(kIdleWindowMs, &app, [&] {
+                    printf("idle %d\n", frames);
+                    fflush(stdout);
+                    app.quit();
+                });
+            });
+        });
+    });
+    return app.exec();
+}
+
+} // namespace StartupProbe

@@ -1,0 +1,52 @@
+#include "Transcription/SpeechLibrary.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <dlfcn.h>
+
+namespace {
+
+using CreateEngine
+    = void (*)(const PocketSphinxEngine::Files &, const QString &, QString *, std::shared_ptr<SpeechEngine> &);
+
+// Where the core library itself was loaded from: the speech library is installed beside it.
+QString coreLibraryFolder()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<const void *>(&SpeechLibrary::createEngine), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+struct Loaded
+{
+    CreateEngine create = nullptr;
+    QString error;
+};
+
+Loaded load()
+{
+    QLibrary library(coreLibraryFolder() + QStringLiteral("/libtuvo_speech"));
+    if (!library.load())
+        return { nullptr, QStringLiteral("The on-device engine cannot be loaded: ") + library.errorString() };
+    auto create = reinterpret_cast<CreateEngine>(library.resolve("tuvo_createSpeechEngine"));
+    if (!create)
+        return { nullptr, QStringLiteral("The on-device engine library is incomplete.") };
+    return { create, {} };
+}
+
+} // namespace
+
+std::shared_ptr<SpeechEngine> SpeechLibrary::createEngine(
+    const PocketSphinxEngine::Files &files, const QString &modelId, QString *error)
+{
+    static const Loaded library = load();
+    if (!library.create) {
+        if (error)
+            *error = library.error;
+        return nullptr;
+    }
+    std::shared_ptr<SpeechEngine> engine;
+    library.create(files, modelId, error, engine);
+    return engine;
+}
