@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
+#include "ProviderReplies.h"
 #include "TempDataDirs.h"
 
 #include <QJsonArray>
@@ -13,29 +14,8 @@
 
 namespace {
 
-// An Anthropic messages reply whose text is `text`.
-ScriptedReply anthropic(const QString &text, int delayMs = 0)
-{
-    const QJsonObject content { { QStringLiteral("type"), QStringLiteral("text") }, { QStringLiteral("text"), text } };
-    ScriptedReply reply = ScriptedReply::text(
-        QJsonDocument(QJsonObject { { QStringLiteral("content"), QJsonArray { content } } }).toJson(),
-        "application/json");
-    reply.delayMs = delayMs;
-    return reply;
-}
-
-// The user text of a recorded messages request.
-QString userText(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body)
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray()
-        .at(0)
-        .toObject()
-        .value(QStringLiteral("content"))
-        .toString();
-}
+using ProviderReplies::anthropic;
+using ProviderReplies::userText;
 
 AppSettings withKey()
 {

@@ -6,6 +6,7 @@
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Playback/AudioPlayerStore.h"
+#include "ProviderReplies.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/EpisodeInsight.h"
@@ -18,31 +19,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
-// An Anthropic messages reply whose text is `text`.
-ScriptedReply anthropic(const QString &text, int delayMs = 0)
-{
-    const QJsonObject content { { QStringLiteral("type"), QStringLiteral("text") }, { QStringLiteral("text"), text } };
-    ScriptedReply reply = ScriptedReply::text(
-        QJsonDocument(QJsonObject { { QStringLiteral("content"), QJsonArray { content } } }).toJson(),
-        "application/json");
-    reply.delayMs = delayMs;
-    return reply;
-}
-
-QString userText(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body)
-        .object()
-        .value(QStringLiteral("messages"))
-        .toArray()
-        .at(0)
-        .toObject()
-        .value(QStringLiteral("content"))
-        .toString();
-}
+using ProviderReplies::anthropic;
+using ProviderReplies::userText;
 
 const QString kAnalysis = QStringLiteral(R"({"summary":"S","takeaways":[{"text":"a","t":5},{"text":"b"},)"
                                          R"({"text":"c","t":99999}],"concepts":[{"name":"Focus","cluster":"Mind"}]})");
@@ -221,8 +203,11 @@ private Q_SLOTS:
         // A citation past the episode's end points at its end.
         QCOMPARE(insight()->askCitations().at(0).toMap().value(QStringLiteral("t")).toDouble(), 3600.0);
         QVERIFY(insight()->askError().isEmpty());
-        // The question went out trimmed; a blank one goes nowhere.
-        QVERIFY(userText(m_server->requests().at(0)).contains(QStringLiteral("Question: slow\n")));
+        // The question went out trimmed (the two requests can reach the server in either order); a blank one
+        // goes nowhere.
+        const QList<RecordedRequest> sent = m_server->requests();
+        QVERIFY(std::any_of(sent.cbegin(), sent.cend(),
+            [](const RecordedRequest &r) { return userText(r).contains(QStringLiteral("Question: slow\n")); }));
         insight()->ask(QStringLiteral(" \t "));
         QCOMPARE(m_server->requestCount(), 2);
     }

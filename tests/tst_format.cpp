@@ -1,6 +1,6 @@
 #include "FakeClock.h"
-#include "Text/Format.h"
 #include "TempDataDirs.h"
+#include "Text/Format.h"
 
 #include <QTest>
 #include <cmath>
@@ -165,6 +165,29 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, glyph);
         QCOMPARE(Fmt::glyph(title), glyph);
+    }
+
+    void cut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cut");
+        const QString twentyEight = QStringLiteral("abcdefghijklmnopqrstuvwxyz01");
+        QTest::newRow("28 characters stay whole") << twentyEight << twentyEight;
+        QTest::newRow("29 characters") << twentyEight + u'2' << twentyEight + QChar(u'\u2026');
+        // 27 letters and an accented e written with a combining mark: still 28 characters.
+        QTest::newRow("a combining mark is part of its letter") << twentyEight.left(27) + QString::fromUtf8("e\u0301")
+                                                                << twentyEight.left(27) + QString::fromUtf8("e\u0301");
+        QTest::newRow("a flag is one character")
+            << twentyEight.left(27) + QString::fromUtf8("\U0001F1EF\U0001F1F5!")
+            << twentyEight.left(27) + QString::fromUtf8("\U0001F1EF\U0001F1F5\u2026");
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void cut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cut);
+        QCOMPARE(Fmt::cut(text, 28), cut);
     }
 
     void colorsFor_data()

@@ -2,6 +2,8 @@
 #include "ListModels/EpisodeLookup.h"
 #include "ListModels/EpisodesModel.h"
 #include "ListModels/HighlightsModel.h"
+#include "ListModels/InProgressModel.h"
+#include "ListModels/LibraryEpisodesModel.h"
 #include "ListModels/QueueModel.h"
 #include "ListModels/ShowLookup.h"
 #include "ListModels/ShowsModel.h"
@@ -14,6 +16,8 @@
 #include "TempDataDirs.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -292,6 +296,76 @@ private Q_SLOTS:
 
     // Lines read through their episode in a fresh context once kept pointers to lines that were deleted
     // and freed, because the lines did not know the episode they were read through.
+    void inProgressListsStartedUnfinishedEpisodesNewestFirst()
+    {
+        InProgressModel progress;
+        QAbstractItemModelTester tester(&progress, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        progress.setLimit(3);
+        progress.setContext(m_ctx.get());
+        QCOMPARE(progress.rowCount(), 0);
+        for (const char *id : { "ep1", "ep2", "ep3", "ep4" })
+            m_ctx->fetchById<Episode>(QString::fromLatin1(id))->setPlayed(0.5);
+        QVERIFY(m_ctx->save());
+        QCOMPARE(idsOf(progress), (QStringList { "ep4", "ep3", "ep2" }));
+
+        RowSignals rows(&progress);
+        m_ctx->fetchById<Episode>(QStringLiteral("ep3"))->setPlayed(1.0); // finished: ep1 moves up
+        QVERIFY(m_ctx->save());
+        QCOMPARE(idsOf(progress), (QStringList { "ep4", "ep2", "ep1" }));
+        QVERIFY(!rows.seen.contains(QStringLiteral("reset")));
+    }
+
+    void libraryTabsFilterByTheFlagsAlone()
+    {
+        Show *other = addShow(QStringLiteral("show_b"));
+        addEpisode(QStringLiteral("b1"), 5, other)->setDownloaded(true);
+        Episode *ep2 = m_ctx->fetchById<Episode>(QStringLiteral("ep2"));
+        ep2->setDownloaded(true);
+        ep2->setLocalFilePath(QStringLiteral("/nowhere/gone.mp3")); // the file plays no part
+        auto *line = new TranscriptLineModel(0, QStringLiteral("a line"), {}, 0);
+        line->setEpisode(m_ctx->fetchById<Episode>(QStringLiteral("ep3"))); // lines without the flag
+        m_ctx->insert(line);
+        m_ctx->fetchById<Episode>(QStringLiteral("ep1"))->setTranscribed(true);
+        QVERIFY(m_ctx->save());
+
+        LibraryEpisodesModel tab;
+        QAbstractItemModelTester tester(&tab, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tab.setContext(m_ctx.get());
+        QCOMPARE(idsOf(tab), (QStringList { "ep4", "ep3", "b1", "ep2", "ep1" }));
+        tab.setTab(LibraryEpisodesModel::Downloaded);
+        QCOMPARE(idsOf(tab), (QStringList { "b1", "ep2" }));
+        tab.setTab(LibraryEpisodesModel::Transcripts);
+        QCOMPARE(idsOf(tab), (QStringList { "ep1" }));
+        tab.setTab(LibraryEpisodesModel::Shows);
+        QCOMPARE(tab.rowCount(), 0);
+
+        tab.setTab(LibraryEpisodesModel::Downloaded);
+        RowSignals rows(&tab);
+        m_ctx->fetchById<Episode>(QStringLiteral("ep4"))->setDownloaded(true);
+        QVERIFY(m_ctx->save());
+        QCOMPARE(idsOf(tab), (QStringList { "ep4", "b1", "ep2" }));
+        QCOMPARE(rows.seen, QStringList { "insert 0-0" });
+    }
+
+    void aListBuiltInQmlRunsItsQueryOnceItsPropertiesAreSet()
+    {
+        addEpisode(QStringLiteral("b1"), 5, addShow(QStringLiteral("show_b")));
+        QVERIFY(m_ctx->save());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        QQmlComponent component(&engine);
+        // The context first: a list that fetched at once would read every show's episodes on the way.
+        component.setData("import Tuvo\nEpisodesModel { property var ctx; property string show; property int most: 0; "
+                          "context: ctx; showId: show; onCountChanged: most = Math.max(most, count) }",
+            {});
+        std::unique_ptr<QObject> model(
+            component.createWithInitialProperties({ { QStringLiteral("ctx"), QVariant::fromValue(m_ctx.get()) },
+                { QStringLiteral("show"), QStringLiteral("show_a") } }));
+        QVERIFY2(model, qPrintable(component.errorString()));
+        QCOMPARE(static_cast<EpisodesModel *>(model.get())->rowCount(), 4);
+        QCOMPARE(model->property("most").toInt(), 4);
+    }
+
     void childrenReadFromTheFileLeaveTheirListWhenDeleted()
     {
         Episode *episode = m_ctx->fetchById<Episode>(QStringLiteral("ep1"));

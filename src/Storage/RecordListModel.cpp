@@ -32,6 +32,17 @@ void RecordListModel::setLimit(int limit)
     refresh();
 }
 
+void RecordListModel::classBegin()
+{
+    m_building = true;
+}
+
+void RecordListModel::componentComplete()
+{
+    m_building = false;
+    reload();
+}
+
 QList<RecordListModel::Reads> RecordListModel::reads() const
 {
     Reads all { &m_type, {} };
@@ -42,7 +53,7 @@ QList<RecordListModel::Reads> RecordListModel::reads() const
 
 QList<Record *> RecordListModel::fetchRows()
 {
-    if (!m_context)
+    if (!m_context || m_building)
         return {};
     std::optional<Fetch> fetch = query();
     if (!fetch)

@@ -4,15 +4,18 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 // A live query for views: the records of one fetch. After a save that changed what the query reads, it
 // runs again and the difference reaches the views as row removes, inserts and moves, so a view keeps its
 // scroll position and current item; changed fields of a row notify through the record itself. Roles are
-// "record" (the record object) and one role per stored field.
-class RecordListModel : public QAbstractListModel
+// "record" (the record object) and one role per stored field. Built in QML, it runs its query once, when
+// all its properties are set: a context bound before the parent id must not fetch every record first.
+class RecordListModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("Use one of the concrete list models")
     Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged)
@@ -28,6 +31,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    void classBegin() override;
+    void componentComplete() override;
 
     Q_INVOKABLE QObject *get(int row) const;
     Q_INVOKABLE int indexOf(QObject *record) const;
@@ -70,4 +76,5 @@ private:
     QPointer<ModelContext> m_context;
     QList<Record *> m_records;
     int m_limit = -1;
+    bool m_building = false;
 };

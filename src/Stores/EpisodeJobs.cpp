@@ -1,7 +1,19 @@
 #include "Stores/EpisodeJobs.h"
 
+namespace {
+
+template<typename Job> const Job *jobIn(const QHash<QString, Job> &jobs, const QString &episodeId)
+{
+    const auto it = jobs.constFind(episodeId);
+    return it == jobs.constEnd() ? nullptr : &*it;
+}
+
+} // namespace
+
 EpisodeJobs::EpisodeJobs(QObject *parent) : QObject(parent)
 {
+    connect(this, &EpisodeJobs::downloadChanged, this, &EpisodeJobs::updateRing);
+    connect(this, &EpisodeJobs::transcriptionChanged, this, &EpisodeJobs::updateRing);
 }
 
 void EpisodeJobs::setDownloads(DownloadStore *downloads)
@@ -54,4 +66,19 @@ QVariant EpisodeJobs::download() const
 QVariant EpisodeJobs::transcription() const
 {
     return m_transcribes ? m_transcribes->job(m_episodeId) : QVariant();
+}
+
+QVariant EpisodeJobs::ring() const
+{
+    return m_ring ? QVariant::fromValue(*m_ring) : QVariant();
+}
+
+void EpisodeJobs::updateRing()
+{
+    const std::optional<JobRing> next = JobRing::of(m_downloads ? jobIn(m_downloads->jobs(), m_episodeId) : nullptr,
+        m_transcribes ? jobIn(m_transcribes->jobs(), m_episodeId) : nullptr);
+    if (next == m_ring)
+        return;
+    m_ring = next;
+    Q_EMIT ringChanged();
 }

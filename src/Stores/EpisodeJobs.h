@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Stores/DownloadStore.h"
+#include "Stores/JobRing.h"
 #include "Stores/TranscribeStore.h"
 
 #include <QObject>
@@ -21,6 +22,8 @@ class EpisodeJobs : public QObject
     Q_PROPERTY(QVariant download READ download NOTIFY downloadChanged)
     // The episode's TranscribeJob, or null.
     Q_PROPERTY(QVariant transcription READ transcription NOTIFY transcriptionChanged)
+    // The JobRing of the two, or null when neither shows one.
+    Q_PROPERTY(QVariant ring READ ring NOTIFY ringChanged)
 
 public:
     explicit EpisodeJobs(QObject *parent = nullptr);
@@ -34,6 +37,7 @@ public:
 
     QVariant download() const;
     QVariant transcription() const;
+    QVariant ring() const;
 
 Q_SIGNALS:
     void downloadsChanged();
@@ -41,9 +45,13 @@ Q_SIGNALS:
     void episodeIdChanged();
     void downloadChanged();
     void transcriptionChanged();
+    void ringChanged();
 
 private:
+    void updateRing();
+
     QPointer<DownloadStore> m_downloads;
     QPointer<TranscribeStore> m_transcribes;
     QString m_episodeId;
+    std::optional<JobRing> m_ring;
 };

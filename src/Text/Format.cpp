@@ -105,6 +105,12 @@ QString Fmt::date(const QDateTime &date, const Clock *clock)
     return formatWithPosixLocale(date, thisYear ? u"MMM d" : u"MMM d, yyyy");
 }
 
+QString Fmt::cut(const QString &text, int count)
+{
+    const QString kept = Graphemes::prefix(text, count);
+    return kept.size() < text.size() ? kept + QChar(u'\u2026') : kept;
+}
+
 qint64 Fmt::wholeSeconds(double seconds)
 {
     // Converting a double outside the 64-bit range is undefined, so such values are clamped first.

@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE static QString glyph(const QString &title);
     // A description as plain text in paragraphs of up to three sentences, one blank line apart.
     Q_INVOKABLE static QString segmented(const QString &description);
+    // The first `count` user-perceived characters of `text`, with "…" after them when it has more.
+    Q_INVOKABLE static QString cut(const QString &text, int count);
     // Whole seconds, truncated toward zero and clamped to the 64-bit range; not-a-number gives 0.
     static qint64 wholeSeconds(double seconds);
     // An opaque sRGB colour from hexadecimal text ("#d06a3a", "abc"); unreadable text gives black.

@@ -107,6 +107,11 @@ void QmlFixture::advance(double ms)
     m_app.clock.advance(qint64(ms));
 }
 
+void QmlFixture::setNow(const QDateTime &now)
+{
+    m_app.clock.setNow(now);
+}
+
 Show *QmlFixture::addShow(const QString &id, const QDateTime &addedAt, const QString &title)
 {
     Show *show = m_app.addShow(id, title.isEmpty() ? QStringLiteral("Show ") + id : title);
@@ -186,6 +191,14 @@ void QmlFixture::check()
 void QmlFixture::serve(const QString &path, const QString &body, const QString &contentType, int status)
 {
     m_server.route(path, ScriptedReply::text(body.toUtf8(), contentType.toUtf8(), status));
+}
+
+void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs)
+{
+    ScriptedReply reply = ScriptedReply::text(QByteArray(bytes, 'a'), "audio/mpeg");
+    reply.chunkSize = std::max(bytes / 10, 1);
+    reply.chunkDelayMs = pieceDelayMs;
+    m_server.route(path, reply);
 }
 
 QString QmlFixture::url(const QString &path) const

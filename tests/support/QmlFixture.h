@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE void reset();
     // Moves the fake clock; timers that fall due (toasts, throttles, task removal) fire inside.
     Q_INVOKABLE void advance(double ms);
+    // Sets the fake clock's date and time; no timer fires.
+    Q_INVOKABLE void setNow(const QDateTime &now);
 
     // A subscribed show added `addedAt` (an invalid date stores none); its feed address refuses
     // connections, so a refresh stays on the machine.
@@ -100,6 +102,9 @@ public:
     Q_INVOKABLE void serve(const QString &path, const QString &body,
         const QString &contentType = QStringLiteral("application/json"), int status = 200);
     Q_INVOKABLE QString url(const QString &path) const;
+    // `path` answers with `bytes` of audio in ten pieces, `pieceDelayMs` apart: a download that stays
+    // under way for as long as a test needs.
+    Q_INVOKABLE void serveSlowAudio(const QString &path, int bytes, int pieceDelayMs);
     Q_INVOKABLE int requestCount(const QString &path) const;
 
 Q_SIGNALS:

@@ -1,0 +1,223 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tuvo
+
+// The one row of every episode list: cover, title, show and date, the transcript badge, the downloaded
+// mark, the ring of a running job, the length, the queue toggle (its secondary click, or the menu key,
+// opens the queue menu) and the play button. A click anywhere else opens the episode page. An episode
+// without a show draws nothing and takes no room.
+Clickable {
+    id: row
+    required property ViewEnvironment env
+    required property Episode episode
+    // The position number shown before the cover; below 0 shows none.
+    property int number: -1
+    property bool showsShowName: true
+
+    readonly property AppStore store: env.store
+    readonly property Show show: episode ? episode.show : null
+    readonly property bool queued: episode !== null && env.queueIDs[episode.id] === true
+    readonly property bool isPlaying: episode !== null && store.player.currentEpisodeID === episode.id
+                                      && store.player.isPlaying
+    readonly property alias queueButton: queueButton
+    readonly property alias playButton: playButton
+
+    visible: show !== null
+    implicitWidth: visible ? implicitContentWidth + leftPadding + rightPadding : 0
+    implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 10
+    bottomPadding: 10
+    focusRadius: 12
+    Accessible.name: episode ? episode.title : ""
+    onClicked: store.navigate(AppView.Episode, episode.id)
+
+    function openQueueMenu() {
+        const menu = queueMenu.createObject(queueButton);
+        menu.closed.connect(menu.destroy);
+        menu.popup(0, queueButton.height);
+    }
+
+    EpisodeJobs {
+        id: jobs
+        downloads: row.env.downloads
+        transcribes: row.env.transcribes
+        episodeId: row.episode ? row.episode.id : ""
+    }
+
+    contentItem: RowLayout {
+        spacing: 12
+
+        Text {
+            visible: row.number >= 0
+            Layout.preferredWidth: 22
+            text: String(row.number).padStart(2, "0")
+            font.family: Tokens.mono
+            font.pointSize: Tokens.pt(11)
+            font.weight: Font.Medium
+            color: Tokens.inkTertiary
+            textFormat: Text.PlainText
+        }
+        CoverView {
+            artworkUrl: row.show ? row.show.artworkUrl : ""
+            title: row.show ? row.show.title : ""
+            size: 40
+            radius: 8
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                objectName: "episodeTitle"
+                width: parent.width
+                text: row.episode ? row.episode.title : ""
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Tokens.serif
+                font.pointSize: Tokens.pt(15)
+                font.weight: Font.Medium
+                color: Tokens.inkPrimary
+                textFormat: Text.PlainText
+            }
+            Text {
+                objectName: "metaLine"
+                width: parent.width
+                text: !row.episode ? "" : row.showsShowName && row.show
+                                         ? row.show.title + " · " + Fmt.date(row.episode.pubDate)
+                                         : Fmt.date(row.episode.pubDate)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Tokens.sans
+                font.pointSize: Tokens.pt(12.5)
+                color: Tokens.inkSecondary
+                textFormat: Text.PlainText
+            }
+        }
+        RowLayout {
+            spacing: 8
+            BadgeSoft {
+                objectName: "transcriptBadge"
+                visible: row.episode !== null && row.episode.transcribed
+                icon: "text.alignleft"
+                text: "Transcript"
+            }
+            Icon {
+                objectName: "downloadedMark"
+                visible: row.episode !== null && row.episode.downloaded
+                name: "checkmark.circle.fill"
+                size: 13
+                color: Tokens.successPrimary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Downloaded")
+            }
+            JobRingIndicator {
+                objectName: "jobRing"
+                // No ring reads as undefined.
+                visible: !!jobs.ring
+                progress: jobs.ring ? jobs.ring.progress : 0
+                label: jobs.ring ? qsTr(jobs.ring.label) : ""
+                tone: JobRingIndicator.Accent
+                accent: row.env.brandAccent
+            }
+            MetaMono {
+                text: row.episode ? Fmt.dur(row.episode.duration) : ""
+            }
+            QueueIconButton {
+                id: queueButton
+                objectName: "queueButton"
+                symbol: row.queued ? "checkmark" : "plus"
+                toolTip: row.queued ? qsTr("Remove from queue") : qsTr("Add to queue")
+                onClicked: {
+                    if (row.queued)
+                        row.store.removeFromQueue(row.episode);
+                    else
+                        row.store.enqueue(row.episode, "manual", false);
+                }
+                Keys.onMenuPressed: row.openQueueMenu()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        row.openQueueMenu();
+                        event.accepted = true;
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: row.openQueueMenu()
+                }
+            }
+            PlayMiniStyle {
+                id: playButton
+                objectName: "playButton"
+                symbol: row.isPlaying ? "pause.fill" : "play.fill"
+                symbolSize: 11
+                Accessible.name: row.isPlaying ? qsTr("Pause") : qsTr("Play")
+                onClicked: row.store.togglePlay(row.episode)
+            }
+        }
+    }
+
+    // Built when it opens, so a long list does not carry a menu in every row.
+    Component {
+        id: queueMenu
+        Menu {
+            id: menu
+            objectName: "queueMenu"
+            QueueMenuItem {
+                objectName: "playNextItem"
+                text: qsTr("Play next")
+                symbol: "text.insert"
+                onTriggered: row.store.playNext(row.episode, "manual", false)
+            }
+            QueueMenuItem {
+                objectName: "addToQueueItem"
+                text: qsTr("Add to queue")
+                symbol: "text.append"
+                onTriggered: row.store.enqueue(row.episode, "manual", false)
+            }
+            MenuSeparator {
+                id: separator
+            }
+            QueueMenuItem {
+                id: removeEntry
+                objectName: "removeItem"
+                text: qsTr("Remove from queue")
+                symbol: "minus.circle"
+                destructive: true
+                onTriggered: row.store.removeFromQueue(row.episode)
+            }
+            // Removing is offered only for a queued episode.
+            Component.onCompleted: {
+                if (!row.queued) {
+                    menu.removeItem(removeEntry);
+                    menu.removeItem(separator);
+                }
+            }
+        }
+    }
+
+    component QueueMenuItem: MenuItem {
+        id: entry
+        property string symbol
+        property bool destructive: false
+        contentItem: Row {
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: entry.symbol
+                size: 12
+                color: entry.destructive ? Tokens.dangerPrimary : Tokens.inkSecondary
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.text
+                font.family: Tokens.sans
+                font.pointSize: Tokens.pt(13)
+                color: entry.destructive ? Tokens.dangerPrimary : Tokens.inkPrimary
+                textFormat: Text.PlainText
+            }
+        }
+    }
+}
