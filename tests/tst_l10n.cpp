@@ -83,10 +83,10 @@ private slots:
             "Tuvo is open infrastructure on the shoulders of open-source. These are the libraries "
             "that make it work.") << QStringLiteral("Tuvo 站在开源软件的肩膀上。以下是支撑它运行的库。");
         QTest::newRow("Audio transcription is performed locally")
-            << QStringLiteral("Audio transcription is performed locally via Orvane on Apple Silicon. AI summaries and "
-                              "Q&A use the provider configured above, calling that provider directly from this Mac — "
-                              "no Tuvo server is involved.")
-            << QStringLiteral("转录使用 Apple Silicon 上的 Orvane 本地完成。AI "
+            << QStringLiteral("Audio transcription is performed locally via Orvane on this computer. AI summaries and "
+                              "Q&A use the provider configured above, calling that provider directly from this "
+                              "computer — no Tuvo server is involved.")
+            << QStringLiteral("转录使用 Orvane 在这台电脑上本地完成。AI "
                               "摘要与问答由上面配置的供应商提供，本机直接调用，不经过 Tuvo 的任何服务器。");
         QTest::newRow("OpenAI key console") << QStringLiteral("Get one at platform.openai.com → API keys.")
                                             << QStringLiteral("在 platform.openai.com → API keys 获取。");

@@ -519,6 +519,13 @@ int main(int argc, char *argv[])
             steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
                                .arg(Qt::UserRole + 1),
                 QStringLiteral("preview") });
+        // The settings page scrolled to its transcription card, then to its about card.
+        if (v.kind == AppView::Settings)
+            for (const char *card : { "transcriptionCard", "aboutCard" })
+                steps.append({ QStringLiteral("page.scroll.flickable.contentY = Math.min(page.%1.y, "
+                                              "page.scroll.flickable.contentHeight - page.scroll.height)")
+                                   .arg(QLatin1StringView(card)),
+                    QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
     }
     // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
     const QString analysed = episodeId(here, kShows[0], 0);

@@ -4,6 +4,7 @@
 #include "AI/AIClientConfig.h"
 #include "Platform/Clock.h"
 #include "Stores/AppStore.h"
+#include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
 
 #include <QCoreApplication>
@@ -179,6 +180,24 @@ void SettingsDraft::setTest(TestStatus status, const QString &reply, qint64 ms, 
     m_testMilliseconds = ms;
     m_testError = error;
     Q_EMIT testChanged();
+}
+
+QString SettingsDraft::testQuote() const
+{
+    if (m_testReply.isEmpty())
+        return {};
+    const QString start = Graphemes::prefix(m_testReply, quotedCharacters);
+    const bool cut = start.size() < m_testReply.size();
+    return QStringLiteral("· “") + start + (cut ? QStringLiteral("…”") : QStringLiteral("”"));
+}
+
+QVariantList SettingsDraft::providers()
+{
+    QVariantList list;
+    for (AIProvider provider : AIProviders::all())
+        list.append(QVariantMap { { QStringLiteral("value"), AIProviders::rawValue(provider) },
+            { QStringLiteral("label"), AIProviders::label(provider) } });
+    return list;
 }
 
 QString SettingsDraft::keyProblem(const QString &key, const QString &providerLabel)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AIClient;
@@ -40,6 +41,11 @@ class SettingsDraft : public QObject
     Q_PROPERTY(qint64 testMilliseconds READ testMilliseconds NOTIFY testChanged)
     // The error's message, after a test that failed.
     Q_PROPERTY(QString testError READ testError NOTIFY testChanged)
+    // The start of the reply as the outcome quotes it: "· “" its first 40 characters, "…" when it has
+    // more, "”"; empty for an empty reply.
+    Q_PROPERTY(QString testQuote READ testQuote NOTIFY testChanged)
+    // The AI providers in the order the page offers them, each {value: the stored name, label}.
+    Q_PROPERTY(QVariantList providers READ providers CONSTANT)
 
 public:
     enum class SaveStatus { Idle, Pending, Saving, Saved, Failed };
@@ -49,6 +55,7 @@ public:
 
     static constexpr qint64 saveDelayMs = 600;
     static constexpr qint64 savedShownMs = 1500;
+    static constexpr qsizetype quotedCharacters = 40;
 
     explicit SettingsDraft(QObject *parent = nullptr);
     // Saves an edit still waiting.
@@ -67,6 +74,8 @@ public:
     QString testReply() const { return m_testReply; }
     qint64 testMilliseconds() const { return m_testMilliseconds; }
     QString testError() const { return m_testError; }
+    QString testQuote() const;
+    static QVariantList providers();
 
     // Saves a waiting edit now; nothing when no edit waits.
     Q_INVOKABLE void flush();

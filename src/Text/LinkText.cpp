@@ -1,5 +1,7 @@
 #include "Text/LinkText.h"
 
+#include "Platform/Hosts.h"
+
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
@@ -35,6 +37,11 @@ bool LinkText::isWebLink(const QString &url)
     const QString scheme = parsed.scheme().toLower();
     return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !parsed.host().isEmpty();
+}
+
+QString LinkText::websitePage(const QString &page)
+{
+    return Hosts::base(Hosts::current().website) + u'/' + page;
 }
 
 bool LinkText::openWebLink(const QString &url)

@@ -18,5 +18,7 @@ public:
     Q_INVOKABLE static QString richText(const QString &plain);
     // Opens `url` in the browser when it is an http(s) address with a host; false for anything else.
     Q_INVOKABLE static bool openWebLink(const QString &url);
-    static bool isWebLink(const QString &url);
+    Q_INVOKABLE static bool isWebLink(const QString &url);
+    // The address of a page of Tuvo's web site ("privacy.html").
+    Q_INVOKABLE static QString websitePage(const QString &page);
 };

@@ -81,6 +81,14 @@ LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
+QStringList LocalWhisperService::modelIds()
+{
+    QStringList ids;
+    for (LocalWhisperModel model : LocalWhisperModels::all())
+        ids.append(LocalWhisperModels::id(model));
+    return ids;
+}
+
 bool LocalWhisperService::isModelIdCached(const QString &modelId) const
 {
     const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);

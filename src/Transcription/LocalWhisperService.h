@@ -53,6 +53,8 @@ public:
     static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
 
     static bool isModelCached(LocalWhisperModel model);
+    // Every on-device model's id, in the order of the choices (fast, balanced, highest).
+    Q_INVOKABLE static QStringList modelIds();
     // For the screens: whether the model with this id is downloaded and complete.
     Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
     static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete

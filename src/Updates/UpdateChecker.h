@@ -26,6 +26,7 @@ class UpdateChecker : public QObject
     Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY availableChanged)
     Q_PROPERTY(QDateTime publishedAt READ publishedAt NOTIFY availableChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
+    Q_PROPERTY(QString runningVersion READ runningVersion CONSTANT)
 
 public:
     struct AvailableUpdate
@@ -46,6 +47,7 @@ public:
     const std::optional<AvailableUpdate> &available() const { return m_available; }
     std::optional<QDateTime> lastCheckAt() const { return m_lastCheckAt; }
     bool isChecking() const { return m_checking; }
+    QString runningVersion() const { return m_runningVersion; }
 
     // The manifest: "/version.json" on the web site.
     QUrl endpoint() const { return m_endpoint; }

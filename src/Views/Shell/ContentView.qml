@@ -37,7 +37,7 @@ Item {
         [AppView.Browse]: { url: Qt.resolvedUrl("../Discovery/BrowseView.qml"), title: QT_TR_NOOP("Browse"), name: "browse" },
         [AppView.Library]: { url: "", title: QT_TR_NOOP("Library"), name: "library" },
         [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
-        [AppView.Settings]: { url: "", title: QT_TR_NOOP("Settings"), name: "settings" },
+        [AppView.Settings]: { url: Qt.resolvedUrl("../Settings/SettingsView.qml"), title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
         [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
         [AppView.Search]: { url: Qt.resolvedUrl("../Discovery/SearchView.qml"), title: QT_TR_NOOP("Search"), name: "search",

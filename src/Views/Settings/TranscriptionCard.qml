@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Tuvo
+
+// How episodes are transcribed: the engine, the on-device model, the language and the conversion of
+// Chinese output to Simplified characters.
+SettingsCard {
+    id: card
+    required property SettingsDraft draft
+    property color accent: Tokens.brandOrange
+    readonly property appSettings settings: draft.settings
+    // The three choices share one model package and differ in search effort; by model, in choice order.
+    readonly property var tiers: [
+        { name: "Fast", speed: "~3 min/h", quality: "basic" },
+        { name: "Balanced", speed: "~6 min/h", quality: "great" },
+        { name: "Highest", speed: "~4 min/h", quality: "best" }
+    ]
+    readonly property var languages: [
+        { value: "", label: qsTr("Auto-detect") },
+        { value: "zh", label: "中文 · Chinese" },
+        { value: "en", label: "English" },
+        { value: "ja", label: "日本語 · Japanese" },
+        { value: "ko", label: "한국어 · Korean" },
+        { value: "es", label: "Español" },
+        { value: "fr", label: "Français" },
+        { value: "de", label: "Deutsch" }
+    ]
+
+    Component.onCompleted: LocalWhisperService.measurePackages()
+
+    CardHeading {
+        title: qsTr("Transcription")
+        help: qsTr("Local runs on this computer (free, offline). Cloud uses your OpenAI key.")
+    }
+    SettingsField {
+        label: "Engine"
+        DarkSegmented {
+            objectName: "engineControl"
+            items: [{ value: "local", label: qsTr("Local · Orvane") },
+                    { value: "openai", label: qsTr("Cloud · OpenAI Whisper") }]
+            selection: card.settings.transcribeEngine
+            onPicked: value => card.draft.settings.transcribeEngine = value
+        }
+    }
+    SettingsField {
+        objectName: "localModels"
+        label: "Local model"
+        visible: card.settings.transcribeEngine === "local"
+        Repeater {
+            // Made anew each time the on-device engine is chosen, so the badges read the disk again.
+            model: card.settings.transcribeEngine === "local" ? LocalWhisperService.modelIds() : []
+            ModelRow {
+                required property string modelData
+                required property int index
+                readonly property var tier: card.tiers[index]
+                readonly property string size: LocalWhisperService.sizeText(LocalWhisperService.packageBytes[modelData])
+                modelId: modelData
+                name: tier.name
+                caption: (size !== "" ? [size, tier.speed, tier.quality] : [tier.speed, tier.quality]).join(" · ")
+                selected: card.settings.localWhisperModel === modelData
+                accent: card.accent
+                onPicked: {
+                    card.draft.settings.localWhisperModel = modelData;
+                    card.draft.settings.localWhisperPicked = true;
+                }
+            }
+        }
+    }
+    SettingsField {
+        label: "Language"
+        Layout.bottomMargin: 8
+        SettingsMenu {
+            objectName: "transcribeLanguageMenu"
+            choices: card.languages
+            selection: card.settings.transcribeLanguage
+            Accessible.name: "Language"
+            onPicked: value => card.draft.settings.transcribeLanguage = value
+        }
+    }
+    ToggleRow {
+        label: qsTr("Simplified Chinese output")
+        checked: card.settings.simplifiedChinese
+        onToggled: value => card.draft.settings.simplifiedChinese = value
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        text: qsTr("Whisper outputs Traditional by default; we convert to Simplified post-transcription. Turn off to keep Traditional.")
+        wrapMode: Text.WordWrap
+        font.family: Tokens.sans
+        font.pointSize: Tokens.pt(11.5)
+        color: Tokens.inkTertiary
+        textFormat: Text.PlainText
+    }
+}
