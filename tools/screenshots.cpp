@@ -28,10 +28,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -146,6 +148,20 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
     return base.addDays(-(showIndex * 3 + e * 7));
 }
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
+// The chapters of the episode that plays in the dock's shots.
+const char kDockChapters[] = "\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
+                             "21:00 A listener's question";
+
+// Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
+QByteArray silentWav()
+{
+    constexpr quint32 rate = 8000;
+    constexpr quint32 samples = rate * 600;
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
+        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+}
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
 // A directory show's feed also describes the channel, for its preview.
@@ -199,7 +215,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
                 1800 + 600 * e,
                 site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
-                QString::fromLatin1(kEpisodeNotes));
+                QString::fromLatin1(kEpisodeNotes) + (e == 0 && showIndex == 0 ? kDockChapters : ""));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ctx->insert(ep);
@@ -305,10 +321,21 @@ public:
                     const QList<QByteArray> target = request.split(' ').value(1).split('?');
                     if (target.value(0) == "/v1/audio/transcriptions")
                         return; // a cloud transcription that is still running when the shot is taken
-                    const auto [found, body] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
-                    socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-                        + QByteArray("Connection: close\r\nContent-Length: ") + QByteArray::number(body.size())
-                        + "\r\n\r\n" + body);
+                    const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
+                    // The player seeks in the audio with byte ranges ("Range: bytes=N-").
+                    static const QRegularExpression range(QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"),
+                        QRegularExpression::CaseInsensitiveOption);
+                    const QRegularExpressionMatch asked = range.match(QString::fromLatin1(request));
+                    const qsizetype from = asked.hasMatch() ? asked.captured(1).toLongLong() : 0;
+                    const bool partial = found && asked.hasMatch() && from < whole.size();
+                    const QByteArray body = partial ? whole.mid(from) : whole;
+                    socket->write((partial ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
+                                          + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1) + '/'
+                                          + QByteArray::number(whole.size()) + "\r\n"
+                                           : found ? QByteArray("HTTP/1.1 200 OK\r\n")
+                                                   : QByteArray("HTTP/1.1 404 Not Found\r\n"))
+                        + QByteArray("Accept-Ranges: bytes\r\nConnection: close\r\nContent-Length: ")
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -381,6 +408,10 @@ private:
                 list.append(directoryShow(i));
             return { true, results(list) };
         }
+        if (path.startsWith("/audio/")) {
+            static const QByteArray audio = silentWav();
+            return { true, audio };
+        }
         for (int i = 0; i < int(std::size(kShows)); ++i)
             if (path == "/feeds/" + QByteArray(kShows[i].id) + ".xml")
                 return { true, feed(kShows[i], i, base, address(), false) };
@@ -425,6 +456,30 @@ void countQmlProblems(QtMsgType type, const QMessageLogContext &context, const Q
     if (isQmlProblem(type, context, message))
         ++qmlProblems;
     printMessage(type, context, message);
+}
+
+QQuickItem *findItem(QQuickItem *root, const char *name)
+{
+    if (root->objectName() == QLatin1StringView(name))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+void moveMouse(QQuickWindow *window, const QPointF &at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(window, &move);
+}
+
+// The pointer rests over `item`, a fraction of its width from its left end, halfway down.
+void hoverOver(QQuickItem *item, double fraction)
+{
+    if (!item)
+        return;
+    moveMouse(item->window(), item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)));
 }
 
 } // namespace
@@ -527,9 +582,14 @@ int main(int argc, char *argv[])
                                    .arg(QLatin1StringView(card)),
                     QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
     }
+    const QString lookUp = QStringLiteral("(function (ids) { return ids.map(id => { const l = Qt.createQmlObject("
+                                          "'import Tuvo; EpisodeLookup {}', environment); l.context = modelContext; "
+                                          "l.episodeId = id; return l.episode; }); })");
     // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
     const QString analysed = episodeId(here, kShows[0], 0);
-    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%1\")").arg(analysed),
+    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%2\"); const playing = %1([\"%2\"])[0]; "
+                                  "playing.position = 30; store.startPlaying(playing)")
+                       .arg(lookUp, analysed),
         QStringLiteral("episode-analysed") });
     steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
                                   "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
@@ -537,9 +597,20 @@ int main(int argc, char *argv[])
                        .arg(analysed),
         QStringLiteral("episode-ask") });
     steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
-    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%1\"); page.startTranscribe()")
+    // The player stops first, so the dock's shot starts its episode afresh.
+    steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
+                                  "page.startTranscribe()")
                        .arg(episodeId(here, kShows[1], 3)),
         QStringLiteral("episode-transcribing") });
+    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
+                                  "playing.position = 320; store.startPlaying(playing)")
+                       .arg(lookUp, episodeId(here, kShows[0], 0)),
+        QStringLiteral("dock") });
+    steps.append({ QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+                       .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
+                           episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
+        QStringLiteral("queue") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
@@ -562,6 +633,13 @@ int main(int argc, char *argv[])
         if (tall.contains(steps[next].second))
             window->resize(normalSize.width(), tall.value(steps[next].second));
         run(steps[next++].first);
+        if (steps[next - 1].second == QStringLiteral("dock"))
+            QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });
+        if (steps[next - 1].second == QStringLiteral("queue")) {
+            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
+            moveMouse(window, QPointF(5, 5));
+            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
+        }
         QTimer::singleShot(1500, step);
     };
     QTimer::singleShot(4000, step);

@@ -62,6 +62,7 @@ QtObject {
         "largecircle.fill.circle": "\ue837",
         "lightbulb": "\ue0f0",
         "link": "\ue157",
+        "line.3.horizontal": "\ue25d",
         "list.bullet": "\ue896",
         "magnifyingglass": "\ue8b6",
         "minus": "\ue15b",

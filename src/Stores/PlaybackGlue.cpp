@@ -76,6 +76,12 @@ PlaybackGlue::PlaybackGlue(
         self->m_lastPositionSaveMs = self->m_clock->elapsedMs();
         self->pushNowPlayingPlayState(false);
     };
+    // Play and pause can come straight from the dock or the space bar: the desktop hears them at once,
+    // not only at the next tick.
+    connect(m_player, &AudioPlayerStore::isPlayingChanged, this, [this] {
+        if (!m_player->currentEpisodeID().isEmpty())
+            pushNowPlayingPlayState(m_player->isPlaying());
+    });
     connect(m_player, &AudioPlayerStore::playbackFailed, this, [this](const QString &, const QString &) {
         m_mediaCommands->clearNowPlaying();
         m_toasts->toast(QStringLiteral("The audio could not be played."));

@@ -78,6 +78,7 @@ template<typename T> void QmlFixture::removeAll()
 void QmlFixture::reset()
 {
     m_app.player->teardown();
+    m_app.player->setPlaybackRateValue(1);
     AppStore *store = m_app.store.get();
     store->updateSearch(QString());
     store->goTo(AppView::listenNow());
@@ -105,6 +106,12 @@ void QmlFixture::reset()
 void QmlFixture::advance(double ms)
 {
     m_app.clock.advance(qint64(ms));
+}
+
+void QmlFixture::landPlayer(double seconds, double duration)
+{
+    m_app.backend->setDuration(duration);
+    m_app.backend->land(seconds);
 }
 
 void QmlFixture::setNow(const QDateTime &now)

@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE void reset();
     // Moves the fake clock; timers that fall due (toasts, throttles, task removal) fire inside.
     Q_INVOKABLE void advance(double ms);
+    // The audio engine reports `duration` and lands the player's start or seek at `seconds`.
+    Q_INVOKABLE void landPlayer(double seconds, double duration);
     // Sets the fake clock's date and time; no timer fires.
     Q_INVOKABLE void setNow(const QDateTime &now);
 

@@ -44,7 +44,7 @@ Item {
                             argument: "query" }
     })
     // The player dock at the bottom of the page area; it takes `env`.
-    readonly property string dockUrl: ""
+    readonly property string dockUrl: Qt.resolvedUrl("../Player/PlayerDockView.qml")
 
     // The identity of a destination's page: a page keeps its state while this stays the same. The search
     // text is not part of it, so typing does not rebuild the search page.

@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Tuvo
+
+// The playback rate: its label (in the accent when not 1×) opens a menu of the presets with a check on
+// the current one. A choice plays at once and is kept as the setting.
+Clickable {
+    id: picker
+    required property AppStore store
+    property color accent: Tokens.brandOrange
+
+    readonly property double rate: store.player.playbackRate
+    readonly property var presets: [0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3]
+    readonly property alias menu: menu
+
+    implicitWidth: 44
+    implicitHeight: 38
+    focusRadius: 19
+    hoverEnabled: true
+    text: Fmt.rate(rate)
+    Accessible.name: qsTr("Playback speed") + " " + text
+    ToolTip.visible: hovered && !menu.visible
+    ToolTip.text: qsTr("Playback speed")
+    ToolTip.delay: 600
+    onClicked: menu.visible ? menu.close() : menu.open()
+
+    contentItem: Text {
+        objectName: "rateLabel"
+        text: picker.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: Tokens.mono
+        font.pointSize: Tokens.pt(11)
+        font.weight: Font.DemiBold
+        color: picker.rate !== 1 ? picker.accent : Tokens.inkPrimary
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, picker.down ? 0.06 : (picker.hovered ? 0.03 : 0))
+    }
+
+    Menu {
+        id: menu
+        objectName: "rateMenu"
+        y: -height - 6
+        width: 112
+        Instantiator {
+            model: picker.presets
+            delegate: MenuItem {
+                id: choice
+                required property real modelData
+                readonly property bool current: modelData === picker.rate
+                objectName: "rate-" + modelData
+                text: Fmt.rate(modelData)
+                Accessible.checkable: true
+                Accessible.checked: current
+                indicator: null
+                contentItem: Row {
+                    spacing: 6
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: choice.text
+                        font.family: Tokens.mono
+                        font.pointSize: Tokens.pt(11.5)
+                        color: Tokens.inkPrimary
+                    }
+                    Icon {
+                        objectName: "checkmark"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: choice.current
+                        name: "checkmark"
+                        size: 11
+                        color: Tokens.inkPrimary
+                    }
+                }
+                onTriggered: picker.store.choosePlaybackRate(modelData)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}
