@@ -220,6 +220,21 @@ private slots:
         scrubber.setDuration(0);
         QCOMPARE(scrubber.progress(900), 0.0);
     }
+
+    void playedDots()
+    {
+        ChapterScrubberModel scrubber;
+        scrubber.setWidth(600);
+        scrubber.setDuration(600);
+        scrubber.setChapters(chaptersOf("0 100 300 500"));
+        QCOMPARE(scrubber.dots(), (QList<double> { 100, 300, 500 }));
+        // A dot counts as played once the played part reaches it.
+        QCOMPARE(scrubber.playedDots(0), 0);
+        QCOMPARE(scrubber.playedDots(99.9), 0);
+        QCOMPARE(scrubber.playedDots(100), 1);
+        QCOMPARE(scrubber.playedDots(499), 2);
+        QCOMPARE(scrubber.playedDots(600), 3);
+    }
 };
 
 TUVO_TEST_MAIN(TestChapterScrubber)

@@ -54,14 +54,7 @@ private:
 
     static QString playerctl(const QStringList &args, const QString &player = QStringLiteral("tuvo"))
     {
-        QProcess process;
-        process.start(QStringLiteral("playerctl"), QStringList { QStringLiteral("--player=") + player } + args);
-        // The event loop keeps turning so this process can answer playerctl's calls.
-        QDeadlineTimer deadline(10000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(5);
-        QCoreApplication::processEvents();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return PrivateSessionBus::playerctl(player, args);
     }
 
     static bool haveBus() { return QDBusConnection::sessionBus().isConnected(); }

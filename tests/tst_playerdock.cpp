@@ -1,25 +1,16 @@
+#include "DockWindow.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MediaCommandsService.h"
 #include "PrivateSessionBus.h"
 #include "QmlFixture.h"
-#include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/DownloadStore.h"
-#include "Stores/TaskCenter.h"
-#include "Stores/TranscribeStore.h"
-#include "Updates/UpdateChecker.h"
 #include "TempDataDirs.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
 #include <memory>
 
@@ -35,70 +26,28 @@ private:
     struct Rig
     {
         QmlFixture fixture;
-        QQmlEngine engine;
-        std::unique_ptr<QObject> env;
-        std::unique_ptr<QQuickWindow> window;
-        QQuickItem *dock = nullptr;
+        DockWindow view { fixture };
+        QQuickItem *dock = view.dock();
         Episode *episode = nullptr;
 
         Rig()
         {
-            engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-            QQmlComponent envComponent(&engine);
-            envComponent.setData("import Tuvo\nViewEnvironment {}", QUrl());
-            env.reset(envComponent.createWithInitialProperties({
-                { QStringLiteral("store"), QVariant::fromValue(fixture.store()) },
-                { QStringLiteral("downloads"), QVariant::fromValue(fixture.downloads()) },
-                { QStringLiteral("transcribes"), QVariant::fromValue(fixture.transcribes()) },
-                { QStringLiteral("updater"), QVariant::fromValue(fixture.updater()) },
-                { QStringLiteral("taskCenter"), QVariant::fromValue(fixture.taskCenter()) },
-                { QStringLiteral("modelContext"), QVariant::fromValue(fixture.modelContext()) },
-            }));
-            if (!env)
-                qFatal("%s", qPrintable(envComponent.errorString()));
-            window = std::make_unique<QQuickWindow>();
-            window->resize(1100, 200);
-            QQmlComponent dockComponent(&engine, QUrl(QStringLiteral("qrc:/Tuvo/Views/Player/PlayerDockView.qml")));
-            dock = qobject_cast<QQuickItem *>(
-                dockComponent.createWithInitialProperties({ { QStringLiteral("env"), QVariant::fromValue(env.get()) } }));
-            if (!dock)
-                qFatal("%s", qPrintable(dockComponent.errorString()));
-            dock->setParentItem(window->contentItem());
-            dock->setWidth(1100);
-            window->show();
-
             Show *show = fixture.addShow(QStringLiteral("show_m"), QDateTime(), QStringLiteral("Bus Show"));
             episode = fixture.addEpisode(show, QStringLiteral("M1"));
             fixture.store()->startPlaying(episode);
             fixture.landPlayer(10, 600);
         }
-        ~Rig()
-        {
-            delete dock;
-            window.reset();
-        }
 
-        QObject *child(const char *name) const { return dock->findChild<QObject *>(QLatin1StringView(name)); }
+        QObject *child(const char *name) const { return view.child(name); }
         QString text(const char *name) const { return child(name)->property("text").toString(); }
         QString playSymbol() const { return child("playPauseIcon")->property("name").toString(); }
         void click(const char *name) const { QMetaObject::invokeMethod(child(name), "clicked"); }
         QString playerName() const
         {
-            return fixture.store()->mediaCommands()->registeredBusName().mid(QStringLiteral("org.mpris.MediaPlayer2.").size());
+            return fixture.store()->mediaCommands()->registeredBusName().mid(
+                QStringLiteral("org.mpris.MediaPlayer2.").size());
         }
     };
-
-    static QString playerctl(const QString &player, const QStringList &args)
-    {
-        QProcess process;
-        process.start(QStringLiteral("playerctl"), QStringList { QStringLiteral("--player=") + player } + args);
-        // The event loop keeps turning so this process can answer playerctl's calls.
-        QDeadlineTimer deadline(10000);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(5);
-        QCoreApplication::processEvents();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
 
 private slots:
     void initTestCase()
@@ -116,18 +65,18 @@ private slots:
         QVERIFY(rig.fixture.store()->mediaCommands()->hasRemoteCommands());
         const QString player = rig.playerName();
         QCOMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
 
-        playerctl(player, { QStringLiteral("pause") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("pause") });
         QTRY_COMPARE(rig.playSymbol(), QStringLiteral("play.fill"));
 
         rig.click("playPause");
         QCOMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Playing"));
         rig.click("playPause");
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Paused"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Paused"));
 
-        playerctl(player, { QStringLiteral("play-pause") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("play-pause") });
         QTRY_COMPARE(rig.playSymbol(), QStringLiteral("pause.fill"));
     }
 
@@ -135,15 +84,15 @@ private slots:
     {
         Rig rig;
         const QString player = rig.playerName();
-        playerctl(player, { QStringLiteral("position"), QStringLiteral("100") });
+        PrivateSessionBus::playerctl(player, { QStringLiteral("position"), QStringLiteral("100") });
         QTRY_COMPARE(rig.text("elapsed"), QStringLiteral("1:40"));
-        playerctl(player, { QStringLiteral("next") }); // 30 s on
+        PrivateSessionBus::playerctl(player, { QStringLiteral("next") }); // 30 s on
         QTRY_COMPARE(rig.text("elapsed"), QStringLiteral("2:10"));
 
         rig.click("back15");
         QCOMPARE(rig.text("elapsed"), QStringLiteral("1:55"));
         // playerctl runs the clock on from the last position it was told.
-        QVERIFY(qAbs(playerctl(player, { QStringLiteral("position") }).toDouble() - 115.0) < 0.5);
+        QVERIFY(qAbs(PrivateSessionBus::playerctl(player, { QStringLiteral("position") }).toDouble() - 115.0) < 0.5);
     }
 
     void rateAndStopReachTheDesktop()
@@ -159,7 +108,7 @@ private slots:
         // The show goes: the player stops, the dock goes, and the desktop shows nothing playing.
         rig.fixture.store()->unsubscribe(QStringLiteral("show_m"));
         QVERIFY(!rig.dock->isVisible());
-        QCOMPARE(playerctl(player, { QStringLiteral("status") }), QStringLiteral("Stopped"));
+        QCOMPARE(PrivateSessionBus::playerctl(player, { QStringLiteral("status") }), QStringLiteral("Stopped"));
     }
 };
 

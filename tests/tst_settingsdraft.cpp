@@ -137,13 +137,17 @@ private slots:
     void aWaitingEditIsSavedWhenThePageGoesOrTheWindowCloses_data()
     {
         QTest::addColumn<bool>("closeWindow");
-        QTest::newRow("page goes") << false;
-        QTest::newRow("window closes") << true;
+        QTest::addColumn<bool>("navigate");
+        QTest::newRow("page goes") << false << false;
+        QTest::newRow("another page is chosen") << false << true;
+        QTest::newRow("window closes") << true << false;
     }
     void aWaitingEditIsSavedWhenThePageGoesOrTheWindowCloses()
     {
         QFETCH(bool, closeWindow);
+        QFETCH(bool, navigate);
         Loaded f;
+        f.store->goTo(AppView::settings());
         auto draft = std::make_unique<SettingsDraft>();
         draft->setStore(f.store.get());
         edit(*draft, [](AppSettings &s) {
@@ -157,6 +161,8 @@ private slots:
             QSignalSpy settled(f.store.get(), &AppStore::settingsKeysSettled);
             QVERIFY(settled.wait());
             QVERIFY(!f.store->settingsKeyWritesPending());
+        } else if (navigate) {
+            f.store->navigate(AppView::knowledge());
         } else {
             draft.reset();
         }

@@ -14,8 +14,11 @@
 #include "Platform/Hosts.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppView.h"
+#include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Transcription/LocalWhisperModel.h"
+#include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -148,9 +151,16 @@ QDateTime published(const QDateTime &base, int showIndex, int e)
     return base.addDays(-(showIndex * 3 + e * 7));
 }
 const char kEpisodeNotes[] = "Notes on attention, practice and the small habits behind good work.";
-// The chapters of the episode that plays in the dock's shots.
-const char kDockChapters[] = "\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
-                             "21:00 A listener's question";
+// The notes of an episode; the one that plays in the dock's shots lists its chapters too.
+QString episodeNotes(int showIndex, int e)
+{
+    const QString notes = QString::fromLatin1(kEpisodeNotes);
+    if (showIndex != 0 || e != 0)
+        return notes;
+    return notes
+        + QStringLiteral("\n\n00:00 Welcome\n04:10 Attention as a choice\n12:30 The notebook of mistakes\n"
+                         "21:00 A listener's question");
+}
 
 // Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
 QByteArray silentWav()
@@ -159,8 +169,8 @@ QByteArray silentWav()
     constexpr quint32 samples = rate * 600;
     auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
     auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
-        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
+        + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
 }
 
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
@@ -185,12 +195,42 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
             + QLocale::c()
                   .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
                   .toUtf8()
-            + "</pubDate><description>" + QByteArray(kEpisodeNotes) + "</description><itunes:duration>"
-            + QByteArray::number(1800 + 600 * e) + "</itunes:duration><enclosure url=\""
+            + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
+            + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * e)
+            + "</itunes:duration><enclosure url=\""
             + site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
+}
+
+// Thirty concepts over the five clusters for the knowledge page: the episodes without a summary name a
+// few each as if analysed, and the library is rebuilt from them; one concept has a definition.
+void seedConcepts(ModelContext *ctx)
+{
+    static const char *const names[] = { "Sleep", "Memory", "Circadian rhythm", "Caffeine", "Neuroplasticity",
+        "Exercise", "Cortisol", "Perception", "Consciousness", "Prediction", "Cognitive load", "Self-talk",
+        "Mind wandering", "Sound design", "Field recording", "Mixing", "Voice memos", "Audio production", "Writing",
+        "Reading lists", "Note-taking", "Essays", "Editing", "Index cards", "Slow web", "Flow", "Habits" };
+    const int n = int(std::size(names));
+    int k = 0;
+    for (Episode *episode : ctx->fetch<Episode>({ {}, {}, QStringLiteral("pk ASC") })) {
+        if (!episode->aiConcepts().isEmpty())
+            continue;
+        // Three names in turn, and one of the first few again in every other episode, so counts differ.
+        QStringList picked;
+        for (const int i : { (3 * k) % n, (3 * k + 1) % n, (3 * k + 2) % n })
+            picked.append(QString::fromUtf8(names[i]));
+        if (k % 2 == 0 && !picked.contains(QString::fromUtf8(names[k % 7])))
+            picked.append(QString::fromUtf8(names[k % 7]));
+        episode->setAiConcepts(picked);
+        ++k;
+    }
+    ConceptLibrary::rebuild(ctx);
+    for (Concept *sleep : ctx->fetch<Concept>({ QStringLiteral("name = ?"), { QStringLiteral("Sleep") } }))
+        sleep->setAiDefinition(QStringLiteral("The nightly state in which the brain consolidates memories and "
+                                              "clears the day's waste; the hosts treat it as the ground every "
+                                              "other habit stands on."));
 }
 
 bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
@@ -215,7 +255,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
                 1800 + 600 * e,
                 site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
-                QString::fromLatin1(kEpisodeNotes) + (e == 0 && showIndex == 0 ? kDockChapters : ""));
+                episodeNotes(showIndex, e));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
             ctx->insert(ep);
@@ -244,10 +284,7 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
         }
         ++showIndex;
     }
-    const QStringList ids = { episodeId(site, kShows[0], 0), episodeId(site, kShows[1], 0) };
-    ctx->insert(new Concept(QStringLiteral("Attention"), QStringLiteral("Mind"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Deliberate practice"), QStringLiteral("Craft"), 2, ids, now.addDays(-3)));
-    ctx->insert(new Concept(QStringLiteral("Feedback loop"), QStringLiteral("Mind"), 2, ids, now.addDays(-2)));
+    seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
@@ -264,32 +301,6 @@ struct Visit
     QString file;
 };
 
-// Three minutes of 8 kHz silence as WAV: the audio a transcription downloads.
-QByteArray silence()
-{
-    static const QByteArray wav = [] {
-        const quint32 samples = 8000 * 180;
-        QByteArray out;
-        auto put32 = [&out](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
-        auto put16 = [&out](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
-        out.append("RIFF");
-        put32(36 + samples);
-        out.append("WAVEfmt ");
-        put32(16);
-        put16(1); // PCM
-        put16(1); // mono
-        put32(8000);
-        put32(8000);
-        put16(1);
-        put16(8);
-        out.append("data");
-        put32(samples);
-        out.append(QByteArray(int(samples), char(0x80)));
-        return out;
-    }();
-    return wav;
-}
-
 // A directory record as the public podcast directory gives it.
 QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host, const QString &genre,
     const QString &feedUrl, const QString &artworkUrl)
@@ -300,14 +311,16 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 }
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
-// the directory (a chart, search and lookup, also of the catalogue's shows), and the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
+// the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
+// the model hub's manifests (whose files are not served, so nothing is downloaded).
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
+    qint64 modelPackageBytes = -1;
 
     LocalSite()
     {
@@ -323,17 +336,17 @@ public:
                         return; // a cloud transcription that is still running when the shot is taken
                     const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
                     // The player seeks in the audio with byte ranges ("Range: bytes=N-").
-                    static const QRegularExpression range(QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"),
-                        QRegularExpression::CaseInsensitiveOption);
+                    static const QRegularExpression range(
+                        QStringLiteral("\\r\\nrange: *bytes=(\\d+)-"), QRegularExpression::CaseInsensitiveOption);
                     const QRegularExpressionMatch asked = range.match(QString::fromLatin1(request));
                     const qsizetype from = asked.hasMatch() ? asked.captured(1).toLongLong() : 0;
                     const bool partial = found && asked.hasMatch() && from < whole.size();
                     const QByteArray body = partial ? whole.mid(from) : whole;
                     socket->write((partial ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
-                                          + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1) + '/'
-                                          + QByteArray::number(whole.size()) + "\r\n"
-                                           : found ? QByteArray("HTTP/1.1 200 OK\r\n")
-                                                   : QByteArray("HTTP/1.1 404 Not Found\r\n"))
+                                              + QByteArray::number(from) + '-' + QByteArray::number(whole.size() - 1)
+                                              + '/' + QByteArray::number(whole.size()) + "\r\n"
+                                          : found ? QByteArray("HTTP/1.1 200 OK\r\n")
+                                                  : QByteArray("HTTP/1.1 404 Not Found\r\n"))
                         + QByteArray("Accept-Ranges: bytes\r\nConnection: close\r\nContent-Length: ")
                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -378,8 +391,12 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
-        if (path.startsWith("/audio/"))
-            return { true, silence() };
+        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
+            return { true,
+                QJsonDocument(QJsonObject { { QStringLiteral("files"),
+                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
+                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
+                    .toJson(QJsonDocument::Compact) };
         if (path == "/v1/messages") // the provider's answer to a question about the seeded episode
             return { true,
                 R"({"content":[{"type":"text","text":"{\"answer\":\"Keep a dated notebook of mistakes: they )"
@@ -502,9 +519,16 @@ int main(int argc, char *argv[])
     Hosts::current().website = site.address();
     Hosts::current().anthropic = site.address();
     Hosts::current().openai = site.address();
-    const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
     Hosts::current().directory = site.address();
-    Hosts::current().modelHub = nowhere;
+    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
+    // then tells the others' size.
+    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
+    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Tuvo/Orvane")),
+        {}, CancelToken(), nullptr);
+    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
+    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
@@ -568,12 +592,20 @@ int main(int argc, char *argv[])
     for (const Visit &v : visits) {
         steps.append(
             { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
-                v.file });
+                v.kind == AppView::Knowledge ? QString() : v.file });
         // The chart's first show, previewed from the browse page.
         if (v.kind == AppView::Browse)
             steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
                                .arg(Qt::UserRole + 1),
                 QStringLiteral("preview") });
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        if (v.kind == AppView::Knowledge) {
+            steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
+            steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
+                v.file + QStringLiteral("-timeline") });
+            steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
+                v.file + QStringLiteral("-drawer") });
+        }
         // The settings page scrolled to its transcription card, then to its about card.
         if (v.kind == AppView::Settings)
             for (const char *card : { "transcriptionCard", "aboutCard" })
@@ -607,10 +639,11 @@ int main(int argc, char *argv[])
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, episodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append({ QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                       .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
-                           episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
-        QStringLiteral("queue") });
+    steps.append(
+        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+                .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
+                    episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
+            QStringLiteral("queue") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
@@ -619,7 +652,7 @@ int main(int argc, char *argv[])
     int next = 0;
     int failures = 0;
     std::function<void()> step = [&] {
-        if (next > 0 && !shoot(steps[next - 1].second))
+        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
             if (qmlProblems > 0)

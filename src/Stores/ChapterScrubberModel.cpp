@@ -138,6 +138,11 @@ double ChapterScrubberModel::progress(double time) const
     return m_duration > 0 ? clampedRatio(time / m_duration) : 0;
 }
 
+int ChapterScrubberModel::playedDots(double playedX) const
+{
+    return int(std::upper_bound(m_dots.cbegin(), m_dots.cend(), playedX) - m_dots.cbegin());
+}
+
 double ChapterScrubberModel::knobX(double ratio) const
 {
     return std::max(std::min(ratio * m_width, m_width - knobRadius), knobRadius);

@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE double ratioAt(double x) const;
     // The played fraction of the track at `time`.
     Q_INVOKABLE double progress(double time) const;
+    // How many dots lie at or left of the end of the played part, `playedX`: those show as played. Dots
+    // only change colour when the knob passes one, so the bar follows this count, not the time.
+    Q_INVOKABLE int playedDots(double playedX) const;
     // The knob's centre for a played fraction: it never leaves the track's ends.
     Q_INVOKABLE double knobX(double ratio) const;
     // The time a click, or the end of a drag, at x commits: a chapter start within snapPx of the

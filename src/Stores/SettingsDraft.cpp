@@ -58,6 +58,11 @@ void SettingsDraft::setStore(AppStore *store)
     if (m_store) {
         connect(m_store, &AppStore::settingsChanged, this, &SettingsDraft::takeLiveSettings);
         connect(m_store, &AppStore::settingsFlushRequested, this, &SettingsDraft::flush);
+        // The page goes once another destination is current, before its transition ends and it is deleted.
+        connect(m_store, &AppStore::viewChanged, this, [this] {
+            if (m_store->view().kind != AppView::Settings)
+                flush();
+        });
         m_base = m_store->settings();
         replace(m_base);
     }

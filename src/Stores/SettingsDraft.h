@@ -14,7 +14,8 @@ class AppStore;
 Q_MOC_INCLUDE("Stores/AppStore.h")
 
 // The settings page's own copy of every setting, saved whole 600 ms after the last edit (on the
-// store's clock), and at once when the page goes, the window closes or the program quits.
+// store's clock), and at once when the store leaves the settings destination, the page goes, the window
+// closes or the program quits.
 //
 // The copy is taken from the store once, when `store` is set; that is not an edit. Settings changed
 // elsewhere meanwhile (the rate chosen in the player, a model picked on the episode page) are taken

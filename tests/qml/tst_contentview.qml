@@ -94,6 +94,14 @@ Item {
         }
 
         function test_emptyPageShowsItsTitle() {
+            // Destinations whose page is not built yet; made so here, whatever the window registers.
+            const saved = content.pages;
+            content.pages = Object.assign({}, saved, {
+                [AppView.Knowledge]: Object.assign({}, saved[AppView.Knowledge], { url: "" }),
+                [AppView.ListenNow]: Object.assign({}, saved[AppView.ListenNow], { url: "" })
+            });
+            store.goTo(AppView.ListenNow, "");
+            tryCompare(content.page, "title", "Listen Now");
             store.goTo(AppView.Knowledge, "");
             tryCompare(content.page, "title", "Knowledge");
             setLanguage("zh-Hans");
@@ -101,6 +109,7 @@ Item {
             store.goTo(AppView.ListenNow, "");
             tryCompare(content.page, "title", "现在收听");
             setLanguage("en");
+            content.pages = saved;
         }
 
         function test_toasts() {

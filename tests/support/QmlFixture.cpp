@@ -17,11 +17,13 @@
 #include "Transcription/LocalWhisperService.h"
 #include "Updates/UpdateChecker.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 QmlFixture::QmlFixture()
 {
@@ -97,6 +99,7 @@ void QmlFixture::reset()
             QStringLiteral(R"({"version":"%1","downloadURL":"https://tuvo.example/get"})").arg(kRunningVersion));
         check();
     }
+    QDir(modelsFolder()).removeRecursively();
     m_openedUrls.clear();
     m_cancelledTasks.clear();
     Q_EMIT openedUrlsChanged();
@@ -195,9 +198,11 @@ void QmlFixture::check()
         qWarning("QmlFixture: the update check did not finish");
 }
 
-void QmlFixture::serve(const QString &path, const QString &body, const QString &contentType, int status)
+void QmlFixture::serve(const QString &path, const QString &body, const QString &contentType, int status, int delayMs)
 {
-    m_server.route(path, ScriptedReply::text(body.toUtf8(), contentType.toUtf8(), status));
+    ScriptedReply reply = ScriptedReply::text(body.toUtf8(), contentType.toUtf8(), status);
+    reply.delayMs = delayMs;
+    m_server.route(path, reply);
 }
 
 void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs)
@@ -211,6 +216,20 @@ void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs
 QString QmlFixture::url(const QString &path) const
 {
     return m_server.url(path).toString();
+}
+
+QString QmlFixture::modelsFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Tuvo/Orvane"));
+}
+
+void QmlFixture::placeModel(const QString &modelId, const QStringList &parts)
+{
+    QDir folder(QDir(modelsFolder()).filePath(modelId));
+    folder.removeRecursively();
+    for (const QString &part : parts)
+        folder.mkpath(part);
 }
 
 int QmlFixture::requestCount(const QString &path) const

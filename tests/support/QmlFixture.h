@@ -100,10 +100,15 @@ public:
     // The web site's manifest offers `version`; returns once the update checker has read it.
     Q_INVOKABLE void offerUpdate(const QString &version, const QString &releaseNotes = {});
 
-    // Every outside host is the loopback server: `path` answers with `body` from now on.
+    // Every outside host is the loopback server: `path` answers with `body` from now on, `delayMs` after
+    // the request.
     Q_INVOKABLE void serve(const QString &path, const QString &body,
-        const QString &contentType = QStringLiteral("application/json"), int status = 200);
+        const QString &contentType = QStringLiteral("application/json"), int status = 200, int delayMs = 0);
     Q_INVOKABLE QString url(const QString &path) const;
+
+    // The folder of the on-device model `modelId` in the models folder, holding the parts named (of
+    // "MelSpectrogram.mlmodelc", "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc"); no parts removes it.
+    Q_INVOKABLE void placeModel(const QString &modelId, const QStringList &parts);
     // `path` answers with `bytes` of audio in ten pieces, `pieceDelayMs` apart: a download that stays
     // under way for as long as a test needs.
     Q_INVOKABLE void serveSlowAudio(const QString &path, int bytes, int pieceDelayMs);
@@ -115,6 +120,7 @@ Q_SIGNALS:
 
 private:
     template<typename T> void removeAll();
+    static QString modelsFolder();
     void check();
 
     LoopbackServer m_server; // first, so every host points at it before a store reads them

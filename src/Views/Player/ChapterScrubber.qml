@@ -27,6 +27,7 @@ Item {
     // The knob's place as a fraction of the track while a drag is under way, else -1.
     property real dragRatio: -1
     readonly property real ratio: dragRatio >= 0 ? dragRatio : rules.progress(currentTime)
+    readonly property int playedDots: rules.playedDots(ratio * width)
     readonly property alias rules: rules
 
     implicitHeight: trackHover + 4
@@ -67,13 +68,14 @@ Item {
         model: rules.dots
         Rectangle {
             required property double modelData
+            required property int index
             readonly property real diameter: Math.min(scrubber.trackHeight - 2, 4)
             x: modelData - diameter / 2
             y: scrubber.centerY - diameter / 2
             width: diameter
             height: diameter
             radius: diameter / 2
-            color: scrubber.ratio * scrubber.width >= modelData ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.3)
+            color: index < scrubber.playedDots ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.3)
         }
     }
     Item {

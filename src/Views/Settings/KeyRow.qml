@@ -25,6 +25,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
         SecureOrPlainField {
+            objectName: "keyField"
             Layout.fillWidth: true
             text: row.key
             revealed: row.revealed
@@ -33,12 +34,14 @@ ColumnLayout {
             onTextEdited: row.edited(text)
         }
         GhostSmallButtonStyle {
+            objectName: "revealButton"
             text: row.revealed ? "Hide" : "Show"
             Accessible.name: (row.revealed ? "Hide " : "Show ") + row.accessibleName
             onClicked: row.revealToggled()
         }
     }
     Text {
+        objectName: "keyProblem"
         Layout.fillWidth: true
         visible: row.problem !== ""
         text: row.problem

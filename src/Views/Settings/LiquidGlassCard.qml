@@ -16,6 +16,7 @@ SettingsCard {
     SettingsField {
         label: "Accent color"
         Row {
+            objectName: "accentSwatches"
             spacing: 8
             Repeater {
                 model: ["#d06a3a", "#0075de", "#1f7a4c", "#7a3a78", "#141413", "#b85527"]

@@ -29,6 +29,7 @@ Rectangle {
         spacing: 12
 
         Clickable {
+            objectName: "modelRadio"
             implicitWidth: 22
             implicitHeight: 22
             focusRadius: 11

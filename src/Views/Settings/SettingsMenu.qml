@@ -28,8 +28,19 @@ T.ComboBox {
     font.pointSize: Tokens.pt(13)
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ComboBox
-    Keys.onReturnPressed: if (!popup.visible) popup.open()
-    Keys.onEnterPressed: if (!popup.visible) popup.open()
+    // Opened on the key's release: the box itself takes a release of Return with its list open as the
+    // choice of the highlighted entry, which would close a list opened on the press at once.
+    Keys.onPressed: event => event.accepted = isReturn(event) && !popup.visible
+    Keys.onReleased: event => {
+        if (isReturn(event) && !popup.visible) {
+            popup.open();
+            event.accepted = true;
+        }
+    }
+
+    function isReturn(event) {
+        return event.key === Qt.Key_Return || event.key === Qt.Key_Enter;
+    }
 
     FontMetrics {
         id: metrics

@@ -36,7 +36,7 @@ Item {
         [AppView.ListenNow]: { url: "", title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
         [AppView.Browse]: { url: Qt.resolvedUrl("../Discovery/BrowseView.qml"), title: QT_TR_NOOP("Browse"), name: "browse" },
         [AppView.Library]: { url: "", title: QT_TR_NOOP("Library"), name: "library" },
-        [AppView.Knowledge]: { url: "", title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
+        [AppView.Knowledge]: { url: Qt.resolvedUrl("../Knowledge/KnowledgeView.qml"), title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
         [AppView.Settings]: { url: Qt.resolvedUrl("../Settings/SettingsView.qml"), title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
         [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },

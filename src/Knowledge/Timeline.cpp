@@ -1,0 +1,64 @@
+#include "Knowledge/Timeline.h"
+
+#include "Models/Concept.h"
+#include "Models/Episode.h"
+
+#include <algorithm>
+
+namespace {
+
+bool analysed(const Episode *episode)
+{
+    return !episode->aiConcepts().isEmpty();
+}
+
+} // namespace
+
+namespace Timeline {
+
+TimelineSpan span(const QList<Episode *> &episodes, const QDateTime &now)
+{
+    QDateTime start;
+    QDateTime end;
+    for (const Episode *episode : episodes) {
+        if (!analysed(episode))
+            continue;
+        const QDateTime date = episode->pubDate();
+        if (!start.isValid() || date < start)
+            start = date;
+        if (!end.isValid() || date > end)
+            end = date;
+    }
+    if (!start.isValid())
+        start = now;
+    if (!end.isValid())
+        end = now;
+    return { start, end, std::max(double(start.msecsTo(end)) / 1000, 1.0) };
+}
+
+QList<TimelineDot> dots(const QList<Concept *> &concepts, const QList<Episode *> &episodes, const TimelineSpan &span)
+{
+    QHash<QString, const Concept *> byName;
+    for (const Concept *idea : concepts)
+        if (!byName.contains(idea->name()))
+            byName.insert(idea->name(), idea);
+    QList<TimelineDot> dots;
+    for (const Episode *episode : episodes) {
+        if (!analysed(episode))
+            continue;
+        const double fraction = double(span.start.msecsTo(episode->pubDate())) / 1000 / span.seconds;
+        for (const QString &name : episode->aiConcepts()) {
+            const Concept *idea = byName.value(name);
+            if (idea)
+                dots.append({ name, idea->cluster(), episode->pubDate(), idea->count(), fraction });
+        }
+    }
+    return dots;
+}
+
+double dotDiameter(qint64 count)
+{
+    return 2 * double(std::min<qint64>(count, 5) + 6);
+}
+
+} // namespace Timeline

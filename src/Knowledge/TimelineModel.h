@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Knowledge/Timeline.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class RecordListModel;
+class RecordsWatch;
+Q_MOC_INCLUDE("Storage/RecordListModel.h")
+
+// The timeline as views draw it: one row per dot of a shown lane, with the lane's index, the dot's place
+// between the earliest (0) and the latest (1) analysed episode, its diameter and colour; and the two
+// dates of the axis. Follows the concepts and episodes as they are saved.
+class TimelineModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged)
+    // All episodes, newest first.
+    Q_PROPERTY(RecordListModel *episodes READ episodes WRITE setEpisodes NOTIFY episodesChanged)
+    // The lanes, top to bottom; dots of other clusters are not shown.
+    Q_PROPERTY(QStringList clusters READ clusters WRITE setClusters NOTIFY clustersChanged)
+    Q_PROPERTY(QDateTime start READ start NOTIFY spanChanged)
+    Q_PROPERTY(QDateTime end READ end NOTIFY spanChanged)
+
+public:
+    enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole };
+    Q_ENUM(Role)
+
+    explicit TimelineModel(QObject *parent = nullptr);
+    ~TimelineModel() override;
+
+    RecordListModel *concepts() const { return m_concepts; }
+    void setConcepts(RecordListModel *concepts);
+    RecordListModel *episodes() const { return m_episodes; }
+    void setEpisodes(RecordListModel *episodes);
+    QStringList clusters() const { return m_clusters; }
+    void setClusters(const QStringList &clusters);
+    QDateTime start() const { return m_span.start; }
+    QDateTime end() const { return m_span.end; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE QString conceptAt(int row) const;
+
+    // Reads the records again at once (saves are followed by themselves on the next turn).
+    void refresh();
+
+Q_SIGNALS:
+    void conceptsChanged();
+    void episodesChanged();
+    void clustersChanged();
+    void spanChanged();
+
+private:
+    QPointer<RecordListModel> m_concepts;
+    QPointer<RecordListModel> m_episodes;
+    RecordsWatch *m_watch;
+    QStringList m_clusters;
+    TimelineSpan m_span;
+    QList<TimelineDot> m_dots;
+};

@@ -1,0 +1,174 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Tuvo
+
+// One lane per cluster; each mention of a concept by an analysed episode is a dot placed by the episode's
+// publication date between the earliest and the latest analysed episode. A click on a dot selects its
+// concept (again: clears it). From the keyboard the lanes take focus, the arrow keys walk the dots and
+// Return or Enter selects.
+FocusScope {
+    id: timeline
+    required property RecordListModel concepts
+    required property RecordListModel episodes
+    property var clusters: [] // the lanes, in the fixed cluster order
+    property string selected: ""
+    property int keyboardRow: -1
+    readonly property alias dots: dots
+    signal picked(string name)
+
+    readonly property real labelWidth: 120
+    readonly property real laneHeight: 56
+    readonly property real laneSpacing: 4
+
+    implicitHeight: column.implicitHeight
+    activeFocusOnTab: true
+    Accessible.role: Accessible.List
+    Accessible.name: "Concept timeline"
+    Accessible.description: keyboardRow >= 0 ? dots.conceptAt(keyboardRow) : ""
+
+    TimelineModel {
+        id: dots
+        concepts: timeline.concepts
+        episodes: timeline.episodes
+        clusters: timeline.clusters
+    }
+
+    Keys.onPressed: event => {
+        const n = dots.rowCount();
+        if (n === 0)
+            return;
+        if (event.key === Qt.Key_Right || event.key === Qt.Key_Down)
+            keyboardRow = keyboardRow < 0 ? 0 : (keyboardRow + 1) % n;
+        else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up)
+            keyboardRow = keyboardRow < 0 ? n - 1 : (keyboardRow - 1 + n) % n;
+        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                 && keyboardRow >= 0)
+            picked(dots.conceptAt(keyboardRow));
+        else
+            return;
+        event.accepted = true;
+    }
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: timeline.laneSpacing
+
+        RowLayout {
+            id: axis
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            Item { Layout.preferredWidth: timeline.labelWidth }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                Repeater {
+                    model: [dots.start, dots.end]
+                    Text {
+                        required property var modelData
+                        required property int index
+                        Layout.fillWidth: true
+                        horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
+                        text: Fmt.date(modelData)
+                        font.family: Tokens.mono
+                        font.pointSize: Tokens.pt(10.5)
+                        font.weight: Font.Medium
+                        color: Tokens.inkTertiary
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+        }
+
+        Repeater {
+            model: timeline.clusters
+            RowLayout {
+                id: lane
+                required property string modelData
+                Layout.fillWidth: true
+                spacing: 0
+                Row {
+                    Layout.preferredWidth: timeline.labelWidth
+                    spacing: 8
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: ConceptClusters.color(lane.modelData)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: lane.modelData
+                        font.family: Tokens.serif
+                        font.pointSize: Tokens.pt(16)
+                        font.italic: true
+                        color: Tokens.inkPrimary
+                        textFormat: Text.PlainText
+                    }
+                }
+                Rectangle {
+                    id: plot
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: timeline.laneHeight
+                    radius: 10
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.04)
+                    Repeater {
+                        model: [0.25, 0.5, 0.75]
+                        Rectangle {
+                            required property real modelData
+                            x: plot.width * modelData - 0.5
+                            width: 1
+                            height: plot.height
+                            color: Qt.rgba(0, 0, 0, 0.04)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The dots of every lane in one layer over the plots, later dots on top.
+    Item {
+        id: dotLayer
+        objectName: "dotLayer"
+        x: timeline.labelWidth
+        y: axis.y + axis.height + 8 + timeline.laneSpacing
+        width: timeline.width - timeline.labelWidth
+        height: timeline.clusters.length * (timeline.laneHeight + timeline.laneSpacing)
+
+        Repeater {
+            model: dots
+            Rectangle {
+                id: dot
+                required property int index
+                required property string concept
+                required property int lane
+                required property real fraction
+                required property real diameter
+                required property color tint
+                readonly property bool isSelected: timeline.selected === concept
+                x: fraction * dotLayer.width - diameter / 2
+                y: lane * (timeline.laneHeight + timeline.laneSpacing) + timeline.laneHeight / 2 - diameter / 2
+                width: diameter
+                height: diameter
+                radius: diameter / 2
+                color: Qt.rgba(dot.tint.r, dot.tint.g, dot.tint.b, isSelected ? 1 : 0.85)
+                border.width: timeline.activeFocus && timeline.keyboardRow === index ? 2.5 : 1.5
+                border.color: timeline.activeFocus && timeline.keyboardRow === index ? Tokens.brandOrange : "white"
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        timeline.forceActiveFocus(Qt.MouseFocusReason);
+                        timeline.picked(dot.concept);
+                    }
+                }
+            }
+        }
+    }
+}

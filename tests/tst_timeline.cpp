@@ -1,0 +1,85 @@
+#include "Knowledge/Timeline.h"
+#include "Models/Concept.h"
+#include "Models/Episode.h"
+#include "TempDataDirs.h"
+
+#include <QtTest>
+#include <memory>
+
+class TestTimeline : public QObject
+{
+    Q_OBJECT
+
+    std::vector<std::unique_ptr<QObject>> m_owned;
+    const QDateTime m_day { QDate(2025, 3, 1), QTime(12, 0), Qt::UTC };
+
+    Episode *episode(int daysLater, const QStringList &concepts)
+    {
+        auto *made = new Episode(QStringLiteral("ep%1").arg(m_owned.size()), {}, {}, m_day.addDays(daysLater), 60, {});
+        made->setAiConcepts(concepts);
+        m_owned.emplace_back(made);
+        return made;
+    }
+    Concept *concept_(const QString &name, const QString &cluster, qint64 count)
+    {
+        auto *made = new Concept(name, cluster, count, {}, {});
+        m_owned.emplace_back(made);
+        return made;
+    }
+
+    static QStringList described(const QList<TimelineDot> &dots)
+    {
+        QStringList rows;
+        for (const TimelineDot &dot : dots)
+            rows.append(QStringLiteral("%1 %2 %3 %4").arg(dot.name, dot.cluster).arg(dot.fraction).arg(dot.count));
+        return rows;
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_owned.clear(); }
+
+    void dotsFollowEpisodesAndTheirConceptLists()
+    {
+        const QList<Concept *> concepts { concept_(QStringLiteral("Sleep"), QStringLiteral("Body"), 3),
+            concept_(QStringLiteral("Focus"), QStringLiteral("Mind"), 1),
+            concept_(QStringLiteral("Sleep"), QStringLiteral("Mind"), 9) }; // a second "Sleep": the first counts
+        // Newest first, as the page hands them over; the middle one is not analysed and widens nothing.
+        const QList<Episode *> episodes { episode(10, { QStringLiteral("Sleep"), QStringLiteral("Unknown") }),
+            episode(40, {}), episode(5, { QStringLiteral("Focus"), QStringLiteral("Sleep") }),
+            episode(0, { QStringLiteral("Sleep") }) };
+        const TimelineSpan span = Timeline::span(episodes, m_day.addYears(3));
+        QCOMPARE(span.start, m_day);
+        QCOMPARE(span.end, m_day.addDays(10));
+        QCOMPARE(span.seconds, 10 * 86400.0);
+        QCOMPARE(described(Timeline::dots(concepts, episodes, span)),
+            (QStringList { QStringLiteral("Sleep Body 1 3"), QStringLiteral("Focus Mind 0.5 1"),
+                QStringLiteral("Sleep Body 0.5 3"), QStringLiteral("Sleep Body 0 3") }));
+    }
+
+    void withoutAnalysedEpisodesBothEndsAreNow()
+    {
+        const QDateTime now = m_day.addDays(2);
+        const TimelineSpan none = Timeline::span({ episode(0, {}) }, now);
+        QCOMPARE(none.start, now);
+        QCOMPARE(none.end, now);
+        QCOMPARE(none.seconds, 1.0);
+        const QList<Episode *> one { episode(0, { QStringLiteral("Sleep") }) };
+        const TimelineSpan single = Timeline::span(one, now);
+        QCOMPARE(single.seconds, 1.0);
+        const QList<TimelineDot> dots
+            = Timeline::dots({ concept_(QStringLiteral("Sleep"), QStringLiteral("Body"), 1) }, one, single);
+        QCOMPARE(dots.size(), 1);
+        QCOMPARE(dots[0].fraction, 0.0);
+    }
+
+    void dotsAreSizedByTheConceptsCount()
+    {
+        QCOMPARE(Timeline::dotDiameter(1), 14.0);
+        QCOMPARE(Timeline::dotDiameter(4), 20.0);
+        QCOMPARE(Timeline::dotDiameter(5), 22.0);
+        QCOMPARE(Timeline::dotDiameter(40), 22.0);
+    }
+};
+
+TUVO_TEST_MAIN(TestTimeline)
+#include "tst_timeline.moc"
