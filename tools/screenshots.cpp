@@ -9,6 +9,7 @@
 #include "Models/CuratedCanon.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
@@ -141,9 +142,21 @@ QString episodeId(const QUrl &site, const SeedShow &s, int e)
 {
     return showId(site, s) + QStringLiteral("_ep_") + IDFactory::djb2(guid(s, e));
 }
+// The first show has twenty episodes, for its page to show a long list; the others six.
+int episodeCount(const SeedShow &s)
+{
+    return &s == &kShows[0] ? 20 : 6;
+}
 QString episodeTitle(const SeedShow &s, int e)
 {
-    return QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(6 - e);
+    return QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(episodeCount(s) - e);
+}
+// The audio of the first show's third episode arrives in part and then stalls, so that a transcription
+// of it stays at fetching the audio.
+QString audioPath(const SeedShow &s, int e)
+{
+    return &s == &kShows[0] && e == 2 ? QStringLiteral("/audio/stalled.mp3")
+                                      : QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3");
 }
 // Publication dates fall on whole seconds, as a feed gives them.
 QDateTime published(const QDateTime &base, int showIndex, int e)
@@ -189,16 +202,16 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
                   .toHtmlEscaped()
                   .toUtf8()
             + "</description>";
-    for (int e = 0; e < 6; ++e) {
+    for (int e = 0; e < episodeCount(s); ++e) {
         xml += "<item><title>" + episodeTitle(s, e).toHtmlEscaped().toUtf8() + "</title><guid>" + guid(s, e).toUtf8()
             + "</guid><pubDate>"
             + QLocale::c()
                   .toString(published(base, showIndex, e), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
                   .toUtf8()
             + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
-            + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * e)
+            + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * (e % 6))
             + "</itunes:duration><enclosure url=\""
-            + site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toEncoded()
+            + site.resolved(QUrl(audioPath(s, e))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
@@ -251,13 +264,12 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             QString::fromUtf8(s.host), QStringLiteral("A show about ") + QString::fromUtf8(s.category).toLower() + u'.',
             QString::fromUtf8(s.category), {}, now.addDays(-40 + showIndex));
         ctx->insert(show);
-        for (int e = 0; e < 6; ++e) {
+        for (int e = 0; e < episodeCount(s); ++e) {
             auto *ep = new Episode(episodeId(site, s, e), guid(s, e), episodeTitle(s, e), published(base, showIndex, e),
-                1800 + 600 * e,
-                site.resolved(QUrl(QStringLiteral("/audio/") + guid(s, e) + QStringLiteral(".mp3"))).toString(),
-                episodeNotes(showIndex, e));
+                1800 + 600 * (e % 6), site.resolved(QUrl(audioPath(s, e))).toString(), episodeNotes(showIndex, e));
             ep->setShow(show);
             ep->setPlayed(e == 1 ? 0.35 : (e == 4 ? 1.0 : 0.0));
+            ep->setDownloaded(e % 4 == 3);
             ctx->insert(ep);
             if (e == 0 && showIndex < 2) {
                 ep->setTranscribed(true);
@@ -283,6 +295,16 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
             }
         }
         ++showIndex;
+    }
+    // A queue of four: the head, then three for "Up next".
+    const std::pair<int, int> queued[] = { { 1, 1 }, { 0, 3 }, { 2, 0 }, { 3, 2 } };
+    qint64 position = 0;
+    for (const auto &[showAt, e] : queued) {
+        auto *item = new QueueItem(episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"),
+            now.addSecs(-3600 + position));
+        item->setEpisode(ctx->fetchById<Episode>(episodeId(site, kShows[showAt], e)));
+        ctx->insert(item);
+        position += 1000;
     }
     seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
@@ -332,6 +354,11 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     const QList<QByteArray> target = request.split(' ').value(1).split('?');
+                    if (target.value(0) == "/audio/stalled.mp3") {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1000000\r\n\r\n"
+                            + QByteArray(400000, '\0'));
+                        return;
+                    }
                     if (target.value(0) == "/v1/audio/transcriptions")
                         return; // a cloud transcription that is still running when the shot is taken
                     const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
@@ -589,9 +616,14 @@ int main(int argc, char *argv[])
         { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
+    // On the show page, a transcription of the episode whose audio stalls.
+    const QString transcribing = QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === "
+                                                "\"%1\"), store.settings, modelContext, () => {}, () => {})")
+                                     .arg(episodeId(here, kShows[0], 2));
     for (const Visit &v : visits) {
         steps.append(
-            { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text),
+            { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text)
+                    + (v.kind == AppView::Show ? transcribing : QString()),
                 v.kind == AppView::Knowledge ? QString() : v.file });
         // The chart's first show, previewed from the browse page.
         if (v.kind == AppView::Browse)

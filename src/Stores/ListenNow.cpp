@@ -7,6 +7,7 @@
 #include "Stores/AppStore.h"
 #include "Stores/PlayQueue.h"
 #include "Text/Format.h"
+#include "Text/HTMLStripper.h"
 
 ListenNow::ListenNow(QObject *parent) : QObject(parent)
 {
@@ -50,10 +51,29 @@ QString ListenNow::greeting() const
     return greetingFor(clock->now().toLocalTime().time().hour());
 }
 
+QString ListenNow::greetingLine(const QString &greeting, const QString &name, const QColor &accent)
+{
+    QString shownName = name.toHtmlEscaped();
+    shownName.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    return greeting.toHtmlEscaped() + QObject::tr(", ") + QStringLiteral("<i><font color=\"%1\">%2</font></i>").arg(accent.name(), shownName)
+        + QObject::tr(".");
+}
+
 QString ListenNow::today() const
 {
     const Clock *clock = m_store ? m_store->clock() : Clock::system();
     return Fmt::date(clock->now(), clock);
+}
+
+QString ListenNow::summaryOf(const Episode *episode)
+{
+    if (!episode)
+        return {};
+    // A null text is one never written; an empty one was written empty and is kept.
+    const QString text = !episode->aiSummary().isNull()   ? episode->aiSummary()
+        : !episode->episodeDescription().isNull() ? episode->episodeDescription()
+                                                  : QStringLiteral("Open the episode to download, transcribe, and analyze.");
+    return HTMLStripper::toPlainText(text);
 }
 
 Episode *ListenNow::featuredIn(ModelContext *context)

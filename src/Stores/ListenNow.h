@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -37,12 +38,19 @@ public:
     static QString greetingFor(int hour);
     // The greeting for the current hour in the local time zone.
     Q_INVOKABLE QString greeting() const;
+    // The greeting line as styled text: the greeting, ", ", the name in italics and `accent`, and "."; the
+    // name is escaped, its blanks kept.
+    Q_INVOKABLE static QString greetingLine(const QString &greeting, const QString &name, const QColor &accent);
     // Today's date as the page's eyebrow shows it.
     Q_INVOKABLE QString today() const;
 
     // The queue's head when it still has its episode, else the newest episode in progress, else the
     // newest episode; null without episodes.
     static Episode *featuredIn(ModelContext *context);
+
+    // The featured card's summary as plain text: the analysis's summary when there is one (an empty one
+    // too), else the description, else a hint to open the episode.
+    Q_INVOKABLE static QString summaryOf(const Episode *episode);
 
     // Moves the queue entry of `episodeId` one place up (delta -1) or down (+1) in the whole queue, head
     // included, as the queue stands now; nothing happens at either end or for an entry not queued.

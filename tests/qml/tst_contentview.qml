@@ -100,6 +100,8 @@ Item {
                 [AppView.Knowledge]: Object.assign({}, saved[AppView.Knowledge], { url: "" }),
                 [AppView.ListenNow]: Object.assign({}, saved[AppView.ListenNow], { url: "" })
             });
+            store.goTo(AppView.Knowledge, "");
+            tryCompare(content.page, "title", "Knowledge");
             store.goTo(AppView.ListenNow, "");
             tryCompare(content.page, "title", "Listen Now");
             store.goTo(AppView.Knowledge, "");

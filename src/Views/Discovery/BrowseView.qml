@@ -188,7 +188,7 @@ Item {
                 }
 
                 // The search results, in place of the discovery section while they stand.
-                SectionHeading {
+                SectionHeader {
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
@@ -229,7 +229,7 @@ Item {
                     implicitHeight: 1
                     color: Qt.rgba(0, 0, 0, 0.1 * 0.4)
                 }
-                SectionHeading {
+                SectionHeader {
                     visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
@@ -245,7 +245,7 @@ Item {
                     Layout.bottomMargin: 22
                     chart: topChart
                 }
-                SectionHeading {
+                SectionHeader {
                     objectName: "chartHeader"
                     visible: !directorySearch.answered
                     Layout.fillWidth: true

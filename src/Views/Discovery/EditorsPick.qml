@@ -14,7 +14,7 @@ ColumnLayout {
 
     spacing: 0
 
-    SectionHeading {
+    SectionHeader {
         Layout.fillWidth: true
         Layout.bottomMargin: 14
         eyebrow: qsTr("Editor's pick")

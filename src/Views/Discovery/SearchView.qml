@@ -88,7 +88,7 @@ Item {
             }
 
             // Shows.
-            SectionHeading {
+            SectionHeader {
                 visible: search.shows.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
@@ -157,7 +157,7 @@ Item {
             }
 
             // Episodes.
-            SectionHeading {
+            SectionHeader {
                 visible: search.episodes.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
@@ -182,15 +182,17 @@ Item {
                     height: contentHeight
                     interactive: false
                     model: search.episodes
-                    delegate: SearchEpisodeRow {
+                    delegate: EpisodeRow {
+                        required property Episode record
                         env: page.env
+                        episode: record
                         width: ListView.view.width
                     }
                 }
             }
 
             // Highlights.
-            SectionHeading {
+            SectionHeader {
                 visible: search.highlights.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
@@ -287,7 +289,7 @@ Item {
             }
 
             // Transcript lines.
-            SectionHeading {
+            SectionHeader {
                 visible: search.lines.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14

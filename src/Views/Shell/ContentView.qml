@@ -33,12 +33,12 @@ Item {
     // shows `title` until the page is built), `argument` the page property that receives the
     // destination's text, `name` the start of the page's identity. A page takes `env` and its argument.
     property var pages: ({
-        [AppView.ListenNow]: { url: "", title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
+        [AppView.ListenNow]: { url: Qt.resolvedUrl("../Home/ListenNowView.qml"), title: QT_TR_NOOP("Listen Now"), name: "listen-now" },
         [AppView.Browse]: { url: Qt.resolvedUrl("../Discovery/BrowseView.qml"), title: QT_TR_NOOP("Browse"), name: "browse" },
-        [AppView.Library]: { url: "", title: QT_TR_NOOP("Library"), name: "library" },
+        [AppView.Library]: { url: Qt.resolvedUrl("../Home/LibraryView.qml"), title: QT_TR_NOOP("Library"), name: "library" },
         [AppView.Knowledge]: { url: Qt.resolvedUrl("../Knowledge/KnowledgeView.qml"), title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
         [AppView.Settings]: { url: Qt.resolvedUrl("../Settings/SettingsView.qml"), title: QT_TR_NOOP("Settings"), name: "settings" },
-        [AppView.Show]: { url: "", title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
+        [AppView.Show]: { url: Qt.resolvedUrl("../Home/ShowDetailView.qml"), title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
         [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
         [AppView.Search]: { url: Qt.resolvedUrl("../Discovery/SearchView.qml"), title: QT_TR_NOOP("Search"), name: "search",
                             argument: "query" }

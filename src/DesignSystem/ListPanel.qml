@@ -1,0 +1,19 @@
+import QtQuick
+import Tuvo
+
+// The glass panel behind the rows of a list view, padded `padding` around them: put it inside the list
+// view, whose margins leave that room. It is only as tall as what shows of it, since a long list is far
+// taller than any texture.
+GlassBackground {
+    required property ListView list
+    property real padding: 6
+
+    readonly property real panelBottom: list.contentHeight + padding
+    readonly property real shownTop: Math.max(-padding, list.contentY - 40)
+    readonly property real shownBottom: Math.min(panelBottom, list.contentY + list.height + 40)
+
+    visible: list.count > 0
+    z: -1
+    y: shownTop
+    height: Math.max(0, shownBottom - shownTop)
+}
