@@ -12,6 +12,8 @@ Item {
 
     readonly property AppStore store: env.store
     readonly property string userName: store.settings.userName !== "" ? store.settings.userName : qsTr("friend")
+    // Read once the rules have the store, whose clock tells the hour.
+    readonly property string greeting: rules.store !== null ? qsTr(rules.greeting()) : ""
 
     ListenNow {
         id: rules
@@ -44,13 +46,13 @@ Item {
             EyebrowText {
                 objectName: "today"
                 Layout.bottomMargin: 10
-                text: rules.today()
+                text: rules.store !== null ? rules.today() : ""
             }
             Text {
                 objectName: "greeting"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 28
-                text: rules.greetingLine(qsTr(rules.greeting()), page.userName, page.env.brandAccent)
+                text: rules.greetingLine(page.greeting, page.userName, page.env.brandAccent)
                 wrapMode: Text.Wrap
                 lineHeightMode: Text.FixedHeight
                 lineHeight: fontInfo.pixelSize * 1.2 - 6
@@ -61,7 +63,7 @@ Item {
                 // Escaped by greetingLine(): only its own marks are markup.
                 textFormat: Text.StyledText
                 Accessible.role: Accessible.Heading
-                Accessible.name: qsTr(rules.greeting()) + qsTr(", ") + page.userName + qsTr(".")
+                Accessible.name: page.greeting + qsTr(", ") + page.userName + qsTr(".")
             }
 
             // Nothing subscribed.
@@ -171,6 +173,7 @@ Item {
                 }
                 Column {
                     id: upNextColumn
+                    objectName: "upNextColumn"
                     x: 6
                     y: 6
                     width: parent.width - 12

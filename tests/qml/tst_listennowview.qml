@@ -1,0 +1,181 @@
+import QtQuick
+import QtTest
+import Tuvo
+import TuvoTest
+
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    TestEnvironment { id: testEnv }
+
+    Component {
+        id: listenNowPage
+        ListenNowView {
+            anchors.fill: parent
+            env: testEnv
+        }
+    }
+
+    QueueModel {
+        id: queue
+        context: Fixture.modelContext
+    }
+
+    TestCase {
+        name: "ListenNowView"
+        when: windowShown
+
+        readonly property AppStore store: Fixture.store
+
+        function day(n) { return new Date(Date.UTC(2026, 0, n)); }
+
+        function init() {
+            failOnWarning(/./);
+            Fixture.reset();
+        }
+
+        function child(page, name) {
+            const found = findChild(page, name);
+            verify(found, name);
+            return found;
+        }
+        // The delegates a Repeater made under `holder`, in order, those shown only.
+        function shownCards(holder, property) {
+            return Array.from(holder.children).filter(c => c[property] !== undefined && c.visible);
+        }
+        function queueRows(page) {
+            return shownCards(child(page, "upNextColumn"), "episode");
+        }
+
+        function test_greeting_data() {
+            return [
+                { tag: "night", hour: 4, name: "", line: "Good night, friend." },
+                { tag: "morning", hour: 5, name: "Ada", line: "Good morning, Ada." },
+                { tag: "afternoon", hour: 12, name: "Ada", line: "Good afternoon, Ada." },
+                { tag: "evening", hour: 18, name: "<b>Bo</b>", line: "Good evening, <b>Bo</b>." },
+            ];
+        }
+        function test_greeting(data) {
+            Fixture.setNow(new Date(2026, 0, 5, data.hour, 30));
+            const settings = store.settings;
+            settings.userName = data.name;
+            store.saveSettings(settings);
+            const page = createTemporaryObject(listenNowPage, root);
+            const greeting = child(page, "greeting");
+            compare(greeting.Accessible.name, data.line);
+            // The name is shown as it was typed, never read as markup.
+            verify(greeting.text.indexOf("<b>Bo") < 0);
+        }
+
+        function test_emptyLibraryLeadsToBrowseAndSettings() {
+            const page = createTemporaryObject(listenNowPage, root);
+            verify(child(page, "emptyState").visible);
+            for (const name of ["featuredCard", "inProgress", "upNext", "yourShows"])
+                verify(!child(page, name).visible, name);
+
+            waitForRendering(page);
+            mouseClick(child(page, "browseButton"));
+            compare(store.view.kind, AppView.Browse);
+            mouseClick(child(page, "settingsButton"));
+            compare(store.view.kind, AppView.Settings);
+
+            // A first subscription replaces the panel.
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            Fixture.addEpisode(craft, "ep_a", day(2));
+            tryCompare(child(page, "emptyState"), "visible", false);
+            verify(child(page, "yourShows").visible);
+            verify(child(page, "featuredCard").visible);
+        }
+
+        // Four in progress: the three newest show, the newest of all is featured until the queue has a head.
+        function test_featuredAndInProgress() {
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            const episodes = [];
+            for (let i = 1; i <= 5; ++i) {
+                const episode = Fixture.addEpisode(craft, "ep_" + i, day(1 + i));
+                episode.title = "Episode " + i;
+                episode.played = i < 5 ? 0.25 : 0;
+                episodes.push(episode);
+            }
+            Fixture.modelContext.save();
+
+            const page = createTemporaryObject(listenNowPage, root);
+            const featured = child(page, "featuredCard");
+            compare(featured.episode.id, "ep_4");
+            compare(child(featured, "featuredTitle").text, "Episode 4");
+            compare(child(featured, "featuredPlay").text, "Resume · " + Fmt.time(450));
+            const grid = child(page, "inProgress");
+            tryVerify(() => shownCards(grid, "record").length === 3);
+            compare(shownCards(grid, "record").map(c => c.record.id), ["ep_4", "ep_3", "ep_2"]);
+
+            store.enqueue(episodes[0], "manual", true);
+            tryCompare(featured, "episode", episodes[0]);
+            compare(child(featured, "featuredPlay").text, "Resume · " + Fmt.time(450));
+
+            // Finishing one leaves room for the fourth.
+            episodes[3].played = 1;
+            Fixture.modelContext.save();
+            tryVerify(() => shownCards(grid, "record").map(c => c.record.id).join() === "ep_3,ep_2,ep_1");
+
+            mouseClick(child(featured, "openEpisode"));
+            compare(store.view.kind, AppView.Episode);
+            compare(store.view.text, "ep_1");
+        }
+
+        function test_upNextMovesRemovesAndClears() {
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            for (const id of ["a", "b", "c", "d"])
+                store.enqueue(Fixture.addEpisode(craft, id, day(2)), "manual", true);
+            compare(queue.episodeIds, ["a", "b", "c", "d"]);
+
+            const page = createTemporaryObject(listenNowPage, root);
+            verify(child(page, "upNext").visible);
+            waitForRendering(page);
+            // The head plays now: the list starts after it, numbered from one.
+            let rows = queueRows(page);
+            compare(rows.map(r => r.episode.id), ["b", "c", "d"]);
+            compare(rows.map(r => child(r, "number").text), ["01", "02", "03"]);
+            verify(!child(rows[0], "moveUp").enabled);
+            verify(!child(rows[2], "moveDown").enabled);
+
+            mouseClick(child(rows[0], "moveDown"));
+            compare(queue.episodeIds, ["a", "c", "b", "d"]);
+            rows = queueRows(page);
+            compare(rows.map(r => r.episode.id), ["c", "b", "d"]);
+            waitForRendering(page);
+
+            // By keyboard: Return on the focused button (the space bar is the player's).
+            const up = child(rows[2], "moveUp");
+            up.forceActiveFocus(Qt.TabFocusReason);
+            verify(up.activeFocus);
+            keyClick(Qt.Key_Return);
+            compare(queue.episodeIds, ["a", "c", "d", "b"]);
+            waitForRendering(page);
+
+            mouseClick(child(queueRows(page)[0], "removeButton"));
+            compare(queue.episodeIds, ["a", "d", "b"]);
+            compare(queueRows(page).map(r => r.episode.id), ["d", "b"]);
+            waitForRendering(page);
+
+            mouseClick(child(page, "clearQueue"));
+            compare(queue.episodeIds, []);
+            verify(!child(page, "upNext").visible);
+            verify(!child(page, "clearQueue").visible);
+        }
+
+        // An entry whose show was unsubscribed stays in the queue but shows no row.
+        function test_entryWithoutEpisodeShowsNoRow() {
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            const field = Fixture.addShow("show_field", day(1), "Deep Field");
+            store.enqueue(Fixture.addEpisode(craft, "a", day(2)), "manual", true);
+            store.enqueue(Fixture.addEpisode(field, "b", day(2)), "manual", true);
+            store.enqueue(Fixture.addEpisode(craft, "c", day(2)), "manual", true);
+            const page = createTemporaryObject(listenNowPage, root);
+            compare(queueRows(page).map(r => r.episode.id), ["b", "c"]);
+            store.unsubscribe("show_field");
+            tryVerify(() => queueRows(page).map(r => r.episode.id).join() === "c");
+        }
+    }
+}
