@@ -127,7 +127,7 @@ RowLayout {
                 DotPulse {
                     visible: header.transcribing && !header.episode.transcribed
                     anchors.verticalCenter: parent.verticalCenter
-                    x: parent.leftPadding - 2
+                    x: parent.leftPadding - width - 7
                     accent: header.env.brandAccent
                 }
             }
