@@ -17,6 +17,11 @@ Item {
         }
     }
 
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
     TestCase {
         name: "EpisodeView"
         when: windowShown
@@ -216,6 +221,67 @@ Item {
             tryCompare(page.insight, "askAnswer", "Because.");
             compare(page.insight.askCitations[0].t, 75);
             compare(Fixture.requestCount("/v1/messages") >= 1, true);
+        }
+
+        function test_exportWritesTheChosenFile() {
+            const episode = seed([{ t: 5, text: "First" }, { t: 65, text: "Second" }]);
+            episode.title = "Part: one";
+            const page = open(episode);
+            const dialog = findChild(page, "saveDialog");
+            dialog.currentFolder = Fixture.scratchFolder();
+            mouseClick(findChild(page, "shareButton"));
+            const menu = findChild(page, "shareMenu");
+            tryVerify(() => menu.opened);
+            mouseClick(findChild(menu.contentItem, "exportPlainText"));
+            tryVerify(() => dialog.visible);
+            // The suggested name, in the folder the dialog shows, without the title's path separators.
+            const chosen = Fixture.scratchFolder() + "/Part- one.txt";
+            compare(dialog.selectedFile.toString(), chosen);
+            const spy = createTemporaryObject(signalSpy, top, { target: ShareExport, signalName: "exported" });
+            dialog.accept();
+            spy.wait();
+            compare(spy.signalArguments[0][0].toString(), chosen);
+            const text = Fixture.readFile(chosen);
+            verify(text.startsWith("Part: one\n"), text);
+            verify(text.endsWith("\n[00:05] First\n[01:05] Second\n"), text);
+        }
+
+        function test_savingAHighlightFromARow() {
+            const episode = seed(lines(3));
+            const page = open(episode);
+            const list = findChild(page, "transcriptList");
+            tryVerify(() => list.itemAtIndex(1) !== null && list.height > 0);
+            const row = list.itemAtIndex(1);
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton);
+            const menu = findChild(row, "rowMenu");
+            tryVerify(() => menu.opened);
+            mouseClick(menu.itemAt(0));
+            compare(toasts(), ["Highlight saved"]);
+            page.tab = "highlights";
+            const highlights = findChild(page, "highlightList");
+            tryCompare(highlights, "count", 1);
+            compare(highlights.model.get(0).quote, "Line 1");
+            compare(highlights.model.get(0).at, 10);
+        }
+
+        function test_suggestedQuestionsFromTheProvider() {
+            configure();
+            Fixture.serve("/v1/messages", anthropic({ questions: ["Who is Ada?", "Why the long table?"] }));
+            const episode = seed(lines(3));
+            const page = open(episode);
+            page.aiTab = "ask";
+            tryCompare(page.insight, "suggestedQuestions", ["Who is Ada?", "Why the long table?"]);
+            const chips = findChild(page, "suggestions");
+            tryVerify(() => findChild(chips, "suggestion") !== null);
+            const chip = findChild(chips, "suggestion");
+            verify(chip.text === "Who is Ada?" || chip.text === "Why the long table?", chip.text);
+            // Pressing a chip asks it; the reply is the answer to that question.
+            Fixture.serve("/v1/messages", anthropic({ answer: "A guest.", citations: [] }));
+            const asked = Fixture.requestCount("/v1/messages");
+            mouseClick(chip);
+            compare(findChild(page, "askField").text, chip.text);
+            tryCompare(page.insight, "askAnswer", "A guest.");
+            compare(Fixture.requestCount("/v1/messages"), asked + 1);
         }
 
         function test_tappingALinePlaysFromIt() {

@@ -18,6 +18,7 @@
 #include "Updates/UpdateChecker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -211,6 +212,17 @@ void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs
     reply.chunkSize = std::max(bytes / 10, 1);
     reply.chunkDelayMs = pieceDelayMs;
     m_server.route(path, reply);
+}
+
+QUrl QmlFixture::scratchFolder() const
+{
+    return QUrl::fromLocalFile(m_app.dirs.root());
+}
+
+QString QmlFixture::readFile(const QUrl &file) const
+{
+    QFile in(file.toLocalFile());
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
 }
 
 QString QmlFixture::url(const QString &path) const

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 
@@ -113,6 +114,9 @@ public:
     // under way for as long as a test needs.
     Q_INVOKABLE void serveSlowAudio(const QString &path, int bytes, int pieceDelayMs);
     Q_INVOKABLE int requestCount(const QString &path) const;
+    // The fixture's own temporary folder as a URL, and what a file holds as UTF-8.
+    Q_INVOKABLE QUrl scratchFolder() const;
+    Q_INVOKABLE QString readFile(const QUrl &file) const;
 
 Q_SIGNALS:
     void openedUrlsChanged();

@@ -89,6 +89,7 @@ Clickable {
     }
     Menu {
         id: menu
+        objectName: "rowMenu"
         MenuItem {
             text: qsTr("Save highlight")
             onTriggered: row.saveHighlight()
