@@ -359,6 +359,8 @@ public:
                             + QByteArray(400000, '\0'));
                         return;
                     }
+                    if (target.value(0) == "/v1/audio/transcriptions")
+                        return; // a cloud transcription that is still running when the shot is taken
                     const auto [found, whole] = reply(target.value(0), QUrlQuery(QString::fromLatin1(target.value(1))));
                     // The player seeks in the audio with byte ranges ("Range: bytes=N-").
                     static const QRegularExpression range(
@@ -422,6 +424,11 @@ private:
                                   QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
                                       { QStringLiteral("size"), double(modelPackageBytes) } } } } })
                     .toJson(QJsonDocument::Compact) };
+        if (path == "/v1/messages") // the provider's answer to a question about the seeded episode
+            return { true,
+                R"({"content":[{"type":"text","text":"{\"answer\":\"Keep a dated notebook of mistakes: they )"
+                R"(come back in seasons, so the notebook shortens the loop between doing and knowing.\",)"
+                R"(\"citations\":[{\"line\":2,\"t\":24},{\"line\":9,\"t\":108}]}"}]})" };
         if (path == "/version.json" && offering)
             return { true,
                 "{\"version\":\"9.4.0\",\"downloadURL\":\"https://tuvo.example/download\","
@@ -537,6 +544,8 @@ int main(int argc, char *argv[])
     site.base = QDateTime::currentDateTimeUtc();
     site.base.setTime(QTime(site.base.time().hour(), 0));
     Hosts::current().website = site.address();
+    Hosts::current().anthropic = site.address();
+    Hosts::current().openai = site.address();
     Hosts::current().directory = site.address();
     // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
     // then tells the others' size.
@@ -604,7 +613,7 @@ int main(int argc, char *argv[])
         { AppView::Knowledge, {}, QStringLiteral("knowledge") },
         { AppView::Settings, {}, QStringLiteral("settings") },
         { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
-        { AppView::Episode, episodeId(here, kShows[0], 0), QStringLiteral("episode") },
+        { AppView::Episode, episodeId(here, kShows[0], 2), QStringLiteral("episode") },
         { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
@@ -638,10 +647,27 @@ int main(int argc, char *argv[])
                                    .arg(QLatin1StringView(card)),
                     QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
     }
-    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
     const QString lookUp = QStringLiteral("(function (ids) { return ids.map(id => { const l = Qt.createQmlObject("
                                           "'import Tuvo; EpisodeLookup {}', environment); l.context = modelContext; "
                                           "l.episodeId = id; return l.episode; }); })");
+    // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
+    const QString analysed = episodeId(here, kShows[0], 0);
+    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%2\"); const playing = %1([\"%2\"])[0]; "
+                                  "playing.position = 30; store.startPlaying(playing)")
+                       .arg(lookUp, analysed),
+        QStringLiteral("episode-analysed") });
+    steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
+                                  "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
+                                  "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
+                       .arg(analysed),
+        QStringLiteral("episode-ask") });
+    steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
+    // The player stops first, so the dock's shot starts its episode afresh.
+    steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
+                                  "page.startTranscribe()")
+                       .arg(episodeId(here, kShows[1], 3)),
+        QStringLiteral("episode-transcribing") });
+    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, episodeId(here, kShows[0], 0)),

@@ -48,6 +48,8 @@ class Episode : public Record
     Q_PROPERTY(
         QList<TranscriptLineModel *> transcriptLines READ transcriptLines NOTIFY transcriptLinesChanged STORED false)
     Q_PROPERTY(QList<Highlight *> highlights READ highlights NOTIFY highlightsChanged STORED false)
+    // How many lines the transcript has, without handing the lines themselves to QML.
+    Q_PROPERTY(int transcriptLineCount READ transcriptLineCount NOTIFY transcriptLinesChanged STORED false)
     // The transcript by start time; lines that start together keep the order the store gave them. It
     // notifies once for a batch of line changes (after the event loop's current turn), so storing or
     // deleting a transcript of thousands of lines sorts it once, not once per line.
@@ -65,6 +67,7 @@ public:
     void setShow(Show *show);
     QList<TranscriptLineModel *> transcriptLines() const;
     QList<Highlight *> highlights() const;
+    int transcriptLineCount() const { return int(transcriptLines().size()); }
 
     QList<TranscriptLineModel *> sortedTranscriptLines() const;
     bool isInProgress() const { return m_played > 0 && m_played < 1; }

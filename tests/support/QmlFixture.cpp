@@ -18,6 +18,7 @@
 #include "Updates/UpdateChecker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -140,6 +141,20 @@ Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &
     return episode;
 }
 
+void QmlFixture::addTranscript(Episode *episode, const QVariantList &lines)
+{
+    qint64 index = 0;
+    for (const QVariant &value : lines) {
+        const QVariantMap line = value.toMap();
+        auto *record = new TranscriptLineModel(line.value(QStringLiteral("t")).toDouble(),
+            line.value(QStringLiteral("text")).toString(), line.value(QStringLiteral("speaker")).toString(), index++);
+        record->setEpisode(episode);
+        m_app.context->insert(record);
+    }
+    episode->setTranscribed(true);
+    m_app.context->save();
+}
+
 void QmlFixture::addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker)
 {
     auto *line = new TranscriptLineModel(t, text, speaker, episode->transcriptLines().size());
@@ -197,6 +212,17 @@ void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs
     reply.chunkSize = std::max(bytes / 10, 1);
     reply.chunkDelayMs = pieceDelayMs;
     m_server.route(path, reply);
+}
+
+QUrl QmlFixture::scratchFolder() const
+{
+    return QUrl::fromLocalFile(m_app.dirs.root());
+}
+
+QString QmlFixture::readFile(const QUrl &file) const
+{
+    QFile in(file.toLocalFile());
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
 }
 
 QString QmlFixture::url(const QString &path) const

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <memory>
 
@@ -88,6 +89,8 @@ public:
     // connections, so a refresh stays on the machine.
     Q_INVOKABLE Show *addShow(const QString &id, const QDateTime &addedAt, const QString &title = {});
     Q_INVOKABLE Episode *addEpisode(Show *show, const QString &id, const QDateTime &pubDate = {});
+    // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
+    Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
     // A stored transcript line of `episode` at `t` seconds, saved.
     Q_INVOKABLE void addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker = {});
 
@@ -111,6 +114,9 @@ public:
     // under way for as long as a test needs.
     Q_INVOKABLE void serveSlowAudio(const QString &path, int bytes, int pieceDelayMs);
     Q_INVOKABLE int requestCount(const QString &path) const;
+    // The fixture's own temporary folder as a URL, and what a file holds as UTF-8.
+    Q_INVOKABLE QUrl scratchFolder() const;
+    Q_INVOKABLE QString readFile(const QUrl &file) const;
 
 Q_SIGNALS:
     void openedUrlsChanged();

@@ -39,7 +39,7 @@ Item {
         [AppView.Knowledge]: { url: Qt.resolvedUrl("../Knowledge/KnowledgeView.qml"), title: QT_TR_NOOP("Knowledge"), name: "knowledge" },
         [AppView.Settings]: { url: Qt.resolvedUrl("../Settings/SettingsView.qml"), title: QT_TR_NOOP("Settings"), name: "settings" },
         [AppView.Show]: { url: Qt.resolvedUrl("../Home/ShowDetailView.qml"), title: QT_TR_NOOP("Show"), name: "show", argument: "showId" },
-        [AppView.Episode]: { url: "", title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
+        [AppView.Episode]: { url: Qt.resolvedUrl("../Episode/EpisodeView.qml"), title: QT_TR_NOOP("Episode"), name: "episode", argument: "episodeId" },
         [AppView.Search]: { url: Qt.resolvedUrl("../Discovery/SearchView.qml"), title: QT_TR_NOOP("Search"), name: "search",
                             argument: "query" }
     })

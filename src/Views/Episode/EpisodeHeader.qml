@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Tuvo
+
+// The episode's identity (cover, show and date, title) and its four actions: play, download, transcribe
+// and share; under them the one-time model picker when it is open and the status of the episode's jobs.
+RowLayout {
+    id: header
+    required property ViewEnvironment env
+    required property Episode episode
+    required property Show show
+    required property EpisodeInsight insight
+    required property var transcription // TranscribeJob or null
+    required property var download // DownloadJob or null
+    required property bool playing
+    required property bool pickingModel
+    required property string pickerSelection
+    signal pickerSelected(string modelId)
+    signal pickerClosed()
+    signal transcribeTapped()
+    signal transcribeStarted()
+    signal removeDownloadAsked()
+
+    readonly property bool downloading: download !== null && download.running
+    readonly property bool transcribing: transcription !== null && transcription.running
+    readonly property url shareLink: ShareExport.shareURL(episode)
+    readonly property bool hasLines: episode.transcriptLineCount > 0
+
+    spacing: 22
+
+    CoverView {
+        Layout.alignment: Qt.AlignTop
+        artworkUrl: header.show.artworkUrl
+        title: header.show.title
+        size: 140
+        radius: 18
+        playing: header.playing
+    }
+
+    ColumnLayout {
+        Layout.alignment: Qt.AlignTop
+        Layout.fillWidth: true
+        spacing: 0
+
+        EyebrowText {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            elide: Text.ElideRight
+            text: header.show.title + " · " + Fmt.date(header.episode.pubDate)
+        }
+        Text {
+            objectName: "episodeTitle"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            text: header.episode.title
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font.family: Tokens.serif
+            font.pointSize: Tokens.pt(30)
+            font.weight: Font.Medium
+            color: Tokens.inkPrimary
+            textFormat: Text.PlainText
+        }
+
+        RowLayout {
+            Layout.bottomMargin: 16
+            spacing: 8
+            PrimaryButtonStyle {
+                objectName: "playButton"
+                Layout.minimumWidth: 78
+                symbol: header.playing ? "pause.fill" : "play.fill"
+                text: header.playing ? qsTr("Pause") : header.episode.played > 0 ? qsTr("Resume") : qsTr("Play")
+                onClicked: header.env.store.togglePlay(header.episode)
+            }
+            GhostButtonStyle {
+                objectName: "downloadButton"
+                Layout.minimumWidth: 130
+                // The transcription fetches the audio itself while in that stage.
+                enabled: !(header.transcription !== null && header.transcription.stage === TranscribeJob.FetchingAudio)
+                symbol: header.episode.downloaded ? "checkmark.circle.fill" : header.downloading ? "" : "arrow.down.circle"
+                text: {
+                    if (header.episode.downloaded)
+                        return qsTr("Downloaded");
+                    if (!header.downloading)
+                        return qsTr("Download");
+                    const p = TransferText.percent(TransferText.fraction(header.download.loaded, header.download.total));
+                    return p < 1 ? qsTr("Cancel") : qsTr("Cancel · %1%").arg(p);
+                }
+                onClicked: {
+                    if (header.downloading)
+                        header.env.downloads.cancel(header.episode.id);
+                    else if (header.episode.downloaded)
+                        header.removeDownloadAsked();
+                    else
+                        header.env.downloads.startDownload(header.episode, header.env.modelContext);
+                }
+            }
+            GhostButtonStyle {
+                id: transcribeButton
+                objectName: "transcribeButton"
+                Layout.minimumWidth: 130
+                symbol: header.transcribing && !header.episode.transcribed ? "" : "text.alignleft"
+                // Room for the pulsing dot in front of the stage.
+                leftPadding: header.transcribing && !header.episode.transcribed ? 28 : 14
+                text: {
+                    if (header.episode.transcribed)
+                        return qsTr("Transcribed");
+                    if (!header.transcribing)
+                        return qsTr("Transcribe");
+                    switch (header.transcription.stage) {
+                    case TranscribeJob.FetchingAudio: return qsTr("Fetching audio…");
+                    case TranscribeJob.LoadingModel: return qsTr("Loading model…");
+                    case TranscribeJob.DownloadingModel: return qsTr("Downloading model…");
+                    case TranscribeJob.Transcribing: return qsTr("Transcribing…");
+                    }
+                    return qsTr("Finalizing…");
+                }
+                onClicked: {
+                    if (header.transcribing)
+                        header.env.transcribes.cancel(header.episode.id);
+                    else
+                        header.transcribeTapped();
+                }
+                DotPulse {
+                    visible: header.transcribing && !header.episode.transcribed
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: parent.leftPadding - width - 7
+                    accent: header.env.brandAccent
+                }
+            }
+            GhostButtonStyle {
+                id: shareButton
+                objectName: "shareButton"
+                Layout.minimumWidth: 80
+                symbol: "square.and.arrow.up"
+                text: qsTr("Share")
+                onClicked: header.openShareMenu()
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        ColumnLayout {
+            visible: header.pickingModel
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: picker.implicitHeight + 32
+                GlassBackground {
+                    anchors.fill: parent
+                    variant: "deep"
+                }
+                Loader {
+                    id: picker
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    active: header.pickingModel
+                    sourceComponent: ModelPickerCard {
+                        accent: header.env.brandAccent
+                        selection: header.pickerSelection
+                        onPicked: modelId => header.pickerSelected(modelId)
+                        onClosed: header.pickerClosed()
+                        onUseCloud: {
+                            header.pickerClosed();
+                            if (header.insight.transcribeWith(header.env.transcribes, ""))
+                                header.transcribeStarted();
+                        }
+                        onDownloadAndGo: {
+                            header.pickerClosed();
+                            if (header.insight.transcribeWith(header.env.transcribes, header.pickerSelection))
+                                header.transcribeStarted();
+                        }
+                    }
+                }
+            }
+        }
+
+        JobStatus {
+            Layout.fillWidth: true
+            episode: header.episode
+            accent: header.env.brandAccent
+            transcription: header.transcription
+            download: header.download
+            onRetryTranscription: header.transcribeTapped()
+            onRetryDownload: header.env.downloads.startDownload(header.episode, header.env.modelContext)
+        }
+    }
+
+    Menu {
+        id: shareMenu
+        objectName: "shareMenu"
+        MenuItem {
+            objectName: "copyLink"
+            text: qsTr("Copy link")
+            icon.name: "link"
+            enabled: header.shareLink.toString() !== ""
+            onTriggered: {
+                ShareExport.copyLinkToPasteboard(header.episode);
+                header.env.store.toast(qsTr("Link copied"));
+            }
+        }
+        MenuItem {
+            objectName: "copyMarkdown"
+            text: qsTr("Copy as Markdown")
+            onTriggered: {
+                ShareExport.copyMarkdownToPasteboard(header.episode);
+                header.env.store.toast(qsTr("Markdown copied"));
+            }
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "shareByMail"
+            // The desktop's stand-in for a share sheet: a new mail with the share texts.
+            text: qsTr("Share by mail…")
+            enabled: header.shareLink.toString() !== ""
+            onTriggered: Qt.openUrlExternally(ShareExport.shareMailURL(header.episode))
+        }
+        MenuSeparator {}
+        MenuItem {
+            enabled: false
+            text: qsTr("Export transcript")
+        }
+        MenuItem {
+            objectName: "exportPlainText"
+            text: qsTr("Plain text (.txt)")
+            enabled: header.hasLines
+            onTriggered: header.exportAs(ShareExport.PlainText)
+        }
+        MenuItem {
+            objectName: "exportMarkdown"
+            text: qsTr("Markdown (.md)")
+            enabled: header.hasLines
+            onTriggered: header.exportAs(ShareExport.Markdown)
+        }
+        MenuItem {
+            objectName: "exportSrt"
+            text: qsTr("Subtitle (.srt)")
+            enabled: header.hasLines
+            onTriggered: header.exportAs(ShareExport.Srt)
+        }
+    }
+
+    function openShareMenu() {
+        shareMenu.popup(shareButton, 0, shareButton.height + 4);
+    }
+
+    property int exportFormat: ShareExport.PlainText
+    function exportAs(format) {
+        exportFormat = format;
+        saveDialog.nameFilters = [ShareExport.nameFilter(format)];
+        saveDialog.selectedFile = saveDialog.currentFolder + "/" + ShareExport.suggestedFilename(episode) + "."
+                + ShareExport.fileExtension(format);
+        saveDialog.open();
+    }
+    FileDialog {
+        id: saveDialog
+        objectName: "saveDialog"
+        fileMode: FileDialog.SaveFile
+        onAccepted: ShareExport.exportTranscript(header.episode, header.exportFormat, selectedFile)
+    }
+    Connections {
+        target: ShareExport
+        function onExportFailed(message) { header.env.store.toast(message); }
+    }
+}

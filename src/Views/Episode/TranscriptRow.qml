@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Tuvo
+
+// One transcript line: its time (and speaker) in a column of its own, the text beside it; the line being
+// spoken is marked in the accent. A click plays from the line; the context menu (right click or the menu
+// key) saves it as a highlight.
+Clickable {
+    id: row
+    required property color accent
+    required property real time
+    required property string speaker
+    required property string lineText
+    required property bool isActive
+    signal saveHighlight()
+
+    text: Fmt.time(time) + " " + lineText
+    implicitHeight: content.implicitHeight + 20
+    focusRadius: 6
+    Keys.onMenuPressed: menu.popup(row, 0, row.height)
+
+    background: Rectangle {
+        radius: 6
+        color: row.isActive ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.06) : "transparent"
+    }
+    contentItem: Item {
+        implicitHeight: content.implicitHeight
+        Row {
+            id: content
+            y: 10
+            width: parent.width
+            spacing: 18
+            Item {
+                width: 8 + 110
+                height: Math.max(timeColumn.implicitHeight, lineTextItem.implicitHeight)
+                Rectangle {
+                    objectName: "activeBar"
+                    x: 8
+                    width: 2
+                    height: timeColumn.implicitHeight
+                    color: row.isActive ? row.accent : "transparent"
+                }
+                Column {
+                    id: timeColumn
+                    x: 8
+                    width: 110
+                    spacing: 2
+                    Text {
+                        leftPadding: 8
+                        text: Fmt.time(row.time)
+                        font.family: Tokens.mono
+                        font.pointSize: Tokens.pt(10.5)
+                        font.weight: Font.Medium
+                        color: Tokens.inkTertiary
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        visible: row.speaker !== ""
+                        leftPadding: 8
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: row.speaker
+                        font.family: Tokens.sans
+                        font.pointSize: Tokens.pt(11.5)
+                        font.weight: Font.DemiBold
+                        color: Tokens.inkPrimary
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+            Text {
+                id: lineTextItem
+                width: content.width - 8 - 110 - 18 - 8
+                text: row.lineText
+                wrapMode: Text.Wrap
+                lineHeight: 1.15
+                font.family: Tokens.serif
+                font.pointSize: Tokens.pt(16)
+                font.weight: Font.Medium
+                color: row.isActive ? Tokens.inkPrimary : Tokens.inkSecondary
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    Menu {
+        id: menu
+        objectName: "rowMenu"
+        MenuItem {
+            text: qsTr("Save highlight")
+            onTriggered: row.saveHighlight()
+        }
+    }
+}

@@ -1,0 +1,306 @@
+import QtQuick
+import QtTest
+import Tuvo
+import TuvoTest
+
+Item {
+    id: top
+    width: 1240
+    height: 900
+
+    TestEnvironment { id: testEnv }
+
+    Component {
+        id: pageComponent
+        EpisodeView {
+            env: testEnv
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "EpisodeView"
+        when: windowShown
+
+        readonly property AppStore store: Fixture.store
+        property int serial: 0
+
+        function init() {
+            failOnWarning(/./); // a warning is a fault of the view under test
+            Fixture.reset();
+        }
+
+        // A fresh episode id per test: the AI state of an episode lasts for the run.
+        function seed(lines) {
+            const id = "show_ev" + (++serial);
+            const show = Fixture.addShow(id, new Date(Date.UTC(2026, 0, 1)), "The Long Table");
+            const episode = Fixture.addEpisode(show, id + "_ep_1", new Date(Date.UTC(2026, 0, 2)));
+            if (lines)
+                Fixture.addTranscript(episode, lines);
+            return episode;
+        }
+        function open(episode) {
+            const page = createTemporaryObject(pageComponent, top,
+                                               { episodeId: episode.id, width: top.width, height: top.height });
+            verify(page);
+            waitForRendering(page);
+            return page;
+        }
+        function configure() {
+            const settings = store.settings;
+            settings.anthropicKey = "sk-test";
+            store.saveSettings(settings);
+        }
+        function anthropic(object) {
+            return JSON.stringify({ content: [{ type: "text", text: JSON.stringify(object) }] });
+        }
+        function lines(count) {
+            const list = [];
+            for (let i = 0; i < count; ++i)
+                list.push({ t: i * 10, text: "Line " + i });
+            return list;
+        }
+        function toasts() {
+            return store.toasts.map(t => t.message);
+        }
+
+        function test_notFound() {
+            const page = createTemporaryObject(pageComponent, top, { episodeId: "nothing" });
+            verify(findChild(page, "notFound").visible);
+            mouseClick(findChild(page, "backButton"));
+            compare(store.view.kind, AppView.ListenNow);
+        }
+
+        function test_opensOnTheTranscriptWhenThereIsOne() {
+            compare(open(seed()).tab, "description");
+            const page = open(seed(lines(3)));
+            compare(page.tab, "transcript");
+            compare(findChild(page, "transcriptList").count, 3);
+        }
+
+        function test_heightRule_data() {
+            return [{ tag: "short", height: 830, columns: 420 }, { tag: "1000", height: 1000, columns: 590 },
+                    { tag: "1200", height: 1200, columns: 790 }];
+        }
+        function test_heightRule(data) {
+            const page = open(seed());
+            page.height = data.height;
+            compare(page.tabContentHeight, data.columns);
+        }
+
+        function test_playAndKeyboard() {
+            const episode = seed();
+            const page = open(episode);
+            const play = findChild(page, "playButton");
+            compare(play.text, "Play");
+            play.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            compare(store.player.currentEpisodeID, episode.id);
+            tryCompare(play, "text", "Pause");
+            // Tab moves from play to the next action, which Return runs.
+            keyClick(Qt.Key_Tab);
+            verify(findChild(page, "downloadButton").activeFocus);
+        }
+
+        function test_downloadAndRemoveWithConfirmation() {
+            const episode = seed();
+            const page = open(episode);
+            const button = findChild(page, "downloadButton");
+            compare(button.text, "Download");
+            mouseClick(button);
+            verify(testEnv.downloads.job(episode.id).running);
+            mouseClick(button); // a running download is cancelled without asking
+            tryVerify(() => !testEnv.downloads.job(episode.id));
+            episode.downloaded = true;
+            compare(button.text, "Downloaded");
+            mouseClick(button);
+            const dialog = findChild(page, "removeDownloadDialog");
+            tryVerify(() => dialog.opened);
+            keyClick(Qt.Key_Escape); // Escape changes nothing
+            tryVerify(() => !dialog.opened);
+            verify(episode.downloaded);
+            mouseClick(button);
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "confirmAction"));
+            verify(!episode.downloaded);
+            compare(toasts(), ["Download removed"]);
+        }
+
+        function test_cloudTranscriptionWithoutKeyOpensSettings() {
+            const settings = store.settings;
+            settings.transcribeEngine = "openai";
+            store.saveSettings(settings);
+            const page = open(seed());
+            mouseClick(findChild(page, "transcribeButton"));
+            compare(toasts(), ["Add your OpenAI API key in Settings to transcribe"]);
+            compare(store.view.kind, AppView.Settings);
+            compare(page.tab, "description");
+        }
+
+        function test_modelPickerOnceThenTranscribes() {
+            const settings = store.settings;
+            settings.transcribeEngine = "local";
+            settings.localWhisperPicked = false;
+            settings.localWhisperModel = "openai_whisper-small";
+            store.saveSettings(settings);
+            const episode = seed();
+            const page = open(episode);
+            mouseClick(findChild(page, "transcribeButton"));
+            verify(page.pickingModel);
+            compare(page.pickerSelection, "openai_whisper-small");
+            // Closing changes nothing; the next press opens it again.
+            mouseClick(findChild(page, "pickerClose"));
+            verify(!page.pickingModel);
+            mouseClick(findChild(page, "transcribeButton"));
+            verify(page.pickingModel);
+            waitForRendering(page);
+            mouseClick(findChild(page, "modelOption-Balanced"));
+            compare(page.pickerSelection, "openai_whisper-medium");
+            const go = findChild(page, "downloadAndGo");
+            go.forceActiveFocus();
+            keyClick(Qt.Key_Return); // reachable from the keyboard too
+
+            verify(!page.pickingModel);
+            compare(store.settings.localWhisperModel, "openai_whisper-medium");
+            verify(store.settings.localWhisperPicked);
+            compare(page.tab, "transcript");
+            testEnv.transcribes.cancel(episode.id);
+        }
+
+        function test_deleteTranscriptWithConfirmation() {
+            const episode = seed(lines(2));
+            episode.aiSummary = "S";
+            const page = open(episode);
+            mouseClick(findChild(page, "deleteTranscript"));
+            const dialog = findChild(page, "deleteTranscriptDialog");
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "confirmCancel"));
+            tryVerify(() => !dialog.opened);
+            compare(episode.transcriptLineCount, 2);
+            mouseClick(findChild(page, "deleteTranscript"));
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "confirmAction"));
+            compare(episode.transcriptLineCount, 0);
+            verify(!episode.transcribed);
+            compare(episode.aiSummary, "");
+            verify(findChild(page, "transcribeFirst").visible);
+        }
+
+        function test_analyseFromTheInvitation() {
+            configure();
+            Fixture.serve("/v1/messages", anthropic({ summary: "The gist.", takeaways: [{ text: "One", t: 12 }],
+                                                      concepts: [{ name: "Focus", cluster: "Mind" }] }));
+            const episode = seed(lines(3));
+            const page = open(episode);
+            mouseClick(findChild(page, "analyzeButton"));
+            tryCompare(episode, "aiSummary", "The gist.");
+            compare(findChild(page, "summaryText").text, "The gist.");
+            tryCompare(page.insight, "analyzing", false);
+            compare(toasts(), ["AI analysis ready"]);
+        }
+
+        function test_askShowsTheNewestAnswerWithCitations() {
+            configure();
+            Fixture.serve("/v1/messages", anthropic({ answer: "Because.", citations: [{ line: 1, t: 75 }] }));
+            const episode = seed(lines(3));
+            const page = open(episode);
+            page.aiTab = "ask";
+            const field = findChild(page, "askField");
+            field.text = "   ";
+            verify(!findChild(page, "askSend").enabled);
+            // A suggestion fills the field and sends it.
+            tryVerify(() => findChild(page, "suggestion") !== null);
+            const suggestion = findChild(page, "suggestion");
+            tryVerify(() => suggestion.enabled && suggestion.visible);
+            mouseClick(suggestion);
+            compare(field.text, suggestion.text);
+            tryCompare(page.insight, "askAnswer", "Because.");
+            compare(page.insight.askCitations[0].t, 75);
+            compare(Fixture.requestCount("/v1/messages") >= 1, true);
+        }
+
+        function test_exportWritesTheChosenFile() {
+            const episode = seed([{ t: 5, text: "First" }, { t: 65, text: "Second" }]);
+            episode.title = "Part: one";
+            const page = open(episode);
+            const dialog = findChild(page, "saveDialog");
+            dialog.currentFolder = Fixture.scratchFolder();
+            mouseClick(findChild(page, "shareButton"));
+            const menu = findChild(page, "shareMenu");
+            tryVerify(() => menu.opened);
+            mouseClick(findChild(menu.contentItem, "exportPlainText"));
+            tryVerify(() => dialog.visible);
+            // The suggested name, in the folder the dialog shows, without the title's path separators.
+            const chosen = Fixture.scratchFolder() + "/Part- one.txt";
+            compare(dialog.selectedFile.toString(), chosen);
+            const spy = createTemporaryObject(signalSpy, top, { target: ShareExport, signalName: "exported" });
+            dialog.accept();
+            spy.wait();
+            compare(spy.signalArguments[0][0].toString(), chosen);
+            const text = Fixture.readFile(chosen);
+            verify(text.startsWith("Part: one\n"), text);
+            verify(text.endsWith("\n[00:05] First\n[01:05] Second\n"), text);
+        }
+
+        function test_savingAHighlightFromARow() {
+            const episode = seed(lines(3));
+            const page = open(episode);
+            const list = findChild(page, "transcriptList");
+            tryVerify(() => list.itemAtIndex(1) !== null && list.height > 0);
+            const row = list.itemAtIndex(1);
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton);
+            const menu = findChild(row, "rowMenu");
+            tryVerify(() => menu.opened);
+            mouseClick(menu.itemAt(0));
+            compare(toasts(), ["Highlight saved"]);
+            page.tab = "highlights";
+            const highlights = findChild(page, "highlightList");
+            tryCompare(highlights, "count", 1);
+            compare(highlights.model.get(0).quote, "Line 1");
+            compare(highlights.model.get(0).at, 10);
+        }
+
+        function test_suggestedQuestionsFromTheProvider() {
+            configure();
+            Fixture.serve("/v1/messages", anthropic({ questions: ["Who is Ada?", "Why the long table?"] }));
+            const episode = seed(lines(3));
+            const page = open(episode);
+            page.aiTab = "ask";
+            tryCompare(page.insight, "suggestedQuestions", ["Who is Ada?", "Why the long table?"]);
+            const chips = findChild(page, "suggestions");
+            tryVerify(() => findChild(chips, "suggestion") !== null);
+            const chip = findChild(chips, "suggestion");
+            verify(chip.text === "Who is Ada?" || chip.text === "Why the long table?", chip.text);
+            // Pressing a chip asks it; the reply is the answer to that question.
+            Fixture.serve("/v1/messages", anthropic({ answer: "A guest.", citations: [] }));
+            const asked = Fixture.requestCount("/v1/messages");
+            mouseClick(chip);
+            compare(findChild(page, "askField").text, chip.text);
+            tryCompare(page.insight, "askAnswer", "A guest.");
+            compare(Fixture.requestCount("/v1/messages"), asked + 1);
+        }
+
+        function test_tappingALinePlaysFromIt() {
+            const episode = seed(lines(5));
+            const page = open(episode);
+            const list = findChild(page, "transcriptList");
+            tryCompare(list, "count", 5);
+            tryVerify(() => list.width > 0 && list.height > 0);
+            mouseClick(list.itemAtIndex(2));
+            compare(store.player.currentEpisodeID, episode.id);
+        }
+
+        function test_descriptionLinksAreEscaped() {
+            const episode = seed();
+            episode.episodeDescription = "if a < b & c, see https://example.org/a";
+            const page = open(episode);
+            const text = findChild(page, "descriptionText").text;
+            verify(text.indexOf("a &lt; b &amp; c") >= 0, text);
+            verify(text.indexOf('<a href="https://example.org/a">') >= 0, text);
+        }
+    }
+}
