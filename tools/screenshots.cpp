@@ -594,7 +594,7 @@ int main(int argc, char *argv[])
             qWarning("QML %s", qUtf8Printable(step.error().toString()));
     };
     // The discovery pages and the home page are shot taller, so one picture holds their sections.
-    const QHash<QString, int> tall = { { QStringLiteral("listen-now"), 1800 }, { QStringLiteral("browse"), 2480 },
+    const QHash<QString, int> tall = { { QStringLiteral("listen-now"), 1540 }, { QStringLiteral("browse"), 2480 },
         { QStringLiteral("search"), 1640 } };
     const QSize normalSize = window->size();
     auto shoot = [&](const QString &name) {
