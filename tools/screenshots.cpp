@@ -13,6 +13,7 @@
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
+#include "SpeechAudio.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppView.h"
 #include "Stores/ConceptLibrary.h"
@@ -23,6 +24,7 @@
 #include "app/TuvoApp.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -343,6 +345,10 @@ public:
     QDateTime base;
     QString artwork;
     qint64 modelPackageBytes = -1;
+    // The audio served at `speechPath`: spoken sentences, so that an on-device transcription of it
+    // streams real lines.
+    QByteArray speechPath;
+    QByteArray speech;
 
     LocalSite()
     {
@@ -452,6 +458,8 @@ private:
                 list.append(directoryShow(i));
             return { true, results(list) };
         }
+        if (!speechPath.isEmpty() && path == speechPath)
+            return { true, speech };
         if (path.startsWith("/audio/")) {
             static const QByteArray audio = silentWav();
             return { true, audio };
@@ -560,6 +568,16 @@ int main(int argc, char *argv[])
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));
     QDir().mkpath(artwork);
+    // Minutes of speech for the episode transcribed on the device, so the shot catches it mid-way.
+    const QString speechFile = QDir(artwork).filePath(QStringLiteral("speech.wav"));
+    SpeechAudio::make(speechFile,
+        { QStringLiteral("Every maker keeps a notebook of small failures."),
+            QStringLiteral("The table was built from one old oak tree."),
+            QStringLiteral("We talked about patience and about sharp tools.") },
+        0.8, 240);
+    if (QFile speech(speechFile); speech.open(QIODevice::ReadOnly))
+        site.speech = speech.readAll();
+    site.speechPath = audioPath(kShows[1], 3).toUtf8();
     site.artwork = artwork;
     if (!seed(artwork, site.address(), site.base))
         return 1;
@@ -664,8 +682,10 @@ int main(int argc, char *argv[])
     steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
     // The player stops first, so the dock's shot starts its episode afresh.
     steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
-                                  "page.startTranscribe()")
-                       .arg(episodeId(here, kShows[1], 3)),
+                                  "const s = store.settings; s.transcribeEngine = \"local\"; "
+                                  "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; "
+                                  "store.saveSettings(s); page.startTranscribe()")
+                       .arg(episodeId(here, kShows[1], 3), LocalWhisperModels::id(LocalWhisperModel::Highest)),
         QStringLiteral("episode-transcribing") });
     // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
@@ -705,6 +725,22 @@ int main(int argc, char *argv[])
             QQuickItem *dock = findItem(window->contentItem(), "playerDock");
             moveMouse(window, QPointF(5, 5));
             QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
+        }
+        // The on-device transcription is shot once a few of its lines have streamed in.
+        if (steps[next - 1].second == QStringLiteral("episode-transcribing")) {
+            auto *poll = new QTimer(&app);
+            QElapsedTimer waited;
+            waited.start();
+            QObject::connect(poll, &QTimer::timeout, poll, [&, poll, waited] {
+                QQuickItem *list = findItem(window->contentItem(), "transcriptList");
+                if ((list && list->property("count").toInt() >= 4) || waited.hasExpired(30'000)) {
+                    poll->deleteLater();
+                    step();
+                }
+            });
+            // Not before the page before it has faded out with its own list.
+            QTimer::singleShot(1500, poll, [poll] { poll->start(100); });
+            return;
         }
         QTimer::singleShot(1500, step);
     };
