@@ -11,20 +11,17 @@
 //   "still" draws the same picture again each frame (the window's own cost, nothing moving).
 //   Counters: the longest frame and the 99th percentile in ms, and the most rows alive at once (pooled
 //   ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
-#include "BenchLibrary.h"
+#include "BenchWindow.h"
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"
 #include "app/TuvoApp.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -35,25 +32,8 @@ constexpr int kFrames = 600;
 // LibraryEpisodesModel.Episodes
 constexpr int kEpisodesTab = 1;
 
-// Waits, spinning the event loop, until the window has swapped a frame.
-void waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->requestUpdate();
-    loop.exec();
-}
-
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
+using BenchWindow::findItem;
+using BenchWindow::waitForFrame;
 
 // The delegates under the list's content item: those with the property every row of that list has.
 int rowsAlive(QQuickItem *list, const char *rowProperty)
@@ -255,16 +235,9 @@ void BM_ScrollTuvo(benchmark::State &state, TuvoApp *tuvo, Pace pace)
 int main(int argc, char **argv)
 {
     // The program opens its store in the data folder: the large library is linked in there.
-    QTemporaryDir dirs;
-    for (const char *name : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
-        const QString dir = dirs.filePath(QString::fromLatin1(name));
-        QDir().mkpath(dir);
-        qputenv(name, dir.toUtf8());
-    }
+    const BenchWindow::Folders folders;
     QGuiApplication app(argc, argv);
-    const QString store = dirs.filePath(QStringLiteral("XDG_DATA_HOME/Tuvo/Tuvo.store"));
-    QDir().mkpath(QFileInfo(store).path());
-    QFile::link(BenchLibrary::path(), store);
+    folders.linkLargeLibrary();
 
     TuvoApp tuvo;
     if (!tuvo.start())

@@ -9,36 +9,25 @@
 // - MinimalFrame: a minimal Qt Quick window, from a change of its text to the frame that shows it, as
 //   the yardstick measured in the same run.
 #include "BenchLibrary.h"
+#include "BenchWindow.h"
 #include "ListModels/LibrarySearch.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "app/TuvoApp.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Waits, spinning the event loop, until the window has swapped a frame.
-void waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->requestUpdate();
-    loop.exec();
-}
+using BenchWindow::waitForFrame;
 
 // A word of the library's vocabulary: the first of the first line.
 QString commonWord()
@@ -107,16 +96,9 @@ void BM_MinimalFrame(benchmark::State &state)
 int main(int argc, char **argv)
 {
     // The program opens its store in the data folder: the large library is linked in there.
-    QTemporaryDir dirs;
-    for (const char *name : { "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
-        const QString dir = dirs.filePath(QString::fromLatin1(name));
-        QDir().mkpath(dir);
-        qputenv(name, dir.toUtf8());
-    }
+    const BenchWindow::Folders folders;
     QGuiApplication app(argc, argv);
-    const QString store = dirs.filePath(QStringLiteral("XDG_DATA_HOME/Tuvo/Tuvo.store"));
-    QDir().mkpath(QFileInfo(store).path());
-    QFile::link(BenchLibrary::path(), store);
+    folders.linkLargeLibrary();
     const QString common = commonWord();
     const QString rare = QString::fromLatin1(BenchLibrary::kRareWord);
 
