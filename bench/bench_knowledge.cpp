@@ -8,6 +8,7 @@
 //   every frame, the window's own cost without the map moving. Counters: the longest frame and the 99th
 //   percentile, in ms.
 //   Target: no frame of the map over 33 ms.
+#include "BenchWindow.h"
 #include "Knowledge/Galaxy.h"
 #include "Models/Concept.h"
 #include "Storage/ModelContext.h"
@@ -101,17 +102,6 @@ FrameTimes pan(QQuickWindow *window, QQuickItem *flickable, int frames)
     return { intervals.last(), intervals[qsizetype(double(intervals.size() - 1) * 0.99)] };
 }
 
-// The item of that name anywhere in the window's item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 void waitMs(int ms)
 {
     QEventLoop loop;
@@ -133,7 +123,8 @@ void BM_PanMinimal(benchmark::State &state)
                     " contentWidth: 2200; contentHeight: 1012; clip: true\n"
                     "Rectangle { width: 2200; height: 1012; color: \"#efe3ce\" } } }");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    QQuickItem *flickable = window ? findItem(window->contentItem(), QStringLiteral("galaxyCanvas")) : nullptr;
+    QQuickItem *flickable
+        = window ? BenchWindow::findItem(window->contentItem(), QStringLiteral("galaxyCanvas")) : nullptr;
     if (!flickable) {
         state.SkipWithError("no window");
         return;
@@ -161,7 +152,7 @@ void BM_PanTuvo(benchmark::State &state, bool still)
     QQuickWindow *window = tuvo.window();
     AppStore::create(nullptr, nullptr)->goTo(AppView::Knowledge);
     waitMs(1500);
-    QQuickItem *flickable = findItem(window->contentItem(), QStringLiteral("galaxyCanvas"));
+    QQuickItem *flickable = BenchWindow::findItem(window->contentItem(), QStringLiteral("galaxyCanvas"));
     if (!flickable) {
         state.SkipWithError("no concept map on the knowledge page");
         return;
