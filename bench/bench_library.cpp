@@ -9,8 +9,8 @@
 //   "steady" moves 60 points a frame for 600 frames (a fast scroll, the first 36,000 points), "thumb"
 //   crosses the whole list in 600 frames (the scroll thumb dragged to the end, every frame all new rows),
 //   "still" draws the same picture again each frame (the window's own cost, nothing moving).
-//   Counters: the longest frame and the 99th percentile in ms, and the most rows alive at once (pooled
-//   ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
+//   Counters: the longest frame and the 99th percentile in ms, the processor time per frame (all threads),
+//   and the most rows alive at once (pooled ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
 #include "BenchWindow.h"
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"
@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -49,8 +50,18 @@ struct ScrollFigures
 {
     double longestMs = 0;
     double p99Ms = 0;
+    // Processor time of all the program's threads (the software rasteriser's among them) per frame: the
+    // work a frame costs, which a busy machine does not inflate the way it does the frame times.
+    double cpuMs = 0;
     int mostRows = 0;
 };
+
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 enum class Pace { Steady, Thumb, Still };
 
@@ -67,9 +78,12 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     ScrollFigures figures;
     QList<double> intervals;
     QElapsedTimer clock;
+    const double cpuBefore = processCpuMs();
     int frame = 0;
     QEventLoop loop;
-    const QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    // The window signals its frames from the render thread, so a frame can still be queued when the
+    // scroll ends: bound to the loop, such a call goes with it instead of reaching this frame's locals.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
         if (frame > 0)
             intervals.append(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
@@ -86,7 +100,7 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     window->update();
     QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     loop.exec();
-    QObject::disconnect(swapped);
+    figures.cpuMs = (processCpuMs() - cpuBefore) / std::max(1, frame - 1);
     std::sort(intervals.begin(), intervals.end());
     if (!intervals.isEmpty()) {
         figures.longestMs = intervals.last();
@@ -99,6 +113,7 @@ void report(benchmark::State &state, const ScrollFigures &figures)
 {
     state.counters["longest_frame_ms"] = figures.longestMs;
     state.counters["p99_frame_ms"] = figures.p99Ms;
+    state.counters["cpu_per_frame_ms"] = figures.cpuMs;
     state.counters["rows_alive"] = figures.mostRows;
 }
 

@@ -1,22 +1,19 @@
 import QtQuick
 import Tuvo
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 
 // The translucent panel behind sidebars, cards, chips, the dock and tiles. Put it first inside the item
-// it backs, with anchors.fill: parent. Where the scene graph has shaders the panel shows what lies behind
-// it blurred: by default the window's backdrop, which the window blurs once for all panels; blurSource
-// names another item to blur here instead (the dock over the page). The software renderer has no
-// shaders, so there the panel uses a more opaque veil instead.
+// it backs, with anchors.fill: parent. Where the scene graph has shaders and the window offers its
+// blurred backdrop (which the window blurs once for all panels), one shader draws the panel with its
+// shadow, showing the part of the backdrop that lies behind it. Elsewhere (the software renderer has no
+// shaders) the panel is a more opaque veil without the blur and the shadow.
 Item {
     id: glass
 
     // "panel", "sidebar", "chip", "dock", "deep" or "tile"
     property string variant: "panel"
-    property Item blurSource: null
-    readonly property Item windowBackdrop: Window.window && Window.window.glassBackdrop !== undefined
-                                           ? Window.window.glassBackdrop : null
-    readonly property Item behindItem: blurSource !== null ? blurSource : windowBackdrop
+    readonly property Item backdrop: Window.window && Window.window.glassBackdrop !== undefined
+                                     ? Window.window.glassBackdrop : null
 
     readonly property var spec: ({
         "panel": { radius: 18, tint: "#ffffff", tintOpacity: 0.18 },
@@ -28,87 +25,91 @@ Item {
     })[variant] || { radius: 18, tint: "#ffffff", tintOpacity: 0.18 }
     readonly property real radius: spec.radius < 0 ? height / 2 : Math.min(spec.radius, height / 2, width / 2)
     readonly property bool isTile: variant === "tile"
-    readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
-                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
-    readonly property bool blurs: shaders && !isTile && behindItem !== null && width > 0 && height > 0
+    readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
+                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
+                                   && backdrop !== null && width > 0 && height > 0
+    readonly property color tintColor: spec.tint
+    readonly property color outline: Qt.rgba(1, 1, 1, 0.55)
 
-    SoftShadow {
-        shapeRadius: glass.radius
-        shadowRadius: 16
-        offsetY: 8
-        shadowColor: Tokens.shadowWarm
-        shadowOpacity: glass.isTile ? 0 : 0.1
-    }
+    ShaderEffect {
+        id: pane
+        visible: glass.shaded
 
-    ShaderEffectSource {
-        id: behind
-        visible: false
-        sourceItem: glass.blurs ? glass.behindItem : null
-        width: glass.width
-        height: glass.height
-        live: true
-        recursive: false
+        // The shadow: warm, radius 16, 8 down, none under a tile. Laid out as a rectangular glow under
+        // the panel shrunk by a third of the radius, its corners rounded past the panel's.
+        readonly property real inset: glass.isTile ? 0 : 16 * 0.35
+        readonly property real drop: glass.isTile ? 0 : 8
+        readonly property real glowRadius: glass.isTile ? 0 : 16 * 0.75
+        readonly property real glowWidth: Math.max(0, glass.width - 2 * inset)
+        readonly property real glowHeight: Math.max(0, glass.height - 2 * inset)
+        readonly property real glowCorner: Math.max(0, Math.min(glass.radius + glowRadius,
+                                                                Math.min(glowWidth, glowHeight) / 2 + glowRadius))
+        readonly property real glowReach: glowRadius + glowCorner
+        property rect shadowRect: Qt.rect(inset - glowReach, drop + inset - glowReach, glowWidth + 2 * glowReach,
+                                          glowHeight + 2 * glowReach)
+        // At least a unit, so a tile's absent shadow stays a defined zero.
+        property real shadowRamp: Math.max(1, glowRadius + 2 * glowCorner)
+        property color shadowColor: glass.isTile ? "transparent"
+                                                 : Qt.rgba(Tokens.shadowWarm.r, Tokens.shadowWarm.g,
+                                                           Tokens.shadowWarm.b, 0.1)
+
+        x: Math.min(0, shadowRect.x)
+        y: Math.min(0, shadowRect.y)
+        width: Math.max(glass.width, shadowRect.x + shadowRect.width) - x
+        height: Math.max(glass.height, shadowRect.y + shadowRect.height) - y
+        property rect area: Qt.rect(x, y, width, height)
+        property size panelSize: Qt.size(glass.width, glass.height)
+        property real radius: glass.radius
+
+        property Item backdrop: glass.shaded ? glass.backdrop : null
+        property rect place
+        property real behind: glass.isTile ? 0 : 1
+        property color veil: Qt.rgba(1, 1, 1, glass.isTile ? 0.42 : 0.32)
+        property color tint: Qt.rgba(glass.tintColor.r, glass.tintColor.g, glass.tintColor.b, glass.spec.tintOpacity)
+        property color outline: glass.outline
+        fragmentShader: "GlassBackground.frag.qsb"
+
+        // Where the drawn area lies in the backdrop's texture.
         function follow() {
-            if (!glass.blurs)
+            const b = glass.backdrop;
+            if (!glass.shaded || glass.isTile || b.width <= 0 || b.height <= 0)
                 return;
-            const r = glass.mapToItem(glass.behindItem, 0, 0, glass.width, glass.height);
-            if (r.x !== sourceRect.x || r.y !== sourceRect.y || r.width !== sourceRect.width
-                    || r.height !== sourceRect.height)
-                sourceRect = r;
+            const r = glass.mapToItem(b, x, y, width, height);
+            const p = Qt.rect(r.x / b.width, r.y / b.height, r.width / b.width, r.height / b.height);
+            if (p.x !== place.x || p.y !== place.y || p.width !== place.width || p.height !== place.height)
+                place = p;
         }
+        onAreaChanged: follow()
     }
     // The panel moves with scrolling and layout without its own geometry changing, so it looks up its
     // place behind every frame that is drawn anyway.
     Connections {
-        target: glass.blurs ? glass.Window.window : null
-        function onAfterAnimating() { behind.follow() }
+        target: glass.shaded && !glass.isTile ? glass.Window.window : null
+        function onAfterAnimating() { pane.follow() }
     }
-    Component.onCompleted: behind.follow()
-    onWidthChanged: behind.follow()
-    onHeightChanged: behind.follow()
+    Component.onCompleted: pane.follow()
 
-    FastBlur {
-        id: blurred
-        visible: false
-        anchors.fill: parent
-        source: glass.blurSource !== null ? behind : null
-        radius: 48
-        transparentBorder: false
-    }
+    // Without the shader: the veil, the tint and the outline.
     Rectangle {
-        id: mask
-        visible: false
-        anchors.fill: parent
-        radius: glass.radius
-        color: "black"
-    }
-    OpacityMask {
-        visible: glass.blurs
-        anchors.fill: parent
-        source: glass.blurSource !== null ? blurred : behind
-        maskSource: mask
-    }
-
-    // Base: the material's lightening veil, or the tile's plain white.
-    Rectangle {
+        visible: !glass.shaded
         anchors.fill: parent
         radius: glass.radius
         color: "white"
-        opacity: glass.isTile ? 0.42 : (glass.blurs ? 0.32 : 0.5)
+        opacity: glass.isTile ? 0.42 : 0.5
     }
-    // Tint.
     Rectangle {
+        visible: !glass.shaded
         anchors.fill: parent
         radius: glass.radius
-        color: glass.spec.tint
+        color: glass.tintColor
         opacity: glass.spec.tintOpacity
     }
-    // Outline.
     Rectangle {
+        visible: !glass.shaded
         anchors.fill: parent
         radius: glass.radius
         color: "transparent"
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.55)
+        border.color: glass.outline
     }
 }

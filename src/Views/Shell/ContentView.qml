@@ -21,7 +21,7 @@ Item {
 
     readonly property alias backdrop: bloom
     // The backdrop blurred once, for every glass panel to show the part behind it.
-    readonly property alias blurredBackdrop: blurredBloom
+    readonly property alias blurredBackdrop: blurredTexture
     readonly property alias environment: environment
     readonly property appView view: store.view
     readonly property string viewIdentifier: identifier(view)
@@ -112,6 +112,14 @@ Item {
         anchors.fill: bloom
         source: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown ? bloom : null
         radius: 48
+    }
+    // The blur drawn into one texture, which the panels sample at their places: it is drawn again only
+    // when the backdrop changes, not for every panel nor every frame.
+    ShaderEffectSource {
+        id: blurredTexture
+        visible: false
+        anchors.fill: bloom
+        sourceItem: blurredBloom.source !== null ? blurredBloom : null
     }
 
     WindowDragArea {

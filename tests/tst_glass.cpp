@@ -1,0 +1,97 @@
+#include "TempDataDirs.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// A window whose glass panels lie over a backdrop of two flat halves, dark on the left and light on the
+// right: flat, so blurred it stays the same, and two-toned, so a panel that samples the wrong place shows
+// the other half.
+const char *const kScene = R"(
+import QtQuick
+import Tuvo
+Window {
+    width: 400; height: 300; visible: true; color: "black"
+    readonly property Item glassBackdrop: behind
+    Row {
+        id: ground
+        anchors.fill: parent
+        Rectangle { width: 200; height: 300; color: "#402010" }
+        Rectangle { width: 200; height: 300; color: "#a08060" }
+    }
+    ShaderEffectSource { id: behind; anchors.fill: parent; sourceItem: ground; visible: false }
+    Item {
+        objectName: "holder"
+        x: 220; y: 40; width: 160; height: 100
+        GlassBackground { anchors.fill: parent; variant: "panel" }
+    }
+    Item {
+        x: 220; y: 180; width: 160; height: 100
+        GlassBackground { anchors.fill: parent; variant: "tile" }
+    }
+})";
+
+// One layer of white at `alpha` over `below`, per channel in [0, 255].
+QColor whiteOver(const QColor &below, double alpha)
+{
+    const auto mix = [alpha](int c) { return qRound(255 * alpha + c * (1 - alpha)); };
+    return QColor(mix(below.red()), mix(below.green()), mix(below.blue()));
+}
+
+int distance(const QColor &a, const QColor &b)
+{
+    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+} // namespace
+
+// The glass as an ordinary 24-bit display shows it: a real X window under Xvfb, since the offscreen
+// platform draws without shaders.
+class TestGlass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panelsShowTheirPartOfTheBackdropUnderVeilAndTint()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kScene);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const QColor dark(0x40, 0x20, 0x10), light(0xa0, 0x80, 0x60);
+        // The material's veil (0.32) and the panel's white tint (0.18); a tile has no backdrop, only its
+        // white (0.42) and tint (0.05) over what lies below.
+        const QColor panelOnLight = whiteOver(whiteOver(light, 0.32), 0.18);
+        const QColor panelOnDark = whiteOver(whiteOver(dark, 0.32), 0.18);
+        const QColor tileOnLight = whiteOver(whiteOver(light, 0.42), 0.05);
+
+        QImage image = window->grabWindow();
+        QVERIFY2(distance(image.pixelColor(300, 90), panelOnLight) <= 2, qPrintable(image.pixelColor(300, 90).name()));
+        QVERIFY2(distance(image.pixelColor(300, 230), tileOnLight) <= 2, qPrintable(image.pixelColor(300, 230).name()));
+        // The rounded corner leaves the backdrop as it is; the outline lightens the edge; the shadow
+        // darkens the ground below the panel, and a tile casts none.
+        QVERIFY(distance(image.pixelColor(221, 41), light) <= 1);
+        QVERIFY(image.pixelColor(300, 40).red() > panelOnLight.red());
+        QVERIFY(image.pixelColor(300, 146).red() < light.red());
+        QCOMPARE(image.pixelColor(300, 290), light);
+
+        // Moved over the dark half, the panel shows that half.
+        auto *holder = window->findChild<QQuickItem *>(QStringLiteral("holder"));
+        QVERIFY(holder);
+        holder->setX(20);
+        QTRY_VERIFY_WITH_TIMEOUT(distance((image = window->grabWindow()).pixelColor(100, 90), panelOnDark) <= 2, 2000);
+        QCOMPARE(image.pixelColor(300, 90), light);
+    }
+};
+
+TUVO_TEST_MAIN(TestGlass)
+#include "tst_glass.moc"
