@@ -347,6 +347,66 @@ private Q_SLOTS:
         QCOMPARE(rows.seen, QStringList { "insert 0-0" });
     }
 
+    void aLongListReadsTheRecordsOfTheRowsAskedFor()
+    {
+        Show *other = addShow(QStringLiteral("show_b"));
+        for (int i = 0; i < 600; ++i) // newer than the four of show_a
+            addEpisode(QStringLiteral("b%1").arg(i), 10, other);
+        QVERIFY(m_ctx->save());
+        m_ctx = ModelContext::open(m_dirs->dataHome() + QStringLiteral("/Tuvo/Tuvo.store"));
+        m_show = m_ctx->fetchById<Show>(QStringLiteral("show_a"));
+        const auto readEpisodes = [this] { return m_ctx->findChildren<Episode *>().size(); };
+
+        LibraryEpisodesModel tab;
+        QAbstractItemModelTester tester(&tab, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tab.setContext(m_ctx.get());
+        QCOMPARE(tab.rowCount(), 604);
+        const qsizetype atOpen = readEpisodes();
+        QVERIFY2(atOpen < 200, qPrintable(QString::number(atOpen))); // what the model tester asked for
+        const int idRole = tab.roleNames().key("id");
+        QCOMPARE(tab.data(tab.index(300), idRole).toString(), QStringLiteral("b300"));
+        QVERIFY(readEpisodes() - atOpen <= 100);
+
+        // Rows still unread follow saves by their keys like the others.
+        RowSignals rows(&tab);
+        addEpisode(QStringLiteral("new"), 28);
+        m_ctx->remove(m_ctx->fetchById<Episode>(QStringLiteral("b450")));
+        QVERIFY(m_ctx->save());
+        QCOMPARE(rows.seen, (QStringList { "remove 450-450", "insert 0-0" }));
+        QCOMPARE(tab.data(tab.index(301), idRole).toString(), QStringLiteral("b300"));
+        QCOMPARE(tab.get(0)->property("id").toString(), QStringLiteral("new"));
+        QCOMPARE(tab.get(603)->property("id").toString(), QStringLiteral("ep1"));
+        QCOMPARE(tab.indexOf(m_ctx->fetchById<Episode>(QStringLiteral("b599"))), 599);
+        // A record of another type whose key is also a key of the list.
+        QCOMPARE(tab.indexOf(m_ctx->fetchById<Show>(QStringLiteral("show_b"))), -1);
+    }
+
+    void aRowWhoseRecordIsGoneBeforeTheSaveShowsNothing()
+    {
+        m_ctx = ModelContext::open(m_dirs->dataHome() + QStringLiteral("/Tuvo/Tuvo.store"));
+        LibraryEpisodesModel tab;
+        tab.setContext(m_ctx.get());
+        QCOMPARE(tab.rowCount(), 4);
+        // Gone before the list read it: its row stays until the save, empty.
+        m_ctx->remove(m_ctx->fetchById<Episode>(QStringLiteral("ep1")));
+        QCOMPARE(tab.get(3), nullptr);
+        QCOMPARE(tab.data(tab.index(3), tab.roleNames().key("id")), QVariant());
+        QCOMPARE(idsOf(tab), (QStringList { "ep4", "ep3", "ep2" }));
+        QVERIFY(m_ctx->save());
+        QCOMPARE(tab.rowCount(), 3);
+    }
+
+    void anotherStoreWithTheSameKeysReplacesEveryRow()
+    {
+        LibraryEpisodesModel tab;
+        tab.setContext(m_ctx.get());
+        QCOMPARE(tab.get(0), m_ctx->fetchById<Episode>(QStringLiteral("ep4")));
+        std::unique_ptr<ModelContext> other
+            = ModelContext::open(m_dirs->dataHome() + QStringLiteral("/Tuvo/Tuvo.store"));
+        tab.setContext(other.get());
+        QCOMPARE(tab.get(0), other->fetchById<Episode>(QStringLiteral("ep4")));
+    }
+
     void aListBuiltInQmlRunsItsQueryOnceItsPropertiesAreSet()
     {
         addEpisode(QStringLiteral("b1"), 5, addShow(QStringLiteral("show_b")));

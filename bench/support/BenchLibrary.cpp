@@ -61,7 +61,8 @@ void generate(const QString &path)
         const QByteArray showId = "show_" + QByteArray::number(s);
         sqlite3_bind_text(show, 1, showId.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(show, 2, ("Show " + QByteArray::number(s)).constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(show, 3, ("https://example.org/" + showId).constData(), -1, SQLITE_TRANSIENT);
+        // A closed loopback port: the refresh at start fails at once and nothing leaves the machine.
+        sqlite3_bind_text(show, 3, ("http://127.0.0.1:9/" + showId).constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(show, 4, start + s * 1000);
         check(sqlite3_step(show), db);
         sqlite3_reset(show);
@@ -102,7 +103,8 @@ void generate(const QString &path)
 
 QString BenchLibrary::path()
 {
-    const QString file = QDir(QStringLiteral(TUVO_BENCH_DATA_DIR)).filePath(QStringLiteral("library-2m.store"));
+    // The name changes with what generate() writes, so an older file is not read.
+    const QString file = QDir(QStringLiteral(TUVO_BENCH_DATA_DIR)).filePath(QStringLiteral("library-2m.v2.store"));
     if (!QFile::exists(file)) {
         fprintf(stderr, "bench: generating %s (once)...\n", qPrintable(file));
         generate(file);

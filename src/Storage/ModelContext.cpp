@@ -484,51 +484,103 @@ Record *ModelContext::materialize(const Schema::Table &table, const QSqlQuery &q
     return record;
 }
 
-QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok)
+QSqlQuery *ModelContext::run(const Schema::Table &table, const Fetch &fetch, const QString &columns)
 {
-    QList<Record *> records;
-    if (ok)
-        *ok = false;
     flush();
-    const Schema::Table &table = Schema::table(&type);
-    QSqlQuery &query = statement(selectSql(table, fetch, table.selectColumns()));
+    QSqlQuery &query = statement(selectSql(table, fetch, columns));
     for (int i = 0; i < fetch.args.size(); ++i)
         query.bindValue(i, fetch.args[i]);
     if (!query.exec()) {
         m_lastError = query.lastError().databaseText();
         qCWarning(lcStore, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
-        return records;
+        return nullptr;
     }
-    while (query.next())
-        records.append(materialize(table, query));
+    return &query;
+}
+
+bool ModelContext::finish(QSqlQuery &query)
+{
     const QSqlError readError = query.lastError();
     query.finish();
     if (readError.isValid()) {
         m_lastError = readError.databaseText();
-        return {};
+        return false;
     }
+    return true;
+}
+
+QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok)
+{
+    QList<Record *> records;
+    if (ok)
+        *ok = false;
+    const Schema::Table &table = Schema::table(&type);
+    QSqlQuery *query = run(table, fetch, table.selectColumns());
+    if (!query)
+        return records;
+    while (query->next())
+        records.append(materialize(table, *query));
+    if (!finish(*query))
+        return {};
     if (ok)
         *ok = true;
     return records;
 }
 
+QList<qint64> ModelContext::fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok)
+{
+    QList<qint64> keys;
+    if (ok)
+        *ok = false;
+    QSqlQuery *query = run(Schema::table(&type), fetch, QStringLiteral("pk"));
+    if (!query)
+        return keys;
+    while (query->next())
+        keys.append(query->value(0).toLongLong());
+    if (!finish(*query))
+        return {};
+    if (ok)
+        *ok = true;
+    return keys;
+}
+
+QList<Record *> ModelContext::recordsFor(const QMetaObject &type, const QList<qint64> &keys)
+{
+    const QHash<qint64, Record *> &known = m_identity[&type];
+    QList<Record *> records;
+    records.reserve(keys.size());
+    QJsonArray missing;
+    for (qint64 key : keys) {
+        Record *record = known.value(key);
+        records.append(record);
+        if (!record)
+            missing.append(key);
+    }
+    if (missing.isEmpty())
+        return records;
+    // One statement for any number of keys: they travel as a single JSON array.
+    const QByteArray list = QJsonDocument(missing).toJson(QJsonDocument::Compact);
+    fetchRecords(type, { QStringLiteral("pk IN (SELECT value FROM json_each(?))"), { QString::fromLatin1(list) } });
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!records[i])
+            records[i] = known.value(keys[i]);
+    }
+    return records;
+}
+
 int ModelContext::countRecords(const QMetaObject &type, const Fetch &fetch)
 {
-    flush();
-    QSqlQuery &query = statement(selectSql(Schema::table(&type), fetch, QStringLiteral("COUNT(*)")));
-    for (int i = 0; i < fetch.args.size(); ++i)
-        query.bindValue(i, fetch.args[i]);
-    const int n = query.exec() && query.next() ? query.value(0).toInt() : 0;
-    query.finish();
+    QSqlQuery *query = run(Schema::table(&type), fetch, QStringLiteral("COUNT(*)"));
+    if (!query)
+        return 0;
+    const int n = query->next() ? query->value(0).toInt() : 0;
+    query->finish();
     return n;
 }
 
 Record *ModelContext::recordFor(const QMetaObject *type, qint64 rowId)
 {
-    if (Record *known = m_identity.value(type).value(rowId))
-        return known;
-    const QList<Record *> found = fetchRecords(*type, { QStringLiteral("pk = ?"), { rowId }, {}, 1 });
-    return found.isEmpty() ? nullptr : found.first();
+    return recordsFor(*type, { rowId }).first();
 }
 
 QList<Record *> ModelContext::childrenOf(Record *parent, const Schema::ChildList &list)

@@ -70,6 +70,11 @@ public:
     template<typename T> int count(const Fetch &fetch = {}) { return countRecords(T::staticMetaObject, fetch); }
 
     QList<Record *> fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok = nullptr);
+    // The keys of what a fetch finds, in its order, without reading the records: long lists read their
+    // records only for the rows that show.
+    QList<qint64> fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok = nullptr);
+    // The records of these keys, in their order, read together; null for a key that is no longer stored.
+    QList<Record *> recordsFor(const QMetaObject &type, const QList<qint64> &keys);
     int countRecords(const QMetaObject &type, const Fetch &fetch);
 
     QString lastError() const { return m_lastError; }
@@ -86,6 +91,10 @@ private:
     bool prepareSchema(QString *error);
     bool execute(const QString &sql, const QVariantList &args = {}, QString *error = nullptr);
     QSqlQuery &statement(const QString &sql);
+    // Runs a select of these columns with the fetch's values bound; null when it failed.
+    QSqlQuery *run(const Schema::Table &table, const Fetch &fetch, const QString &columns);
+    // Ends a read; false when it broke off.
+    bool finish(QSqlQuery &query);
     bool ensureTransaction();
     bool flush(QString *error = nullptr);
     void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;

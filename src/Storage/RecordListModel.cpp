@@ -4,7 +4,10 @@
 
 namespace {
 constexpr int kRecordRole = Qt::UserRole;
-}
+// The rows read together around one a view asks for: a screenful and more, mostly ahead.
+constexpr qsizetype kReadBehind = 20;
+constexpr qsizetype kReadAhead = 80;
+} // namespace
 
 RecordListModel::RecordListModel(const QMetaObject &type, QObject *parent) : QAbstractListModel(parent), m_type(type)
 {
@@ -19,6 +22,15 @@ void RecordListModel::setContext(ModelContext *context)
     m_context = context;
     if (m_context)
         connect(m_context, &ModelContext::saved, this, &RecordListModel::onSaved);
+    // Keys say nothing across stores: the rows of the old one go even where the new one has the same keys.
+    if (!m_keys.isEmpty()) {
+        beginResetModel();
+        m_keys.clear();
+        m_records.clear();
+        m_unread = 0;
+        endResetModel();
+        Q_EMIT countChanged();
+    }
     Q_EMIT contextChanged();
     reload();
 }
@@ -51,7 +63,7 @@ QList<RecordListModel::Reads> RecordListModel::reads() const
     return { all };
 }
 
-QList<Record *> RecordListModel::fetchRows()
+QList<qint64> RecordListModel::fetchKeys()
 {
     if (!m_context || m_building)
         return {};
@@ -59,7 +71,7 @@ QList<Record *> RecordListModel::fetchRows()
     if (!fetch)
         return {};
     fetch->limit = m_limit;
-    return m_context->fetchRecords(m_type, *fetch);
+    return m_context->fetchKeys(m_type, *fetch);
 }
 
 void RecordListModel::onSaved(const StoreChanges &changes)
@@ -74,49 +86,53 @@ void RecordListModel::onSaved(const StoreChanges &changes)
 
 void RecordListModel::refresh()
 {
-    apply(fetchRows());
+    apply(fetchKeys());
 }
 
 void RecordListModel::reload()
 {
-    QList<Record *> next = fetchRows();
-    if (next == m_records)
+    QList<qint64> next = fetchKeys();
+    if (next == m_keys)
         return;
-    const bool countChanges = next.size() != m_records.size();
+    const bool countChanges = next.size() != m_keys.size();
     beginResetModel();
-    m_records = std::move(next);
+    m_keys = std::move(next);
+    m_records = QList<Record *>(m_keys.size(), nullptr);
+    m_unread = m_keys.size();
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
     rowsApplied();
 }
 
-void RecordListModel::apply(const QList<Record *> &next)
+void RecordListModel::apply(const QList<qint64> &next)
 {
-    if (next == m_records)
+    if (next == m_keys)
         return;
-    const qsizetype before = m_records.size();
+    const qsizetype before = m_keys.size();
 
     // Rows that left, in runs from the end so earlier indexes stay valid.
-    const QSet<Record *> kept(next.begin(), next.end());
-    for (qsizetype i = m_records.size() - 1; i >= 0;) {
-        if (kept.contains(m_records[i])) {
+    const QSet<qint64> kept(next.begin(), next.end());
+    for (qsizetype i = m_keys.size() - 1; i >= 0;) {
+        if (kept.contains(m_keys[i])) {
             --i;
             continue;
         }
         const qsizetype last = i;
-        while (i >= 0 && !kept.contains(m_records[i]))
+        while (i >= 0 && !kept.contains(m_keys[i]))
             --i;
         beginRemoveRows({}, int(i + 1), int(last));
+        m_unread -= std::count(m_records.begin() + i + 1, m_records.begin() + last + 1, nullptr);
+        m_keys.remove(i + 1, last - i);
         m_records.remove(i + 1, last - i);
         endRemoveRows();
     }
 
     // Everything before `i` is in place: a new row is inserted there (with the new rows that follow it),
     // a known row moves up from further down.
-    const QSet<Record *> present(m_records.begin(), m_records.end());
+    const QSet<qint64> present(m_keys.begin(), m_keys.end());
     for (qsizetype i = 0; i < next.size();) {
-        if (i < m_records.size() && m_records[i] == next[i]) {
+        if (i < m_keys.size() && m_keys[i] == next[i]) {
             ++i;
             continue;
         }
@@ -125,33 +141,79 @@ void RecordListModel::apply(const QList<Record *> &next)
             while (end < next.size() && !present.contains(next[end]))
                 ++end;
             beginInsertRows({}, int(i), int(end - 1));
-            m_records = m_records.first(i) + next.mid(i, end - i) + m_records.sliced(i);
+            m_keys.insert(i, end - i, 0);
+            std::copy(next.begin() + i, next.begin() + end, m_keys.begin() + i);
+            m_records.insert(i, end - i, nullptr);
+            m_unread += end - i;
             endInsertRows();
             i = end;
             continue;
         }
-        const qsizetype from = m_records.indexOf(next[i], i + 1);
+        const qsizetype from = m_keys.indexOf(next[i], i + 1);
         beginMoveRows({}, int(from), int(from), {}, int(i));
+        m_keys.move(from, i);
         m_records.move(from, i);
         endMoveRows();
         ++i;
     }
-    Q_ASSERT(m_records == next);
-    if (m_records.size() != before)
+    Q_ASSERT(m_keys == next);
+    if (m_keys.size() != before)
         Q_EMIT countChanged();
     rowsApplied();
 }
 
+void RecordListModel::read(qsizetype from, qsizetype to) const
+{
+    if (!m_context)
+        return;
+    QList<qint64> keys;
+    for (qsizetype row = from; row < to; ++row) {
+        if (!m_records[row])
+            keys.append(m_keys[row]);
+    }
+    if (keys.isEmpty())
+        return;
+    const QList<Record *> found = m_context->recordsFor(m_type, keys);
+    qsizetype next = 0;
+    for (qsizetype row = from; row < to; ++row) {
+        if (m_records[row])
+            continue;
+        // A row whose record is gone stays empty until the refresh that follows its removal.
+        if ((m_records[row] = found[next++]))
+            --m_unread;
+    }
+}
+
+Record *RecordListModel::recordAt(qsizetype row) const
+{
+    if (!m_records[row])
+        read(std::max<qsizetype>(0, row - kReadBehind), std::min(m_keys.size(), row + kReadAhead));
+    return m_records[row];
+}
+
+QList<Record *> RecordListModel::records() const
+{
+    if (m_unread > 0)
+        read(0, m_keys.size());
+    if (m_unread == 0)
+        return m_records;
+    QList<Record *> found = m_records;
+    found.removeAll(nullptr);
+    return found;
+}
+
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_records.size());
+    return parent.isValid() ? 0 : int(m_keys.size());
 }
 
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    Record *record = m_records.at(index.row());
+    Record *record = recordAt(index.row());
+    if (!record)
+        return {};
     if (role == kRecordRole)
         return QVariant::fromValue(static_cast<QObject *>(record));
     if (role > kRecordRole && role - kRecordRole - 1 < m_type.propertyCount())
@@ -169,10 +231,11 @@ QHash<int, QByteArray> RecordListModel::roleNames() const
 
 QObject *RecordListModel::get(int row) const
 {
-    return row >= 0 && row < m_records.size() ? m_records.at(row) : nullptr;
+    return row >= 0 && row < m_keys.size() ? recordAt(row) : nullptr;
 }
 
 int RecordListModel::indexOf(QObject *record) const
 {
-    return int(m_records.indexOf(qobject_cast<Record *>(record)));
+    const auto *asRecord = qobject_cast<Record *>(record);
+    return asRecord && asRecord->metaObject() == &m_type ? int(m_keys.indexOf(asRecord->rowId())) : -1;
 }

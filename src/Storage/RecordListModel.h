@@ -9,7 +9,9 @@
 
 // A live query for views: the records of one fetch. After a save that changed what the query reads, it
 // runs again and the difference reaches the views as row removes, inserts and moves, so a view keeps its
-// scroll position and current item; changed fields of a row notify through the record itself. Roles are
+// scroll position and current item; changed fields of a row notify through the record itself. The query
+// reads only the rows' keys; a row's record is read when something asks for it, with its neighbours, so a
+// list of tens of thousands opens and refreshes at the cost of the rows that show. Roles are
 // "record" (the record object) and one role per stored field. Built in QML, it runs its query once, when
 // all its properties are set: a context bound before the parent id must not fetch every record first.
 class RecordListModel : public QAbstractListModel, public QQmlParserStatus
@@ -37,7 +39,9 @@ public:
 
     Q_INVOKABLE QObject *get(int row) const;
     Q_INVOKABLE int indexOf(QObject *record) const;
-    const QList<Record *> &records() const { return m_records; }
+    // Every row's record, read now where not yet read; a row whose record is already gone (removed, not
+    // yet saved) is left out.
+    QList<Record *> records() const;
 
 public Q_SLOTS:
     // Runs the query again and applies the difference.
@@ -69,12 +73,18 @@ protected:
 
 private:
     void onSaved(const StoreChanges &changes);
-    QList<Record *> fetchRows();
-    void apply(const QList<Record *> &next);
+    QList<qint64> fetchKeys();
+    void apply(const QList<qint64> &next);
+    Record *recordAt(qsizetype row) const;
+    void read(qsizetype from, qsizetype to) const;
 
     const QMetaObject &m_type;
     QPointer<ModelContext> m_context;
-    QList<Record *> m_records;
+    QList<qint64> m_keys;
+    // The record of each key once read, null before.
+    mutable QList<Record *> m_records;
+    // The rows of m_records still null.
+    mutable qsizetype m_unread = 0;
     int m_limit = -1;
     bool m_building = false;
 };

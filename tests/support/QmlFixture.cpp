@@ -133,7 +133,11 @@ Show *QmlFixture::addShow(const QString &id, const QDateTime &addedAt, const QSt
 
 Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &pubDate)
 {
-    Episode *episode = m_app.addEpisode(show, id, 600, QStringLiteral("https://audio.example/ep.mp3"), pubDate);
+    // Its audio comes slowly from the loopback site: a download a test starts runs until the test ends it,
+    // and nothing leaves the machine.
+    const QString audio = QStringLiteral("/audio/") + id + QStringLiteral(".mp3");
+    serveSlowAudio(audio, 1 << 20, 5000);
+    Episode *episode = m_app.addEpisode(show, id, 600, url(audio), pubDate);
     if (!pubDate.isValid()) {
         episode->setPubDate(pubDate);
         m_app.context->save();
