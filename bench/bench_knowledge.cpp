@@ -9,8 +9,8 @@
 //   percentile, in ms.
 //   Target: no frame of the map over 33 ms.
 #include "BenchWindow.h"
-#include "Knowledge/Galaxy.h"
 #include "Models/Concept.h"
+#include "Screens/Knowledge/Galaxy.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"

@@ -1,6 +1,6 @@
 #include "EpisodeFixture.h"
-#include "ListModels/ActiveLineLookup.h"
 #include "Models/TranscriptLineModel.h"
+#include "Screens/Player/ActiveLineLookup.h"
 #include "TempDataDirs.h"
 
 #include <QSignalSpy>

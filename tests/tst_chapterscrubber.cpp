@@ -2,9 +2,9 @@
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
+#include "Screens/Player/ChapterScrubberModel.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/ChapterScrubberModel.h"
 
 #include <QtTest>
 #include <cmath>
@@ -124,18 +124,24 @@ private slots:
         QTest::addColumn<QString>("chapter"); // empty: none
         QTest::addColumn<QString>("quote"); // empty: none
         QTest::newRow("the chapter playing there")
-            << 3600.0 << "0:Intro 600:Main" << QList<double> {} << 0.5 << 1800.0 << "Main" << "";
+            << 3600.0 << "0:Intro 600:Main" << QList<double> {} << 0.5 << 1800.0 << "Main"
+            << "";
         QTest::newRow("a chapter in the first second still names the start")
-            << 1.0 << "0:Intro 1:Welcome" << QList<double> {} << 0.5 << 0.5 << "Intro" << "";
+            << 1.0 << "0:Intro 1:Welcome" << QList<double> {} << 0.5 << 0.5 << "Intro"
+            << "";
         QTest::newRow("before the first chapter")
-            << 3600.0 << "600:Main 1200:End" << QList<double> {} << 0.1 << 360.0 << "" << "";
+            << 3600.0 << "600:Main 1200:End" << QList<double> {} << 0.1 << 360.0 << ""
+            << "";
         QTest::newRow("no duration: time 0 with the chapter at 0")
-            << 0.0 << "0:Intro 600:Main" << QList<double> {} << 0.7 << 0.0 << "Intro" << "";
+            << 0.0 << "0:Intro 600:Main" << QList<double> {} << 0.7 << 0.0 << "Intro"
+            << "";
         QTest::newRow("two highlights 2 s around: the earlier")
-            << 100.0 << "0:Intro" << QList<double> { 52, 48 } << 0.5 << 50.0 << "Intro" << "q48";
-        QTest::newRow("a highlight 3 s away is shown")
-            << 100.0 << "" << QList<double> { 53 } << 0.5 << 50.0 << "" << "q53";
-        QTest::newRow("one 3.01 s away is not") << 100.0 << "" << QList<double> { 53.01 } << 0.5 << 50.0 << "" << "";
+            << 100.0 << "0:Intro" << QList<double> { 52, 48 } << 0.5 << 50.0 << "Intro"
+            << "q48";
+        QTest::newRow("a highlight 3 s away is shown") << 100.0 << "" << QList<double> { 53 } << 0.5 << 50.0 << ""
+                                                       << "q53";
+        QTest::newRow("one 3.01 s away is not") << 100.0 << "" << QList<double> { 53.01 } << 0.5 << 50.0 << ""
+                                                << "";
     }
 
     void hover()

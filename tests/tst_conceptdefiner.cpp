@@ -1,6 +1,4 @@
 #include "AppStoreFixture.h"
-#include "Knowledge/ConceptDefiner.h"
-#include "ListModels/MentioningEpisodesModel.h"
 #include "LoopbackServer.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
@@ -8,6 +6,8 @@
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "ProviderReplies.h"
+#include "Screens/Knowledge/ConceptDefiner.h"
+#include "Screens/Knowledge/MentioningEpisodesModel.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 

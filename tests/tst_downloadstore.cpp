@@ -1,8 +1,8 @@
 #include "EpisodeFixture.h"
 #include "FakeClock.h"
 #include "LoopbackServer.h"
+#include "Screens/Episode/EpisodeJobs.h"
 #include "Stores/DownloadStore.h"
-#include "Stores/EpisodeJobs.h"
 #include "TempDataDirs.h"
 #include "Transcription/AudioDownloader.h"
 

@@ -1,5 +1,5 @@
-#include "Knowledge/ConceptClusters.h"
-#include "Knowledge/Galaxy.h"
+#include "Screens/Knowledge/ConceptClusters.h"
+#include "Screens/Knowledge/Galaxy.h"
 #include "TempDataDirs.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "Knowledge/Insights.h"
 #include "Models/Concept.h"
+#include "Screens/Knowledge/Insights.h"
 #include "TempDataDirs.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "AppStoreFixture.h"
-#include "ListModels/LibrarySearch.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
+#include "Screens/Search/LibrarySearch.h"
 #include "Storage/ModelContext.h"
 
 #include <QtTest>

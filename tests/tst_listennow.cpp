@@ -2,9 +2,9 @@
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
+#include "Screens/Home/ListenNow.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/ListenNow.h"
 #include "Stores/PlayQueue.h"
 
 #include <QSignalSpy>

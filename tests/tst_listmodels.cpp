@@ -2,8 +2,6 @@
 #include "ListModels/EpisodeLookup.h"
 #include "ListModels/EpisodesModel.h"
 #include "ListModels/HighlightsModel.h"
-#include "ListModels/InProgressModel.h"
-#include "ListModels/LibraryEpisodesModel.h"
 #include "ListModels/QueueModel.h"
 #include "ListModels/ShowLookup.h"
 #include "ListModels/ShowsModel.h"
@@ -13,6 +11,8 @@
 #include "Models/Highlight.h"
 #include "Models/QueueItem.h"
 #include "Models/TranscriptLineModel.h"
+#include "Screens/Home/InProgressModel.h"
+#include "Screens/Home/LibraryEpisodesModel.h"
 #include "TempDataDirs.h"
 
 #include <QAbstractItemModelTester>

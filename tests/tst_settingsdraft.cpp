@@ -2,9 +2,9 @@
 #include "LoopbackServer.h"
 #include "Models/AppSettingsRecord.h"
 #include "Platform/Hosts.h"
+#include "Screens/Settings/SettingsDraft.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/SettingsDraft.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 #include "AppStoreFixture.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
+#include "Screens/Home/ShowPlayTarget.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
-#include "Stores/ShowPlayTarget.h"
 
 #include <QSignalSpy>
 #include <QtTest>

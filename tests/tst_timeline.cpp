@@ -1,6 +1,6 @@
-#include "Knowledge/Timeline.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
+#include "Screens/Knowledge/Timeline.h"
 #include "TempDataDirs.h"
 
 #include <QtTest>

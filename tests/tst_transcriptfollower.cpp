@@ -3,10 +3,10 @@
 #include "Models/Episode.h"
 #include "Models/TranscriptLineModel.h"
 #include "Playback/AudioPlayerStore.h"
+#include "Screens/Episode/TranscriptFollower.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/StreamingLinesModel.h"
-#include "Stores/TranscriptFollower.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Stores/JobRing.h"
+#include "Screens/Episode/JobRing.h"
 
 #include <algorithm>
 

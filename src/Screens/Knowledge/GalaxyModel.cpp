@@ -1,9 +1,9 @@
-#include "Knowledge/GalaxyModel.h"
+#include "Screens/Knowledge/GalaxyModel.h"
 
-#include "Knowledge/ConceptClusters.h"
-#include "Knowledge/Galaxy.h"
 #include "ListModels/RecordsWatch.h"
 #include "Models/Concept.h"
+#include "Screens/Knowledge/ConceptClusters.h"
+#include "Screens/Knowledge/Galaxy.h"
 #include "Storage/RecordListModel.h"
 
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "Knowledge/ConceptDefiner.h"
+#include "Screens/Knowledge/ConceptDefiner.h"
 
 #include "AI/AIClient.h"
-#include "ListModels/MentioningEpisodesModel.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
 #include "Platform/Clock.h"
+#include "Screens/Knowledge/MentioningEpisodesModel.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 

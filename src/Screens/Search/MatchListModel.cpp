@@ -1,4 +1,4 @@
-#include "ListModels/MatchListModel.h"
+#include "Screens/Search/MatchListModel.h"
 
 MatchListModel::MatchListModel(
     const QMetaObject &type, QStringList fields, QList<QByteArray> reads, QString orderBy, int limit, QObject *parent)

@@ -9,7 +9,7 @@ class AIClient;
 class AppStore;
 class Concept;
 class MentioningEpisodesModel;
-Q_MOC_INCLUDE("ListModels/MentioningEpisodesModel.h")
+Q_MOC_INCLUDE("Screens/Knowledge/MentioningEpisodesModel.h")
 Q_MOC_INCLUDE("Models/Concept.h")
 Q_MOC_INCLUDE("Stores/AppStore.h")
 

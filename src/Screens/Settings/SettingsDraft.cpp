@@ -1,4 +1,4 @@
-#include "Stores/SettingsDraft.h"
+#include "Screens/Settings/SettingsDraft.h"
 
 #include "AI/AIClient.h"
 #include "AI/AIClientConfig.h"

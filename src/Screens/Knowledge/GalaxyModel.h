@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Knowledge/GalaxyLayout.h"
+#include "Screens/Knowledge/GalaxyLayout.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

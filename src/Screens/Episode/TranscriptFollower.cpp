@@ -1,4 +1,4 @@
-#include "Stores/TranscriptFollower.h"
+#include "Screens/Episode/TranscriptFollower.h"
 
 #include "ListModels/TranscriptLinesModel.h"
 #include "Platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "ListModels/ActiveLineLookup.h"
+#include "Screens/Player/ActiveLineLookup.h"
 
 #include "Models/TranscriptLineModel.h"
 

@@ -1,4 +1,4 @@
-#include "ListModels/LibrarySearch.h"
+#include "Screens/Search/LibrarySearch.h"
 
 #include "Models/Episode.h"
 #include "Models/Highlight.h"

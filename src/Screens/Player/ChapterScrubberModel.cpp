@@ -1,4 +1,4 @@
-#include "Stores/ChapterScrubberModel.h"
+#include "Screens/Player/ChapterScrubberModel.h"
 
 #include "Models/Highlight.h"
 

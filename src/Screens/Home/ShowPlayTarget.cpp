@@ -1,4 +1,4 @@
-#include "Stores/ShowPlayTarget.h"
+#include "Screens/Home/ShowPlayTarget.h"
 
 #include "Models/Episode.h"
 #include "Models/Show.h"

@@ -1,4 +1,4 @@
-#include "Knowledge/ConceptClusters.h"
+#include "Screens/Knowledge/ConceptClusters.h"
 
 #include <QHash>
 #include <QSet>

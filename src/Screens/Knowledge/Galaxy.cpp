@@ -1,6 +1,6 @@
-#include "Knowledge/Galaxy.h"
+#include "Screens/Knowledge/Galaxy.h"
 
-#include "Knowledge/ConceptClusters.h"
+#include "Screens/Knowledge/ConceptClusters.h"
 
 #include <QStringView>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Screens/Episode/JobRing.h"
 #include "Stores/DownloadStore.h"
-#include "Stores/JobRing.h"
 #include "Stores/TranscribeStore.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ListModels/MentioningEpisodesModel.h"
+#include "Screens/Knowledge/MentioningEpisodesModel.h"
 
 #include "Models/Episode.h"
 

@@ -1,4 +1,4 @@
-#include "Knowledge/Timeline.h"
+#include "Screens/Knowledge/Timeline.h"
 
 #include "Models/Concept.h"
 #include "Models/Episode.h"

@@ -1,7 +1,7 @@
-#include "Knowledge/Insights.h"
+#include "Screens/Knowledge/Insights.h"
 
-#include "Knowledge/ConceptClusters.h"
 #include "Models/Concept.h"
+#include "Screens/Knowledge/ConceptClusters.h"
 #include "Text/L10n.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "ListModels/InProgressModel.h"
+#include "Screens/Home/InProgressModel.h"
 
 #include "Models/Episode.h"
 

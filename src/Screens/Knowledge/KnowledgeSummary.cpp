@@ -1,11 +1,11 @@
-#include "Knowledge/KnowledgeSummary.h"
+#include "Screens/Knowledge/KnowledgeSummary.h"
 
-#include "Knowledge/ConceptClusters.h"
-#include "Knowledge/Insights.h"
 #include "ListModels/RecordsWatch.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Screens/Knowledge/ConceptClusters.h"
+#include "Screens/Knowledge/Insights.h"
 
 KnowledgeSummary::KnowledgeSummary(QObject *parent)
     : QObject(parent),

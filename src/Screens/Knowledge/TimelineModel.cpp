@@ -1,9 +1,9 @@
-#include "Knowledge/TimelineModel.h"
+#include "Screens/Knowledge/TimelineModel.h"
 
-#include "Knowledge/ConceptClusters.h"
 #include "ListModels/RecordsWatch.h"
 #include "Models/Concept.h"
 #include "Models/Episode.h"
+#include "Screens/Knowledge/ConceptClusters.h"
 #include "Storage/RecordListModel.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "ListModels/LibraryEpisodesModel.h"
+#include "Screens/Home/LibraryEpisodesModel.h"
 
 #include "Models/Episode.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Knowledge/Timeline.h"
+#include "Screens/Knowledge/Timeline.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

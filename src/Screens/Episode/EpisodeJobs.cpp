@@ -1,4 +1,4 @@
-#include "Stores/EpisodeJobs.h"
+#include "Screens/Episode/EpisodeJobs.h"
 
 namespace {
 
