@@ -125,7 +125,7 @@ ColumnLayout {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.RichText
                 visible: card.episode.episodeDescription !== ""
-                text: visible ? LinkText.richText(Fmt.segmented(card.episode.episodeDescription)) : ""
+                text: visible ? LinkText.richText(Fmt.segmented(card.episode.episodeDescription), card.env.brandAccent) : ""
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(16)
                 font.weight: Font.Medium
