@@ -117,6 +117,7 @@ Item {
             tryVerify(() => !testEnv.downloads.job(episode.id));
             episode.downloaded = true;
             compare(button.text, "Downloaded");
+            verify(Qt.colorEqual(button.symbolColor, Tokens.successPrimary));
             mouseClick(button);
             const dialog = findChild(page, "removeDownloadDialog");
             tryVerify(() => dialog.opened);
