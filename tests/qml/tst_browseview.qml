@@ -101,6 +101,43 @@ Item {
             compare(store.toasts.length, 0);
         }
 
+        // Choosing the region already chosen reloads its chart and keeps its tick; another region moves it.
+        // By keyboard, as the menu lies below the window's fold.
+        function test_regionMenuTicksTheCurrentRegion() {
+            const page = createTemporaryObject(browse, root);
+            tryCompare(grid(page, "chart"), "count", 2);
+            const picker = findChild(page, "regionPicker");
+            const menu = findChild(picker, "regionMenu");
+            const entries = () => Array.from({ length: menu.count }, (_, i) => menu.itemAt(i));
+            const open = () => {
+                picker.forceActiveFocus(Qt.TabFocusReason);
+                keyClick(Qt.Key_Return);
+                tryCompare(menu, "opened", true);
+            };
+            const ticked = () => {
+                open();
+                const names = entries().filter(e => findChild(e, "checkmark").visible).map(e => e.objectName);
+                keyClick(Qt.Key_Escape);
+                tryCompare(menu, "visible", false);
+                return names;
+            };
+            const choose = code => {
+                open();
+                const at = entries().findIndex(e => e.objectName === "region-" + code);
+                for (let i = 0; i <= at; ++i)
+                    keyClick(Qt.Key_Down);
+                keyClick(Qt.Key_Return);
+                tryCompare(menu, "visible", false);
+            };
+            compare(ticked(), ["region-cn"]);
+            choose("cn");
+            compare(ticked(), ["region-cn"]);
+            choose("us");
+            compare(picker.chart.region, "us");
+            choose("us");
+            compare(ticked(), ["region-us"]);
+        }
+
         function test_searchShowsResultsUntilCleared() {
             const page = createTemporaryObject(browse, root);
             const field = findChild(page, "directorySearchField");
