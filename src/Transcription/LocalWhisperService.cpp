@@ -173,6 +173,28 @@ QString LocalWhisperService::sizeText(const QVariant &bytes)
     return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(double(value) / (1024.0 * 1024.0))));
 }
 
+QString LocalWhisperService::caption(const QString &modelId, const QVariant &packageBytes)
+{
+    const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
+    if (!model)
+        return {};
+    QStringList parts;
+    if (const QString size = sizeText(packageBytes); !size.isEmpty())
+        parts << size;
+    switch (*model) {
+    case LocalWhisperModel::Fast:
+        parts << QStringLiteral("~3 min/h") << QStringLiteral("basic");
+        break;
+    case LocalWhisperModel::Balanced:
+        parts << QStringLiteral("~6 min/h") << QStringLiteral("great");
+        break;
+    case LocalWhisperModel::Highest:
+        parts << QStringLiteral("~4 min/h") << QStringLiteral("best");
+        break;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 int LocalWhisperService::workerCount(int processors)
 {
     if (processors > 17)

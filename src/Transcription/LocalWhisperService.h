@@ -66,7 +66,10 @@ public:
     Q_INVOKABLE void measurePackages();
     // A package size for a caption: "~36 MB" (whole megabytes of 1,048,576 bytes, at least 1), "" for an
     // unknown size.
-    Q_INVOKABLE static QString sizeText(const QVariant &bytes);
+    static QString sizeText(const QVariant &bytes);
+    // A model's caption wherever it is chosen: its package size, speed and quality joined by " · ", the
+    // size left out while it is not known ("" for an id that names no model).
+    Q_INVOKABLE static QString caption(const QString &modelId, const QVariant &packageBytes);
     static int workerCount(int processors);
 
     std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;

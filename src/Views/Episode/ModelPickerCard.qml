@@ -15,9 +15,9 @@ ColumnLayout {
     signal useCloud()
 
     readonly property var models: [
-        { id: "openai_whisper-small", title: "Fast", speed: "~3 min/h", quality: "basic", badge: false },
-        { id: "openai_whisper-medium", title: "Balanced", speed: "~6 min/h", quality: "great", badge: false },
-        { id: "openai_whisper-large-v3-v20240930_turbo", title: "Highest", speed: "~4 min/h", quality: "best", badge: true }
+        { id: "openai_whisper-small", title: "Fast", badge: false },
+        { id: "openai_whisper-medium", title: "Balanced", badge: false },
+        { id: "openai_whisper-large-v3-v20240930_turbo", title: "Highest", badge: true }
     ]
 
     spacing: 12
@@ -118,8 +118,8 @@ ColumnLayout {
                     Text {
                         objectName: "modelCaption"
                         // The size is the package this engine really downloads, measured from the hub or disk.
-                        text: [LocalWhisperService.sizeText(LocalWhisperService.packageBytes[option.modelData.id]) || "…",
-                               option.modelData.speed, option.modelData.quality].join(" · ")
+                        text: LocalWhisperService.caption(option.modelData.id,
+                                                          LocalWhisperService.packageBytes[option.modelData.id])
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(11)
                         font.weight: Font.Medium

@@ -11,11 +11,7 @@ SettingsCard {
     property color accent: Tokens.brandOrange
     readonly property appSettings settings: draft.settings
     // The three choices share one model package and differ in search effort; by model, in choice order.
-    readonly property var tiers: [
-        { name: "Fast", speed: "~3 min/h", quality: "basic" },
-        { name: "Balanced", speed: "~6 min/h", quality: "great" },
-        { name: "Highest", speed: "~4 min/h", quality: "best" }
-    ]
+    readonly property var names: ["Fast", "Balanced", "Highest"]
     readonly property var languages: [
         { value: "", label: qsTr("Auto-detect") },
         { value: "zh", label: "中文 · Chinese" },
@@ -53,11 +49,9 @@ SettingsCard {
             ModelRow {
                 required property string modelData
                 required property int index
-                readonly property var tier: card.tiers[index]
-                readonly property string size: LocalWhisperService.sizeText(LocalWhisperService.packageBytes[modelData])
                 modelId: modelData
-                name: tier.name
-                caption: (size !== "" ? [size, tier.speed, tier.quality] : [tier.speed, tier.quality]).join(" · ")
+                name: card.names[index]
+                caption: LocalWhisperService.caption(modelData, LocalWhisperService.packageBytes[modelData])
                 selected: card.settings.localWhisperModel === modelData
                 accent: card.accent
                 onPicked: {
