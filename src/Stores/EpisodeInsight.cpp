@@ -56,6 +56,14 @@ QString EpisodeInsight::modelShortName() const
     return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
 }
 
+double EpisodeInsight::takeawayTime(double t, double duration)
+{
+    constexpr double aDay = 24 * 3600;
+    if (!(t >= 0) || t > (duration > 0 ? duration : aDay))
+        return -1;
+    return t;
+}
+
 // ---- Transcription
 
 bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
