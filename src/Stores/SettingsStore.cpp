@@ -20,7 +20,7 @@ QString providerName(SettingsKey::Key key)
     case SettingsKey::geminiKey:
         return QStringLiteral("Gemini");
     default:
-        return QStringLiteral("custom provider");
+        return SettingsStore::tr("custom provider");
     }
 }
 
@@ -152,7 +152,7 @@ void SettingsStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
     if (load->rowEmptied)
         m_context->save();
     if (load->readFailed)
-        m_toasts->toast(QStringLiteral("Couldn't read the provider keys from the keyring."));
+        m_toasts->toast(tr("Couldn't read the provider keys from the keyring."));
 
     AppSettings &working = load->working;
     if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
@@ -255,6 +255,6 @@ void SettingsStore::reportUnstoredKey(int key, const QString &value)
     if (m_reportedUnstoredKeys.value(key) == value && m_reportedUnstoredKeys.contains(key))
         return;
     m_reportedUnstoredKeys.insert(key, value);
-    m_toasts->toast(QStringLiteral("Couldn't store the %1 key in the keyring. It is kept until Tuvo quits.")
+    m_toasts->toast(tr("Couldn't store the %1 key in the keyring. It is kept until Tuvo quits.")
                         .arg(providerName(SettingsKey::Key(key))));
 }

@@ -29,7 +29,8 @@ QString modelsDirectory(QString *error)
                              .filePath(QStringLiteral("Tuvo/Orvane"));
     if (!QDir().mkpath(path)) {
         if (error)
-            *error = QStringLiteral("Couldn't create the models folder ") + path;
+            *error
+                = QCoreApplication::translate("LocalWhisperService", "Couldn't create the models folder %1").arg(path);
         return {};
     }
     return path;
@@ -214,8 +215,8 @@ std::optional<LocalWhisperError> LocalWhisperService::checkDiskSpace(LocalWhispe
         return LocalWhisperError::of(LocalWhisperError::FileSystem, reason);
     const std::optional<qint64> available = m_freeSpace(folder);
     if (!available)
-        return LocalWhisperError::of(
-            LocalWhisperError::FileSystem, QStringLiteral("Couldn't read the free space of ") + folder);
+        return LocalWhisperError::of(LocalWhisperError::FileSystem,
+            QCoreApplication::translate("LocalWhisperService", "Couldn't read the free space of %1").arg(folder));
     if (*available >= requiredBytes(model))
         return std::nullopt;
     LocalWhisperError e = LocalWhisperError::of(LocalWhisperError::InsufficientDiskSpace);
@@ -281,7 +282,8 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
     if (auto error = prepare(request.model, report, cancel))
         return error;
     if (!m_pipeline)
-        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline not loaded"));
+        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+            QCoreApplication::translate("LocalWhisperService", "Pipeline not loaded"));
     report({ LocalWhisperStage::Transcribing, 0 });
 
     // This run keeps the engine it prepared even if a later run loads another one.
@@ -374,8 +376,8 @@ std::optional<LocalWhisperError> LocalWhisperService::prepare(
             return std::nullopt;
         }
         if (attempt == 1)
-            return LocalWhisperError::of(
-                LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline init: ") + reason);
+            return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+                QCoreApplication::translate("LocalWhisperService", "Pipeline init: %1").arg(reason));
         // A model that does not load is taken as damaged: fetch it once more from scratch.
         QDir(folder).removeRecursively();
         folder = ensureDownloaded(model, modelsDir, report, cancel, &error);
@@ -405,7 +407,8 @@ QString LocalWhisperService::ensureDownloaded(LocalWhisperModel model, const QSt
     if (!isFolderComplete(folder)) {
         QDir(folder).removeRecursively();
         *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed,
-            QStringLiteral("Download finished but is missing required model files. Try again."));
+            QCoreApplication::translate(
+                "LocalWhisperService", "Download finished but is missing required model files. Try again."));
         return {};
     }
     return folder;

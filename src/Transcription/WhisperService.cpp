@@ -4,6 +4,7 @@
 #include "Platform/Network.h"
 #include "Text/ProviderKey.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +110,8 @@ std::optional<WhisperResult> WhisperService::resultFromReply(const QByteArray &r
 {
     auto fail = [error](const QString &reason) {
         if (error)
-            *error = QStringLiteral("The transcription reply could not be read: ") + reason;
+            *error = QCoreApplication::translate("WhisperService", "The transcription reply could not be read: %1")
+                         .arg(reason);
         return std::nullopt;
     };
     QJsonParseError parseError;

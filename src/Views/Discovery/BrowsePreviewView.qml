@@ -133,7 +133,7 @@ Item {
                             MetaMono {
                                 objectName: "episodeCount"
                                 visible: feed.loaded
-                                text: feed.episodeCount + " episodes"
+                                text: qsTr("%n episodes", "", feed.episodeCount)
                             }
                         }
                     }

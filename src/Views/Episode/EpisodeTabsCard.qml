@@ -73,7 +73,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Text {
                 visible: card.episode.transcribed
-                text: qsTr("%1 lines").arg(card.episode.transcriptLineCount)
+                text: qsTr("%n lines", "", card.episode.transcriptLineCount)
                 font.family: Tokens.mono
                 font.pointSize: Tokens.pt(11)
                 font.weight: Font.Medium
