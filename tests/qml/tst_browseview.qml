@@ -150,7 +150,8 @@ Item {
             mouseClick(findChild(page, "clearSearch"));
             compare(found.visible, false);
             compare(field.text, "");
-            verify(grid(page, "chart").visible);
+            // The chart, once it has come (on a loaded machine it may still be on its way).
+            tryCompare(grid(page, "chart"), "visible", true);
         }
 
         function test_previewThenSubscribe() {
