@@ -3,6 +3,9 @@
 // which gives it throwaway folders and a virtual display. Any QML warning or error printed on the way
 // (a binding loop, an undefined property, a failed load, a type error) makes it exit with 1, so a page
 // that breaks at run time fails CI.
+//
+// `--language zh-Hans` (an appLanguage setting) shoots the pages in that language and fails when a text
+// Tuvo looked up on the way has no row in its table.
 
 #include "Models/AppSettingsRecord.h"
 #include "Models/Concept.h"
@@ -19,11 +22,13 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
+#include "Text/L10n.h"
 #include "Transcription/LocalWhisperModel.h"
 #include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
@@ -35,6 +40,7 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -42,15 +48,18 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QUuid>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -87,7 +96,7 @@ constexpr qint64 kDirectoryIds = 9100;
 const char *kLines[] = {
     "Welcome back. Today we talk about attention and how it shapes the work we make.",
     "Most of what we call focus is really a decision about what to ignore.",
-    "I keep a notebook by the bench, and every mistake goes into it with the date.",
+    "I keep a notebook on the kitchen table, and every mistake goes into it with the date.",
     "The interesting part is that the mistakes repeat in seasons, not in days.",
     "When the light changes in autumn I make the same three errors every year.",
     "So the craft is less about skill and more about noticing the pattern.",
@@ -212,8 +221,7 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
                   .toUtf8()
             + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
             + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * (e % 6))
-            + "</itunes:duration><enclosure url=\""
-            + site.resolved(QUrl(audioPath(s, e))).toEncoded()
+            + "</itunes:duration><enclosure url=\"" + site.resolved(QUrl(audioPath(s, e))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
@@ -248,7 +256,7 @@ void seedConcepts(ModelContext *ctx)
                                               "other habit stands on."));
 }
 
-bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
+bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base, const QString &language)
 {
     QString error;
     auto ctx = ModelContext::open(ModelContext::defaultStorePath(), &error);
@@ -302,14 +310,16 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     const std::pair<int, int> queued[] = { { 1, 1 }, { 0, 3 }, { 2, 0 }, { 3, 2 } };
     qint64 position = 0;
     for (const auto &[showAt, e] : queued) {
-        auto *item = new QueueItem(episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"),
-            now.addSecs(-3600 + position));
+        auto *item = new QueueItem(
+            episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"), now.addSecs(-3600 + position));
         item->setEpisode(ctx->fetchById<Episode>(episodeId(site, kShows[showAt], e)));
         ctx->insert(item);
         position += 1000;
     }
     seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
+    if (!language.isEmpty())
+        ctx->insert(new AppSettingsRecord(QStringLiteral("appLanguage"), language, {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
         return false;
@@ -500,6 +510,47 @@ bool isQmlProblem(QtMsgType type, const QMessageLogContext &context, const QStri
         || message.startsWith(QLatin1StringView("QML "));
 }
 
+// Asked before the program's own translator, it notes every text looked up and leaves the answer to it.
+class LookupRecorder : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    // Worker threads look up their error texts too.
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        const QMutexLocker lock(&mutex);
+        looked.insert({ QString::fromUtf8(context), QString::fromUtf8(sourceText) });
+        return {};
+    }
+    mutable QMutex mutex;
+    mutable QSet<std::pair<QString, QString>> looked;
+};
+
+// The texts Tuvo looked up that the language's table lacks. Tuvo's contexts are its QML files and its
+// C++ classes; Qt's own are its classes (Q and a capital) and the QML files of its modules.
+QStringList missingFromTable(const LookupRecorder &recorder, AppLanguage::Value language)
+{
+    QSet<QString> tuvoFiles;
+    QSet<QString> otherFiles;
+    for (QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1StringView(".qml")))
+            (path.startsWith(QLatin1StringView(":/Tuvo/")) ? tuvoFiles : otherFiles).insert(it.fileInfo().baseName());
+    }
+    static const QRegularExpression qtClass(QStringLiteral("^Q[A-Z]"));
+    const L10n::Table table = L10n::tables().value(AppLanguage::lookupCode(language));
+    QStringList missing;
+    const QMutexLocker lock(&recorder.mutex);
+    for (const auto &[context, text] : recorder.looked) {
+        const bool tuvo
+            = tuvoFiles.contains(context) || (!otherFiles.contains(context) && !qtClass.match(context).hasMatch());
+        if (tuvo && !table.contains(text))
+            missing.append(QStringLiteral("%1: \"%2\"").arg(context, text));
+    }
+    missing.sort();
+    return missing;
+}
+
 int qmlProblems = 0;
 QtMessageHandler printMessage = nullptr;
 
@@ -542,11 +593,15 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tuvo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshots <output folder>\n");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool translated = arguments.size() == 3 && arguments.first() == QLatin1StringView("--language");
+    const std::optional<AppLanguage::Value> language
+        = translated ? AppLanguage::fromRawValue(arguments.at(1)) : std::optional(AppLanguage::En);
+    if ((arguments.size() != 1 && !translated) || !language) {
+        std::fprintf(stderr, "usage: screenshots [--language <appLanguage>] <output folder>\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = arguments.last();
     QDir().mkpath(out);
     LocalSite site;
     site.base = QDateTime::currentDateTimeUtc();
@@ -579,7 +634,7 @@ int main(int argc, char *argv[])
         site.speech = speech.readAll();
     site.speechPath = audioPath(kShows[1], 3).toUtf8();
     site.artwork = artwork;
-    if (!seed(artwork, site.address(), site.base))
+    if (!seed(artwork, site.address(), site.base, translated ? arguments.at(1) : QString()))
         return 1;
     for (const SeedShow &s : kDirectory)
         writeArtwork(artwork, site.address(), QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art);
@@ -592,6 +647,9 @@ int main(int argc, char *argv[])
     TuvoApp tuvo;
     if (!tuvo.start())
         return 1;
+    LookupRecorder recorder;
+    if (translated)
+        QCoreApplication::installTranslator(&recorder);
     // A transcription in the background, for the task pill.
     TaskItem task;
     task.kind = TaskItem::Kind::TranscribeLocal;
@@ -607,13 +665,15 @@ int main(int argc, char *argv[])
 
     auto run = [&](const QString &expression) {
         QQmlExpression step(qmlContext(content), content, expression);
-        step.evaluate();
+        const QVariant value = step.evaluate();
         if (step.hasError())
             qWarning("QML %s", qUtf8Printable(step.error().toString()));
+        return value;
     };
     // The discovery pages and the home page are shot taller, so one picture holds their sections.
-    const QHash<QString, int> tall = { { QStringLiteral("listen-now"), 1540 }, { QStringLiteral("browse"), 2480 },
-        { QStringLiteral("search"), 1640 } };
+    const QHash<QString, int> tall
+        = { { QStringLiteral("listen-now"), 1540 }, { QStringLiteral("listen-now-first-show"), 1540 },
+              { QStringLiteral("browse"), 2480 }, { QStringLiteral("search"), 1640 } };
     const QSize normalSize = window->size();
     auto shoot = [&](const QString &name) {
         const bool saved = window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
@@ -632,7 +692,7 @@ int main(int argc, char *argv[])
         { AppView::Settings, {}, QStringLiteral("settings") },
         { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
         { AppView::Episode, episodeId(here, kShows[0], 2), QStringLiteral("episode") },
-        { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
+        { AppView::Search, QStringLiteral("kitchen"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
     // On the show page, a transcription of the episode whose audio stalls.
@@ -674,11 +734,12 @@ int main(int argc, char *argv[])
                                   "playing.position = 30; store.startPlaying(playing)")
                        .arg(lookUp, analysed),
         QStringLiteral("episode-analysed") });
-    steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
-                                  "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
-                                  "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
-                       .arg(analysed),
-        QStringLiteral("episode-ask") });
+    steps.append(
+        { QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
+                         "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
+                         "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
+                .arg(analysed),
+            QStringLiteral("episode-ask") });
     steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
     // The player stops first, so the dock's shot starts its episode afresh.
     steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
@@ -687,16 +748,22 @@ int main(int argc, char *argv[])
                                   "store.saveSettings(s); page.startTranscribe()")
                        .arg(episodeId(here, kShows[1], 3), LocalWhisperModels::id(LocalWhisperModel::Highest)),
         QStringLiteral("episode-transcribing") });
-    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
+    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five:
+    // that episode at the head, the seeded four after it.
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, episodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append(
-        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
-                    episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
-            QStringLiteral("queue") });
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\")"), QStringLiteral("queue") });
+    // The home page of a library of one show, as after a first subscription.
+    QStringList others;
+    for (const SeedShow &s : std::span(kShows).subspan(1))
+        others.append(u'"' + showId(here, s) + u'"');
+    steps.append({ QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "
+                                  "environment); l.context = modelContext; l.showId = id; modelContext.remove(l.show); "
+                                  "}); modelContext.save()")
+                       .arg(others.join(u',')),
+        QStringLiteral("listen-now-first-show") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
@@ -704,14 +771,32 @@ int main(int argc, char *argv[])
 
     int next = 0;
     int failures = 0;
-    std::function<void()> step = [&] {
+    std::function<void()> step;
+    // The next step once `ready` holds (30 s at the most), and not before the page has settled for 1.5 s.
+    auto stepWhen = [&](std::function<bool()> ready) {
+        auto *poll = new QTimer(&app);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll, waited, ready] {
+            if (ready() || waited.hasExpired(30'000)) {
+                poll->deleteLater();
+                step();
+            }
+        });
+        QTimer::singleShot(1500, poll, [poll] { poll->start(100); });
+    };
+    step = [&] {
         if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
             ++failures;
         if (next == steps.size()) {
             if (qmlProblems > 0)
                 std::fprintf(
                     stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
-            app.exit(failures == 0 && qmlProblems == 0 ? 0 : 1);
+            const QStringList missing = translated ? missingFromTable(recorder, *language) : QStringList();
+            for (const QString &text : missing)
+                std::fprintf(stderr, "screenshots: not in the %s table: %s\n", qUtf8Printable(arguments.at(1)),
+                    qUtf8Printable(text));
+            app.exit(failures == 0 && qmlProblems == 0 && missing.isEmpty() ? 0 : 1);
             return;
         }
         if (steps[next].second == QStringLiteral("update-offer"))
@@ -726,22 +811,20 @@ int main(int argc, char *argv[])
             moveMouse(window, QPointF(5, 5));
             QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
         }
-        // The on-device transcription is shot once a few of its lines have streamed in.
-        if (steps[next - 1].second == QStringLiteral("episode-transcribing")) {
-            auto *poll = new QTimer(&app);
-            QElapsedTimer waited;
-            waited.start();
-            QObject::connect(poll, &QTimer::timeout, poll, [&, poll, waited] {
-                QQuickItem *list = findItem(window->contentItem(), "transcriptList");
-                if ((list && list->property("count").toInt() >= 4) || waited.hasExpired(30'000)) {
-                    poll->deleteLater();
-                    step();
-                }
-            });
-            // Not before the page before it has faded out with its own list.
-            QTimer::singleShot(1500, poll, [poll] { poll->start(100); });
-            return;
+        if (steps[next - 1].second == QStringLiteral("listen-now-first-show")) {
+            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
+            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "close");
         }
+        // The on-device transcription is shot once a few of its lines have streamed in (not before the
+        // page before it has faded out with its own list).
+        if (steps[next - 1].second == QStringLiteral("episode-transcribing"))
+            return stepWhen([&] {
+                QQuickItem *list = findItem(window->contentItem(), "transcriptList");
+                return list && list->property("count").toInt() >= 4;
+            });
+        // The browse page once its chart has come, whose first show the preview opens next.
+        if (steps[next - 1].second == QStringLiteral("browse"))
+            return stepWhen([&] { return run(QStringLiteral("page.chart.results.rowCount() > 0")).toBool(); });
         QTimer::singleShot(1500, step);
     };
     QTimer::singleShot(4000, step);
