@@ -5,7 +5,6 @@
 #include "Transcription/LocalWhisperModel.h"
 #include "Transcription/LocalWhisperStage.h"
 #include "Transcription/SpeechEngineBackend.h"
-#include "Transcription/StreamingSegment.h"
 #include "Transcription/WhisperResult.h"
 
 #include <QObject>
@@ -39,7 +38,9 @@ public:
         int workers = 0; // 0: from the number of processors
     };
     using StageCallback = std::function<void(const LocalWhisperStage &)>;
-    using SegmentsCallback = std::function<void(const QList<StreamingSegment> &)>;
+    // The live lines of one decoded window: trimmed texts, never empty; `t` is the window start plus the
+    // segment's start, not rounded.
+    using SegmentsCallback = std::function<void(const QList<TimedLine> &)>;
     using Completion = std::function<void(const WhisperResult &, const std::optional<LocalWhisperError> &)>;
     using FreeSpaceProbe = std::function<std::optional<qint64>(const QString &folder)>;
 
