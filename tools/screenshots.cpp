@@ -9,6 +9,7 @@
 #include "Models/CuratedCanon.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Models/LocalWhisperModel.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
@@ -19,7 +20,6 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
-#include "Transcription/LocalWhisperModel.h"
 #include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
@@ -212,8 +212,7 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
                   .toUtf8()
             + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
             + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * (e % 6))
-            + "</itunes:duration><enclosure url=\""
-            + site.resolved(QUrl(audioPath(s, e))).toEncoded()
+            + "</itunes:duration><enclosure url=\"" + site.resolved(QUrl(audioPath(s, e))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
@@ -302,8 +301,8 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     const std::pair<int, int> queued[] = { { 1, 1 }, { 0, 3 }, { 2, 0 }, { 3, 2 } };
     qint64 position = 0;
     for (const auto &[showAt, e] : queued) {
-        auto *item = new QueueItem(episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"),
-            now.addSecs(-3600 + position));
+        auto *item = new QueueItem(
+            episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"), now.addSecs(-3600 + position));
         item->setEpisode(ctx->fetchById<Episode>(episodeId(site, kShows[showAt], e)));
         ctx->insert(item);
         position += 1000;
@@ -674,11 +673,12 @@ int main(int argc, char *argv[])
                                   "playing.position = 30; store.startPlaying(playing)")
                        .arg(lookUp, analysed),
         QStringLiteral("episode-analysed") });
-    steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
-                                  "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
-                                  "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
-                       .arg(analysed),
-        QStringLiteral("episode-ask") });
+    steps.append(
+        { QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
+                         "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
+                         "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
+                .arg(analysed),
+            QStringLiteral("episode-ask") });
     steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
     // The player stops first, so the dock's shot starts its episode afresh.
     steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "

@@ -10,7 +10,6 @@
 #include "Stores/SettingsStore.h"
 #include "Stores/TranscribeStore.h"
 #include "Text/Blanks.h"
-#include "Transcription/LocalWhisperModel.h"
 
 #include <QPointer>
 
@@ -63,7 +62,7 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
     if (!episode)
         return false;
     const AppSettings settings = m_owner->settings();
-    if (settings.transcribeEngine != QLatin1String("local") && settings.openaiKey.isEmpty()) {
+    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
         m_owner->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
         m_owner->openSettings();
         return false;
@@ -87,26 +86,23 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
 
 bool EpisodeInsight::modelPickNeeded() const
 {
-    const AppSettings settings = m_owner->settings();
-    return settings.transcribeEngine == QLatin1String("local") && !settings.localWhisperPicked;
+    return m_owner->settings().modelPickNeeded();
 }
 
 QString EpisodeInsight::preselectedModel() const
 {
-    return LocalWhisperModels::id(
-        LocalWhisperModels::fromId(m_owner->settings().localWhisperModel).value_or(LocalWhisperModel::Highest));
+    return m_owner->settings().localModelId();
 }
 
 bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
 {
     AppSettings settings = m_owner->settings();
     if (modelId.isEmpty()) {
-        settings.transcribeEngine = QStringLiteral("openai");
+        settings.setUsesLocalEngine(false);
     } else {
-        settings.localWhisperModel
-            = LocalWhisperModels::id(LocalWhisperModels::fromId(modelId).value_or(LocalWhisperModel::Highest));
+        settings.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
         settings.localWhisperPicked = true;
-        settings.transcribeEngine = QStringLiteral("local");
+        settings.setUsesLocalEngine(true);
     }
     m_owner->m_settings->save(settings);
     return transcribe(transcribes);

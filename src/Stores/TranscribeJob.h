@@ -18,6 +18,8 @@ struct TranscribeJob
     Q_PROPERTY(double overallProgress READ overallProgress CONSTANT)
     Q_PROPERTY(QString error MEMBER error CONSTANT)
     Q_PROPERTY(bool running READ running CONSTANT)
+    // The model in use as the banner names it: the on-device choice in capitals, else the cloud model.
+    Q_PROPERTY(QString modelLabel MEMBER modelLabel CONSTANT)
 
 public:
     enum class Stage { FetchingAudio, LoadingModel, DownloadingModel, Transcribing, Finalizing };
@@ -26,6 +28,7 @@ public:
     Stage stage = Stage::FetchingAudio;
     double stageProgress = 0;
     QString error; // set only on a kept failed job
+    QString modelLabel;
     CancelTokenPtr task; // while it runs
     quint64 serial = 0; // which start of the episode's transcription this is
     QList<TimedLine> streamingLines; // in time order

@@ -119,7 +119,7 @@ void TranscribeStore::startTranscribe(
     run->onAnalyze = std::move(onAnalyze);
     run->toast = std::move(toast);
     run->token = CancelToken::make();
-    run->local = settings.transcribeEngine == QLatin1String("local");
+    run->local = settings.usesLocalEngine();
 
     TaskItem item;
     item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
@@ -141,6 +141,7 @@ void TranscribeStore::startTranscribe(
     run->centerId = m_tasks->add(std::move(item));
 
     TranscribeJob job;
+    job.modelLabel = run->local ? LocalWhisperModels::title(settings.localModel()).toUpper() : settings.whisperModel;
     job.task = run->token;
     job.serial = run->serial;
     m_jobs.insert(id, job);
@@ -242,10 +243,7 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
     Episode *episode = episodeOf(*run);
     LocalWhisperService::Request request;
     request.audioPath = audio;
-    const QString modelId = run->settings.localWhisperModel;
-    request.model = modelId == QLatin1String("openai_whisper-small") ? LocalWhisperModel::Fast
-        : modelId == QLatin1String("openai_whisper-medium")          ? LocalWhisperModel::Balanced
-                                                                     : LocalWhisperModel::Highest;
+    request.model = run->settings.localModel();
     request.audioDuration = episode->duration() <= 1 ? 1 : episode->duration();
     request.language = run->settings.transcribeLanguage.isEmpty() ? QString() : run->settings.transcribeLanguage;
     // The stored transcript stays until the new one replaces it, so a cancel or a failure loses nothing.

@@ -82,12 +82,16 @@ LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-QStringList LocalWhisperService::modelIds()
+QVariantList LocalWhisperService::models()
 {
-    QStringList ids;
-    for (LocalWhisperModel model : LocalWhisperModels::all())
-        ids.append(LocalWhisperModels::id(model));
-    return ids;
+    QVariantList list;
+    for (const LocalWhisperModels::Choice &choice : LocalWhisperModels::kChoices)
+        list.append(QVariantMap { { QStringLiteral("id"), QString::fromLatin1(choice.id) },
+            { QStringLiteral("title"), QString::fromLatin1(choice.title) },
+            { QStringLiteral("speed"), QString::fromLatin1(choice.speed) },
+            { QStringLiteral("quality"), QString::fromLatin1(choice.quality) },
+            { QStringLiteral("recommended"), choice.recommended } });
+    return list;
 }
 
 bool LocalWhisperService::isModelIdCached(const QString &modelId) const
