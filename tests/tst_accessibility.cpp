@@ -105,16 +105,6 @@ bool inside(const QQuickItem *item, const QQuickItem *outer)
     return false;
 }
 
-QQuickItem *findItem(QQuickItem *root, QLatin1StringView name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 // Where keyboard focus must never be: outside the window, scrolled out of a view that clips it, or
 // under the dock.
 QString outOfSight(QQuickItem *item, QQuickItem *dock)
@@ -164,6 +154,14 @@ class TestAccessibility : public QObject
     QQuickWindow *m_window = nullptr;
     QObject *m_content = nullptr;
 
+    QVariant evaluate(const QString &expression)
+    {
+        QQmlExpression step(qmlContext(m_content), m_content, expression);
+        const QVariant value = step.evaluate();
+        if (step.hasError())
+            qWarning("%s", qPrintable(step.error().toString()));
+        return value;
+    }
     void run(const QString &expression)
     {
         QQmlExpression step(qmlContext(m_content), m_content, expression);
@@ -171,7 +169,7 @@ class TestAccessibility : public QObject
         QVERIFY2(!step.hasError(), qPrintable(step.error().toString()));
     }
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
-    QQuickItem *dock() const { return findItem(m_window->contentItem(), QLatin1StringView("playerDock")); }
+    QQuickItem *dock() const { return m_window->contentItem()->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
     // Tabs through the window once around, from where focus is, and gives the ids of what took focus. A
     // list met on the way is walked to its end and back with End and Home.
@@ -246,6 +244,8 @@ private slots:
         };
         QStringList steps;
         for (const PageLibrary::Page &step : m_library.pages()) {
+            if (!step.ready.isEmpty())
+                steps.append(QStringLiteral("ready:") + step.ready);
             steps.append(step.expression);
             if (step.name.isEmpty())
                 continue;
@@ -260,9 +260,14 @@ private slots:
         QFETCH(QStringList, texts);
         QElapsedTimer clock;
         clock.start();
-        for (const QString &step : steps)
+        for (const QString &step : steps) {
+            if (step.startsWith(u"ready:")) {
+                QTRY_VERIFY_WITH_TIMEOUT(evaluate(step.mid(6)).toBool(), 30'000);
+                continue;
+            }
             run(step);
-        auto *stack = findItem(m_window->contentItem(), QLatin1StringView("pageStack"));
+        }
+        auto *stack = m_window->contentItem()->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
 
         // The page is read once what it must show has arrived (an answer comes from the provider).

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -118,8 +119,15 @@ int main(int argc, char *argv[])
     };
 
     QList<std::pair<QString, QString>> steps;
-    for (const PageLibrary::Page &page : library.pages())
+    QStringList ready;
+    for (const PageLibrary::Page &page : library.pages()) {
         steps.append({ page.expression, page.name });
+        ready.append(page.ready);
+    }
+    auto isReady = [&](const QString &condition) {
+        QQmlExpression check(qmlContext(content), content, condition);
+        return check.evaluate().toBool();
+    };
 
     int next = 0;
     int failures = 0;
@@ -137,6 +145,8 @@ int main(int argc, char *argv[])
             library.offerUpdate();
         if (tall.contains(steps[next].second))
             window->resize(normalSize.width(), tall.value(steps[next].second));
+        if (!ready[next].isEmpty())
+            QTest::qWaitFor([&] { return isReady(ready[next]); }, 30'000);
         run(steps[next++].first);
         if (steps[next - 1].second == QStringLiteral("dock"))
             QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });

@@ -656,8 +656,11 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });
     steps.append({ QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert") });
+    // The chart's first show is previewed once the chart has arrived from the site.
+    const QHash<QString, QString> ready
+        = { { QStringLiteral("preview"), QStringLiteral("page.chart && page.chart.results.rowCount() > 0") } };
     QList<Page> tour;
     for (const auto &[expression, name] : steps)
-        tour.append({ expression, name });
+        tour.append({ expression, name, ready.value(name) });
     return tour;
 }

@@ -16,11 +16,13 @@ class PageLibrary
 {
 public:
     // A step of the tour: a QML expression run in the window's content, then the name of the page it
-    // shows once it has settled (empty: a step that only prepares the next).
+    // shows once it has settled (empty: a step that only prepares the next), and a QML condition to wait
+    // for before the expression runs (empty: none).
     struct Page
     {
         QString expression;
         QString name;
+        QString ready;
     };
 
     PageLibrary();
