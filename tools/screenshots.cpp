@@ -145,8 +145,8 @@ int main(int argc, char *argv[])
             library.offerUpdate();
         if (tall.contains(steps[next].second))
             window->resize(normalSize.width(), tall.value(steps[next].second));
-        if (!ready[next].isEmpty())
-            QTest::qWaitFor([&] { return isReady(ready[next]); }, 30'000);
+        if (!ready[next].isEmpty() && !QTest::qWaitFor([&] { return isReady(ready[next]); }, 30'000))
+            std::fprintf(stderr, "screenshots: still waiting for %s\n", qUtf8Printable(ready[next]));
         run(steps[next++].first);
         if (steps[next - 1].second == QStringLiteral("dock"))
             QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });

@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 import Tuvo
 
-// The accent outline of a control that has keyboard focus: from Tab, or from the arrow keys moving a
-// list's current row; a click gives focus without it.
+// The accent outline of a control that has keyboard focus: from Tab, or from the keys that move a list's
+// current row; a click, or a page opening, gives focus without it.
 Rectangle {
     required property T.Control control
     property real shapeRadius: 6
 
     z: 10
-    visible: control.activeFocus && control.focusReason !== Qt.MouseFocusReason
+    visible: control.visualFocus
     anchors.fill: parent
     anchors.margins: -2
     radius: shapeRadius + 2
