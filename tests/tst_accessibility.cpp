@@ -169,7 +169,7 @@ class TestAccessibility : public QObject
         QVERIFY2(!step.hasError(), qPrintable(step.error().toString()));
     }
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
-    QQuickItem *dock() const { return m_window->contentItem()->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
+    QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
     // Tabs through the window once around, from where focus is, and gives the ids of what took focus. A
     // list met on the way is walked to its end and back with End and Home.
@@ -267,7 +267,7 @@ private slots:
             }
             run(step);
         }
-        auto *stack = m_window->contentItem()->findChild<QQuickItem *>(QStringLiteral("pageStack"));
+        auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
 
         // The page is read once what it must show has arrived (an answer comes from the provider).
