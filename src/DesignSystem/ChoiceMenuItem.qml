@@ -3,14 +3,16 @@ import QtQuick.Controls
 import Tuvo
 
 // A menu entry of a one-of-many choice: its label, and a check mark beside it while it is the current
-// choice. The mark follows `current` alone, so choosing the current entry again keeps it.
+// choice. The menu only reports the pick: `current` alone checks the entry, so choosing the current
+// entry again keeps its mark.
 MenuItem {
     id: choice
     property bool current: false
     property font labelFont: Qt.font({ family: Tokens.sans, pointSize: Tokens.pt(12) })
 
-    Accessible.checkable: true
-    Accessible.checked: current
+    checkable: true
+    checked: current
+    onToggled: checked = Qt.binding(() => current)
     indicator: null
     contentItem: Row {
         spacing: 6

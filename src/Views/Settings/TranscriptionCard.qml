@@ -10,8 +10,6 @@ SettingsCard {
     required property SettingsDraft draft
     property color accent: Tokens.brandOrange
     readonly property appSettings settings: draft.settings
-    // The three choices share one model package and differ in search effort; by model, in choice order.
-    readonly property var names: ["Fast", "Balanced", "Highest"]
     readonly property var languages: [
         { value: "", label: qsTr("Auto-detect") },
         { value: "zh", label: "中文 · Chinese" },
@@ -33,6 +31,7 @@ SettingsCard {
         label: "Engine"
         DarkSegmented {
             objectName: "engineControl"
+            // The stored names themselves: a stored engine that is neither marks no segment.
             items: [{ value: "local", label: qsTr("Local · Orvane") },
                     { value: "openai", label: qsTr("Cloud · OpenAI Whisper") }]
             selection: card.settings.transcribeEngine
@@ -42,20 +41,20 @@ SettingsCard {
     SettingsField {
         objectName: "localModels"
         label: "Local model"
-        visible: card.settings.transcribeEngine === "local"
+        visible: card.settings.usesLocalEngine
         Repeater {
-            // Made anew each time the on-device engine is chosen, so the badges read the disk again.
-            model: card.settings.transcribeEngine === "local" ? LocalWhisperService.modelIds() : []
+            // Made anew each time the on-device engine is chosen, so the badges read the disk again. The
+            // three choices share one model package and differ in search effort.
+            model: card.settings.usesLocalEngine ? LocalWhisperService.models : []
             ModelRow {
-                required property string modelData
-                required property int index
-                modelId: modelData
-                name: card.names[index]
-                caption: LocalWhisperService.caption(modelData, LocalWhisperService.packageBytes[modelData])
-                selected: card.settings.localWhisperModel === modelData
+                required property var modelData
+                modelId: modelData.id
+                name: modelData.title
+                caption: LocalWhisperService.caption(modelData.id, LocalWhisperService.packageBytes[modelData.id])
+                selected: card.settings.localWhisperModel === modelData.id
                 accent: card.accent
                 onPicked: {
-                    card.draft.settings.localWhisperModel = modelData;
+                    card.draft.settings.localWhisperModel = modelData.id;
                     card.draft.settings.localWhisperPicked = true;
                 }
             }
