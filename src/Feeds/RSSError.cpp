@@ -15,6 +15,8 @@ QString RSSError::errorDescription() const
         return QStringLiteral("Feed fetch failed (HTTP %1).").arg(m_httpStatus);
     case Kind::InvalidXML:
         return QStringLiteral("Couldn't parse the feed.");
+    case Kind::UnusableAddress:
+        return QStringLiteral("Only web addresses (http or https) can be used.");
     case Kind::NoChannel:
         return QStringLiteral("Feed has no channel.");
     case Kind::Transport:

@@ -43,7 +43,9 @@ void RSSService::fetchAndParse(
 {
     const QUrl url = feedAddress(feedUrl);
     if (!url.isValid()) {
-        HttpReply::answerLater(context, std::move(done), FeedResult { std::nullopt, RSSError::invalidXML() });
+        // An address of another kind (ftp:, file:, data:) says so; only text that names none is unreadable.
+        const RSSError why = QUrl(feedUrl).scheme().isEmpty() ? RSSError::invalidXML() : RSSError::unusableAddress();
+        HttpReply::answerLater(context, std::move(done), FeedResult { std::nullopt, why });
         return;
     }
     const QPointer<QObject> guard(context);
