@@ -2,6 +2,7 @@
 
 #include "Feeds/FeedReader.h"
 #include "Platform/HttpReply.h"
+#include "Platform/ReplyBody.h"
 
 #include <QNetworkReply>
 #include <QPointer>
@@ -49,10 +50,14 @@ void RSSService::fetchAndParse(
         return;
     }
     const QPointer<QObject> guard(context);
-    auto overrun = std::make_shared<std::optional<RSSError>>();
-    const auto finished = [guard, done, overrun, &clock](QNetworkReply *reply) {
+    auto overrun = std::make_shared<bool>(false);
+    const auto finished = [guard, done, overrun, &clock](QNetworkReply *reply, ReplyBody *body) {
+        if (body->tooLarge()) {
+            done(FeedResult { std::nullopt, RSSError::tooLarge() });
+            return;
+        }
         if (*overrun) {
-            done(FeedResult { std::nullopt, **overrun });
+            done(FeedResult { std::nullopt, RSSError::tooSlow() });
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -65,7 +70,7 @@ void RSSService::fetchAndParse(
             return;
         }
         // Parsing a feed of tens of megabytes takes long enough to be felt, so it leaves the main thread.
-        QtConcurrent::run([body = reply->readAll(), &clock] {
+        QtConcurrent::run([body = body->take(), &clock] {
             return RSSService::parse(body, clock);
         }).then(guard.data(), [guard, done](const std::optional<ParsedFeed> &feed) {
             if (!guard)
@@ -73,19 +78,11 @@ void RSSService::fetchAndParse(
             done(feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() });
         });
     };
-    QNetworkReply *running = HttpReply::get(feedRequest(url), context, finished);
-    auto stop = [running, overrun](RSSError why) {
-        if (*overrun || !running->isRunning())
+    QNetworkReply *running = HttpReply::get(feedRequest(url), kMaxBodyBytes, context, finished);
+    clock.schedule(kMaxFetchMs, running, [running, overrun] {
+        if (!running->isRunning())
             return;
-        *overrun = why;
+        *overrun = true;
         running->abort();
-    };
-    auto checkSize = [running, stop] {
-        const qint64 announced = running->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > kMaxBodyBytes || running->bytesAvailable() > kMaxBodyBytes)
-            stop(RSSError::tooLarge());
-    };
-    QObject::connect(running, &QNetworkReply::metaDataChanged, running, checkSize);
-    QObject::connect(running, &QNetworkReply::readyRead, running, checkSize);
-    clock.schedule(kMaxFetchMs, running, [stop] { stop(RSSError::tooSlow()); });
+    });
 }
