@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <unicode/brkiter.h>
-#include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 namespace {
 
@@ -24,7 +24,15 @@ template<typename Visit> void forEachCharacter(QStringView text, Visit visit)
     if (text.isEmpty())
         return;
     icu::BreakIterator *it = characterIterator();
-    if (!it) {
+    // The iterator reads `text` in place while this call runs: handed a string instead, ICU copies it
+    // whole first, however little of it is walked.
+    UErrorCode status = U_ZERO_ERROR;
+    UText *place
+        = it ? utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text.utf16()), text.size(), &status) : nullptr;
+    if (place && U_SUCCESS(status))
+        it->setText(place, status);
+    const std::unique_ptr<UText, UText *(*)(UText *)> closer(place, utext_close);
+    if (!place || U_FAILURE(status)) {
         // Without ICU's rules, fall back to code points rather than fail.
         for (qsizetype i = 0; i < text.size();) {
             const qsizetype n
@@ -35,9 +43,6 @@ template<typename Visit> void forEachCharacter(QStringView text, Visit visit)
         }
         return;
     }
-    // A read-only alias: the iterator only reads `text` while this call runs.
-    const icu::UnicodeString alias(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    it->setText(alias);
     for (qsizetype at = 0; at < text.size();) {
         // Between two ASCII characters there is always a boundary, except inside CR LF; everything that
         // can join a cluster lies outside ASCII. That spares ICU the bulk of Latin text.
