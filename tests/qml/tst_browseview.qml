@@ -171,7 +171,7 @@ Item {
             const page = createTemporaryObject(browse, root);
             const field = findChild(page, "feedUrlField");
             if (data.kept)
-                ignoreWarning(/subscribing to a feed on 127.0.0.1 failed/);
+                ignoreWarning(/subscribing to a feed on (127.0.0.1)? failed/);
             type(field, data.address);
             keyClick(Qt.Key_Return);
             tryCompare(findChild(page, "addFeedButton"), "text", "Add feed");
