@@ -15,7 +15,7 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
-#include "Transcription/LocalWhisperModel.h"
+#include "Models/LocalWhisperModel.h"
 #include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
