@@ -10,6 +10,8 @@ QString ITunesError::errorDescription() const
     case Kind::Decoding:
         return QCoreApplication::translate(
             "ITunesError", "The directory's reply couldn't be read because it isn't in the correct format.");
+    case Kind::TooLarge:
+        return QCoreApplication::translate("ITunesError", "The directory's reply is too large (over 16 MB).");
     case Kind::InvalidAddress:
         return QCoreApplication::translate("ITunesError", "The directory address couldn't be formed.");
     }

@@ -17,6 +17,8 @@ QString RSSError::errorDescription() const
         return QCoreApplication::translate("RSSError", "Feed fetch failed (HTTP %1).").arg(m_httpStatus);
     case Kind::InvalidXML:
         return QCoreApplication::translate("RSSError", "Couldn't parse the feed.");
+    case Kind::UnusableAddress:
+        return QCoreApplication::translate("RSSError", "Only web addresses (http or https) can be used.");
     case Kind::NoChannel:
         return QCoreApplication::translate("RSSError", "Feed has no channel.");
     case Kind::Transport:

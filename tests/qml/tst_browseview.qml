@@ -196,7 +196,9 @@ Item {
                 { tag: "good", address: "  " + Fixture.url("/feeds/alpha.xml") + " ", shows: 1, kept: false,
                   toast: "Subscribed to Alpha Hour" },
                 { tag: "bad scheme", address: "ftp://127.0.0.1/feed.xml", shows: 0, kept: true,
-                  toast: "Couldn't fetch feed: Couldn't parse the feed." },
+                  toast: "Couldn't fetch feed: Only web addresses (http or https) can be used." },
+                { tag: "local file", address: "file:///etc/hostname", shows: 0, kept: true,
+                  toast: "Couldn't fetch feed: Only web addresses (http or https) can be used." },
                 { tag: "unreachable", address: "http://127.0.0.1:9/feed.xml", shows: 0, kept: true,
                   toast: "Couldn't fetch feed: Connection refused" },
                 { tag: "not a feed", address: Fixture.url("/lookup"), shows: 0, kept: true,
@@ -207,7 +209,7 @@ Item {
             const page = createTemporaryObject(browse, root);
             const field = findChild(page, "feedUrlField");
             if (data.kept)
-                ignoreWarning(/subscribing to a feed on 127.0.0.1 failed/);
+                ignoreWarning(/subscribing to a feed on (127.0.0.1)? failed/);
             type(field, data.address);
             keyClick(Qt.Key_Return);
             tryCompare(findChild(page, "addFeedButton"), "text", "Add feed");
