@@ -31,15 +31,50 @@ Item {
         limit: 3
     }
     QueueModel {
-        id: queue
+        id: upNext
         context: page.env.modelContext
+        afterHead: true
     }
 
-    GlassScroll {
+    readonly property real columnWidth: Math.max(0, Math.min(width - 64, 1180))
+    readonly property bool hasShows: shows.count > 0
+    readonly property bool hasUpNext: hasShows && upNext.count > 0
+    // The rows' panel pads them by 6 above and below.
+    readonly property real panelPadding: hasUpNext ? 6 : 0
+
+    // The page is the "Up next" list, built only where it shows, however long the queue grows: what
+    // comes before it lies in the content just above its first row, in the room of its top margin, and
+    // "Your Shows" just below its last row (the view's own header and footer components cannot be used
+    // in this file's bound scope).
+    ListView {
+        id: list
+        objectName: "upNextList"
         anchors.fill: parent
+        clip: true
+        leftMargin: 32
+        topMargin: heading.height + page.panelPadding
+        bottomMargin: page.panelPadding + (page.hasUpNext ? 36 : 0) + (yourShows.visible ? yourShows.height : 0) + 140
+        boundsBehavior: Flickable.StopAtBounds
+        maximumFlickVelocity: 4000
+        activeFocusOnTab: false
+        keyNavigationEnabled: false
+        reuseItems: true
+        model: page.hasShows ? upNext : null
+
+        // What lies above the rows grows as the page fills (the featured card arrives): a page shown
+        // from its top stays at its top.
+        property real laidTopMargin: 0
+        onTopMarginChanged: {
+            if (contentY <= originY - laidTopMargin + 1)
+                contentY = originY - topMargin;
+            laidTopMargin = topMargin;
+        }
+
         ColumnLayout {
-            x: 32
-            width: Math.max(0, Math.min(parent.width - 64, 1180))
+            id: heading
+            parent: list.contentItem
+            y: list.originY - height - page.panelPadding
+            width: page.columnWidth
             spacing: 0
 
             Item { implicitHeight: 8 }
@@ -69,7 +104,7 @@ Item {
             // Nothing subscribed.
             Item {
                 objectName: "emptyState"
-                visible: shows.count === 0
+                visible: !page.hasShows
                 Layout.fillWidth: true
                 implicitHeight: emptyStack.implicitHeight + 80
                 GlassBackground {
@@ -115,7 +150,7 @@ Item {
 
             FeaturedCard {
                 objectName: "featuredCard"
-                visible: shows.count > 0 && rules.featured !== null
+                visible: page.hasShows && rules.featured !== null
                 Layout.fillWidth: true
                 Layout.bottomMargin: visible ? 32 : 0
                 env: page.env
@@ -124,7 +159,7 @@ Item {
             }
 
             SectionHeader {
-                visible: shows.count > 0 && inProgress.count > 0
+                visible: page.hasShows && inProgress.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Continue Listening")
@@ -132,7 +167,7 @@ Item {
             }
             GridLayout {
                 objectName: "inProgress"
-                visible: shows.count > 0 && inProgress.count > 0
+                visible: page.hasShows && inProgress.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 36
                 columns: 3
@@ -150,7 +185,7 @@ Item {
             }
 
             SectionHeader {
-                visible: shows.count > 0 && queue.count > 1
+                visible: page.hasUpNext
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Queue")
@@ -162,45 +197,42 @@ Item {
                     onClicked: page.store.clearQueue()
                 }
             }
-            Item {
-                objectName: "upNext"
-                visible: shows.count > 0 && queue.count > 1
-                Layout.fillWidth: true
-                Layout.bottomMargin: 36
-                implicitHeight: upNextColumn.implicitHeight + 12
-                GlassBackground {
-                    anchors.fill: parent
-                }
-                Column {
-                    id: upNextColumn
-                    objectName: "upNextColumn"
-                    x: 6
-                    y: 6
-                    width: parent.width - 12
-                    Repeater {
-                        model: queue
-                        QueueRow {
-                            id: queueRow
-                            required property int index
-                            required property QueueItem record
-                            // The head plays now; the list starts after it.
-                            visible: index > 0 && show !== null
-                            width: upNextColumn.width
-                            env: page.env
-                            episode: record.episode
-                            number: index
-                            isFirst: index === 1
-                            isLast: index === queue.count - 1
-                            onMoveUp: rules.moveItem(record.id, -1)
-                            onMoveDown: rules.moveItem(record.id, 1)
-                            onRemove: page.store.removeFromQueue(queueRow.episode)
-                        }
-                    }
-                }
-            }
+        }
+
+        ListPanel {
+            objectName: "upNext"
+            parent: list.contentItem
+            list: list
+            visible: page.hasUpNext
+            width: page.columnWidth
+        }
+
+        delegate: QueueRow {
+            id: queueRow
+            required property int index
+            required property QueueItem record
+            x: 6
+            width: page.columnWidth - 12
+            env: page.env
+            episode: record ? record.episode : null
+            // Numbered from the entry after the head, which plays now.
+            number: index + 1
+            isFirst: index === 0
+            isLast: index === upNext.count - 1
+            onMoveUp: rules.moveItem(record.id, -1)
+            onMoveDown: rules.moveItem(record.id, 1)
+            onRemove: page.store.removeFromQueue(queueRow.episode)
+        }
+
+        ColumnLayout {
+            id: yourShows
+            parent: list.contentItem
+            y: list.originY + list.contentHeight + page.panelPadding + (page.hasUpNext ? 36 : 0)
+            width: page.columnWidth
+            spacing: 0
+            visible: page.hasShows
 
             SectionHeader {
-                visible: shows.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Your Shows")
@@ -208,7 +240,6 @@ Item {
             }
             GridLayout {
                 objectName: "yourShows"
-                visible: shows.count > 0
                 Layout.fillWidth: true
                 columns: 6
                 columnSpacing: 16
@@ -224,5 +255,8 @@ Item {
                 }
             }
         }
+    }
+    ScrollThumb {
+        flickable: list
     }
 }
