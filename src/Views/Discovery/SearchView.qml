@@ -120,6 +120,7 @@ Item {
                 }
                 delegate: Clickable {
                     id: showTile
+                    listRow: showTile
                     required property Show record
                     width: showGrid.tileWidth
                     height: showGrid.cellHeight - 18
@@ -227,6 +228,7 @@ Item {
                 model: search.highlights
                 delegate: Clickable {
                     id: highlightRow
+                    listRow: highlightRow
                     required property Highlight record
                     readonly property Episode episode: record.episode
                     readonly property Show show: episode ? episode.show : null
@@ -324,6 +326,7 @@ Item {
                 model: search.lines
                 delegate: Clickable {
                     id: lineRow
+                    listRow: lineRow
                     required property TranscriptLineModel record
                     readonly property Episode episode: record.episode
                     width: ListView.view.width

@@ -141,6 +141,7 @@ ColumnLayout {
                     Text {
                         objectName: "summaryText"
                         Layout.fillWidth: true
+                        Accessible.name: text
                         Layout.bottomMargin: 14
                         text: inspector.episode.aiSummary
                         wrapMode: Text.Wrap
@@ -246,6 +247,7 @@ ColumnLayout {
                             Text {
                                 Layout.fillWidth: true
                                 text: takeaway.modelData
+                                Accessible.name: text
                                 wrapMode: Text.Wrap
                                 lineHeight: 1.15
                                 font.family: Tokens.serif

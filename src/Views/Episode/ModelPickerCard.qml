@@ -53,15 +53,14 @@ ColumnLayout {
 
     Repeater {
         model: card.models
-        Clickable {
+        Choice {
             id: option
             required property var modelData
             readonly property bool selected: card.selection === modelData.id
             objectName: "modelOption-" + modelData.title
             Layout.fillWidth: true
             text: modelData.title
-            Accessible.checkable: true
-            Accessible.checked: selected
+            chosen: selected
             focusRadius: 8
             leftPadding: 10
             rightPadding: 10
