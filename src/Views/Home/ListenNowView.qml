@@ -37,6 +37,9 @@ Item {
     }
 
     readonly property real columnWidth: Math.max(0, Math.min(width - 64, 1180))
+    // The grids keep the width of a sixth (a third) of the row for each cell, however few they hold.
+    readonly property real showCellWidth: (columnWidth - 5 * 16) / 6
+    readonly property real progressCellWidth: (columnWidth - 2 * 14) / 3
     readonly property bool hasShows: shows.count > 0
     readonly property bool hasUpNext: hasShows && upNext.count > 0
     // The rows' panel pads them by 6 above and below.
@@ -165,7 +168,7 @@ Item {
                 eyebrow: qsTr("Continue Listening")
                 title: qsTr("In progress")
             }
-            GridLayout {
+            Grid {
                 objectName: "inProgress"
                 visible: page.hasShows && inProgress.count > 0
                 Layout.fillWidth: true
@@ -173,12 +176,11 @@ Item {
                 columns: 3
                 columnSpacing: 14
                 rowSpacing: 14
+                verticalItemAlignment: Grid.AlignTop
                 Repeater {
                     model: inProgress
                     InProgressCard {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
-                        Layout.alignment: Qt.AlignTop
+                        width: page.progressCellWidth
                         env: page.env
                     }
                 }
@@ -238,18 +240,17 @@ Item {
                 eyebrow: qsTr("Your Shows")
                 title: qsTr("Recently updated")
             }
-            GridLayout {
+            Grid {
                 objectName: "yourShows"
                 Layout.fillWidth: true
                 columns: 6
                 columnSpacing: 16
                 rowSpacing: 16
+                verticalItemAlignment: Grid.AlignTop
                 Repeater {
                     model: shows
                     ShowTile {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
-                        Layout.alignment: Qt.AlignTop
+                        width: page.showCellWidth
                         env: page.env
                     }
                 }
