@@ -186,8 +186,13 @@ Item {
 
             // To the end of the page, as far as the thumb goes: past the last row to the shows.
             list.positionViewAtEnd();
-            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height;
-            waitForRendering(page);
+            // Built, the last rows correct the view's estimate of where its first row lies: the end moves.
+            const end = () => list.originY + list.contentHeight + list.bottomMargin - list.height;
+            tryVerify(() => {
+                list.contentY = end();
+                waitForRendering(page);
+                return list.contentY === end();
+            });
             verify(builtRows(page).length < 40, builtRows(page).length);
             const rows = queueRows(page);
             compare(rows[rows.length - 1].episode.id, "q4999");
