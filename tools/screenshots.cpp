@@ -4,6 +4,7 @@
 // (a binding loop, an undefined property, a failed load, a type error) makes it exit with 1, so a page
 // that breaks at run time fails CI.
 
+#include "Artwork/CachedImage.h"
 #include "Models/AppSettingsRecord.h"
 #include "Models/Concept.h"
 #include "Models/CuratedCanon.h"
@@ -48,6 +49,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -153,8 +155,8 @@ QString episodeTitle(const SeedShow &s, int e)
 {
     return QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(episodeCount(s) - e);
 }
-// The audio of the first show's third episode arrives in part and then stalls, so that a transcription
-// of it stays at fetching the audio.
+// The audio of the first show's third episode arrives in part and then all but stalls, so that a
+// transcription of it stays at fetching the audio.
 QString audioPath(const SeedShow &s, int e)
 {
     return &s == &kShows[0] && e == 2 ? QStringLiteral("/audio/stalled.mp3")
@@ -212,8 +214,7 @@ QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const Q
                   .toUtf8()
             + "</pubDate><description>" + episodeNotes(showIndex, e).toHtmlEscaped().toUtf8()
             + "</description><itunes:duration>" + QByteArray::number(1800 + 600 * (e % 6))
-            + "</itunes:duration><enclosure url=\""
-            + site.resolved(QUrl(audioPath(s, e))).toEncoded()
+            + "</itunes:duration><enclosure url=\"" + site.resolved(QUrl(audioPath(s, e))).toEncoded()
             + "\" type=\"audio/mpeg\"/></item>";
     }
     return xml + "</channel></rss>\n";
@@ -302,8 +303,8 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     const std::pair<int, int> queued[] = { { 1, 1 }, { 0, 3 }, { 2, 0 }, { 3, 2 } };
     qint64 position = 0;
     for (const auto &[showAt, e] : queued) {
-        auto *item = new QueueItem(episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"),
-            now.addSecs(-3600 + position));
+        auto *item = new QueueItem(
+            episodeId(site, kShows[showAt], e), position, QStringLiteral("manual"), now.addSecs(-3600 + position));
         item->setEpisode(ctx->fetchById<Episode>(episodeId(site, kShows[showAt], e)));
         ctx->insert(item);
         position += 1000;
@@ -316,14 +317,6 @@ bool seed(const QString &artFolder, const QUrl &site, const QDateTime &base)
     }
     return true;
 }
-
-// A page to visit: the store's destination kind, its text, and the file name of the shot.
-struct Visit
-{
-    AppView::Kind kind;
-    QString text;
-    QString file;
-};
 
 // A directory record as the public podcast directory gives it.
 QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host, const QString &genre,
@@ -363,6 +356,11 @@ public:
                     if (target.value(0) == "/audio/stalled.mp3") {
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1000000\r\n\r\n"
                             + QByteArray(400000, '\0'));
+                        // Then a byte now and then: the download neither ends nor times out, and its
+                        // progress, which the screens take at most every 0.1 s, comes to rest at 40%.
+                        auto *trickle = new QTimer(socket);
+                        connect(trickle, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(1, '\0')); });
+                        trickle->start(200);
                         return;
                     }
                     if (target.value(0) == "/v1/audio/transcriptions")
@@ -510,14 +508,66 @@ void countQmlProblems(QtMsgType type, const QMessageLogContext &context, const Q
     printMessage(type, context, message);
 }
 
-QQuickItem *findItem(QQuickItem *root, const char *name)
+// What a shot waits for: a QML expression that gives true, run in the window's content, or, with `item`
+// set, on any object of that name (the inner parts of a page are reached by their object names).
+struct Ready
 {
-    if (root->objectName() == QLatin1StringView(name))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
+    QString expression;
+    const char *item = nullptr;
+};
+
+// One step of the visit: what the pointer or the local site does first (`act`), QML run in the window's
+// content, then what must hold before its picture is taken. A step without a picture prepares the next.
+struct Step
+{
+    QString shot;
+    QString run = {};
+    QList<Ready> ready = {};
+    std::function<void()> act = {};
+    int height = 0; // a taller window, so that one picture holds the whole page
+};
+
+// How long one step may take to come ready on a slow or loaded machine before the run fails.
+constexpr qint64 kStepLimitMs = 120'000;
+constexpr int kPollMs = 50;
+
+void forEachItem(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
+{
+    visit(item);
+    for (QQuickItem *child : item->childItems())
+        forEachItem(child, visit);
+}
+
+// Every item of the window and every other object beside them named `name`: popups and menus are
+// objects beside the items, and delegates are items without an object parent.
+QList<QObject *> objectsNamed(QQuickItem *root, const char *name)
+{
+    QList<QObject *> found;
+    const QLatin1StringView wanted(name);
+    forEachItem(root, [&](QQuickItem *item) {
+        if (item->objectName() == wanted)
+            found.append(item);
+        for (QObject *object : item->findChildren<QObject *>(wanted, Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QQuickItem *>(object))
+                found.append(object);
+    });
+    return found;
+}
+
+// The expression on `scope`, quietly: one that cannot be evaluated yet (its page is still loading) is
+// not ready, and its error becomes the reason.
+bool evaluatesTrue(QObject *scope, const QString &expression, QString *why)
+{
+    QQmlContext *context = qmlContext(scope);
+    if (!context)
+        return false;
+    QQmlExpression check(context, scope, expression);
+    const QVariant value = check.evaluate();
+    if (check.hasError()) {
+        *why = check.error().description();
+        return false;
+    }
+    return value.toBool();
 }
 
 void moveMouse(QQuickWindow *window, const QPointF &at)
@@ -526,13 +576,130 @@ void moveMouse(QQuickWindow *window, const QPointF &at)
     QGuiApplication::sendEvent(window, &move);
 }
 
-// The pointer rests over `item`, a fraction of its width from its left end, halfway down.
-void hoverOver(QQuickItem *item, double fraction)
+// The pointer rests over the item named `name`, a fraction of its width from its left end, halfway down.
+void hoverOver(QQuickWindow *window, const char *name, double fraction)
 {
-    if (!item)
-        return;
-    moveMouse(item->window(), item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)));
+    for (QObject *object : objectsNamed(window->contentItem(), name))
+        if (auto *item = qobject_cast<QQuickItem *>(object); item && item->isVisible()) {
+            moveMouse(window, item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)));
+            return;
+        }
 }
+
+// Runs the steps one after another, each as soon as what its picture needs holds: the window shown at
+// the step's size, the page switch over, every cover on screen arrived and faded in, and the step's
+// own conditions. A step that does not come ready within the limit ends the run with the reason.
+class Visit : public QObject
+{
+public:
+    Visit(QQuickWindow *window, QObject *content, const QString &out, QList<Step> steps)
+        : m_window(window), m_content(content), m_out(out), m_steps(std::move(steps)), m_normal(window->size())
+    {
+        connect(&m_poll, &QTimer::timeout, this, &Visit::poll);
+    }
+
+    // Calls `done` with the exit code once every picture is taken, or at the first failure.
+    void start(std::function<void(bool)> done)
+    {
+        m_done = std::move(done);
+        begin();
+        m_poll.start(kPollMs);
+    }
+
+private:
+    const Step &step() const { return m_steps[m_next]; }
+
+    void begin()
+    {
+        m_window->resize(step().height > 0 ? QSize(m_normal.width(), step().height) : m_normal);
+        if (step().act)
+            step().act();
+        if (!step().run.isEmpty()) {
+            QQmlExpression run(qmlContext(m_content), m_content, step().run);
+            run.evaluate();
+            if (run.hasError())
+                qWarning("QML %s", qUtf8Printable(run.error().toString()));
+        }
+        m_waited.start();
+    }
+
+    // The first thing the step still waits for, or nothing once its picture can be taken.
+    std::optional<QString> waitingFor()
+    {
+        const QSize size = step().height > 0 ? QSize(m_normal.width(), step().height) : m_normal;
+        if (!m_window->isExposed() || m_window->size() != size)
+            return QStringLiteral("the window shown at %1×%2").arg(size.width()).arg(size.height());
+        QList<Ready> ready
+            = { { QStringLiteral("shownIdentifier === viewIdentifier") }, { QStringLiteral("!busy"), "pageStack" } };
+        ready += step().ready;
+        for (const Ready &r : ready) {
+            QString why;
+            if (!holds(r, &why))
+                return r.expression + (r.item ? QStringLiteral(" on %1").arg(QLatin1StringView(r.item)) : QString())
+                    + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+        }
+        std::optional<QString> cover;
+        forEachItem(m_window->contentItem(), [&](QQuickItem *item) {
+            auto *image = qobject_cast<CachedImage *>(item);
+            if (!cover && image && image->isVisible() && !image->source().isEmpty()
+                && (!image->hasImage() || image->opacity() < 1))
+                cover = QStringLiteral("the cover ") + image->source().toString();
+        });
+        return cover;
+    }
+
+    bool holds(const Ready &ready, QString *why)
+    {
+        if (!ready.item)
+            return evaluatesTrue(m_content, ready.expression, why);
+        const QList<QObject *> named = objectsNamed(m_window->contentItem(), ready.item);
+        return std::any_of(
+            named.begin(), named.end(), [&](QObject *object) { return evaluatesTrue(object, ready.expression, why); });
+    }
+
+    void poll()
+    {
+        const std::optional<QString> missing = waitingFor();
+        if (missing) {
+            if (!m_waited.hasExpired(kStepLimitMs))
+                return;
+            QString shot = step().shot;
+            for (qsizetype i = m_next; shot.isEmpty() && i < m_steps.size(); ++i)
+                shot = m_steps[i].shot;
+            std::fprintf(stderr, "screenshots: the shot \"%s\" was not ready after %lld s: still waiting for %s\n",
+                qUtf8Printable(shot), kStepLimitMs / 1000, qUtf8Printable(*missing));
+            finish(false);
+            return;
+        }
+        if (!step().shot.isEmpty()
+            && !m_window->grabWindow().save(QDir(m_out).filePath(step().shot + QStringLiteral(".png")))) {
+            std::fprintf(stderr, "screenshots: the shot \"%s\" could not be saved\n", qUtf8Printable(step().shot));
+            finish(false);
+            return;
+        }
+        if (++m_next == m_steps.size()) {
+            finish(true);
+            return;
+        }
+        begin();
+    }
+
+    void finish(bool ok)
+    {
+        m_poll.stop();
+        m_done(ok);
+    }
+
+    QQuickWindow *m_window;
+    QObject *m_content;
+    QString m_out;
+    QList<Step> m_steps;
+    QSize m_normal;
+    qsizetype m_next = 0;
+    QTimer m_poll;
+    QElapsedTimer m_waited;
+    std::function<void(bool)> m_done;
+};
 
 } // namespace
 
@@ -605,145 +772,123 @@ int main(int argc, char *argv[])
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
-    auto run = [&](const QString &expression) {
-        QQmlExpression step(qmlContext(content), content, expression);
-        step.evaluate();
-        if (step.hasError())
-            qWarning("QML %s", qUtf8Printable(step.error().toString()));
-    };
-    // The discovery pages and the home page are shot taller, so one picture holds their sections.
-    const QHash<QString, int> tall = { { QStringLiteral("listen-now"), 1540 }, { QStringLiteral("browse"), 2480 },
-        { QStringLiteral("search"), 1640 } };
-    const QSize normalSize = window->size();
-    auto shoot = [&](const QString &name) {
-        const bool saved = window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
-        window->resize(normalSize);
-        return saved;
-    };
-
-    // Every page, then the update offer with a toast, then the update alert.
-    QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
     const QUrl here = site.address();
-    const QList<Visit> visits = {
-        { AppView::ListenNow, {}, QStringLiteral("listen-now") },
-        { AppView::Browse, {}, QStringLiteral("browse") },
-        { AppView::Library, {}, QStringLiteral("library") },
-        { AppView::Knowledge, {}, QStringLiteral("knowledge") },
-        { AppView::Settings, {}, QStringLiteral("settings") },
-        { AppView::Show, showId(here, kShows[0]), QStringLiteral("show") },
-        { AppView::Episode, episodeId(here, kShows[0], 2), QStringLiteral("episode") },
-        { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
-    };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
-    // On the show page, a transcription of the episode whose audio stalls.
-    const QString transcribing = QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === "
-                                                "\"%1\"), store.settings, modelContext, () => {}, () => {})")
-                                     .arg(episodeId(here, kShows[0], 2));
-    for (const Visit &v : visits) {
-        steps.append(
-            { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text)
-                    + (v.kind == AppView::Show ? transcribing : QString()),
-                v.kind == AppView::Knowledge ? QString() : v.file });
-        // The chart's first show, previewed from the browse page.
-        if (v.kind == AppView::Browse)
-            steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
-                               .arg(Qt::UserRole + 1),
-                QStringLiteral("preview") });
-        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
-        if (v.kind == AppView::Knowledge) {
-            steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
-            steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
-                v.file + QStringLiteral("-timeline") });
-            steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
-                v.file + QStringLiteral("-drawer") });
-        }
-        // The settings page scrolled to its transcription card, then to its about card.
-        if (v.kind == AppView::Settings)
-            for (const char *card : { "transcriptionCard", "aboutCard" })
-                steps.append({ QStringLiteral("page.scroll.flickable.contentY = Math.min(page.%1.y, "
-                                              "page.scroll.flickable.contentHeight - page.scroll.height)")
-                                   .arg(QLatin1StringView(card)),
-                    QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
-    }
+    auto goTo = [&](AppView::Kind kind, const QString &text = {}) {
+        return QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(kind)), text);
+    };
     const QString lookUp = QStringLiteral("(function (ids) { return ids.map(id => { const l = Qt.createQmlObject("
                                           "'import Tuvo; EpisodeLookup {}', environment); l.context = modelContext; "
                                           "l.episodeId = id; return l.episode; }); })");
-    // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
     const QString analysed = episodeId(here, kShows[0], 0);
-    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%2\"); const playing = %1([\"%2\"])[0]; "
-                                  "playing.position = 30; store.startPlaying(playing)")
-                       .arg(lookUp, analysed),
-        QStringLiteral("episode-analysed") });
-    steps.append({ QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
-                                  "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
-                                  "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
-                       .arg(analysed),
-        QStringLiteral("episode-ask") });
-    steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
-    // The player stops first, so the dock's shot starts its episode afresh.
-    steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
-                                  "const s = store.settings; s.transcribeEngine = \"local\"; "
-                                  "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; "
-                                  "store.saveSettings(s); page.startTranscribe()")
-                       .arg(episodeId(here, kShows[1], 3), LocalWhisperModels::id(LocalWhisperModel::Highest)),
-        QStringLiteral("episode-transcribing") });
-    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
-                                  "playing.position = 320; store.startPlaying(playing)")
-                       .arg(lookUp, episodeId(here, kShows[0], 0)),
-        QStringLiteral("dock") });
-    steps.append(
-        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
+    const QString stalled = episodeId(here, kShows[0], 2);
+    auto playing = [](int from) {
+        return Ready { QStringLiteral("store.player.isPlaying && store.player.currentTime >= %1").arg(from) };
+    };
+    auto settingsCard = [](const char *card) {
+        return QStringLiteral("Math.min(page.%1.y, page.scroll.flickable.contentHeight - page.scroll.height)")
+            .arg(QLatin1StringView(card));
+    };
+
+    // Every page, then the update offer with a toast, then the update alert. The discovery pages and the
+    // home page are shot taller, so one picture holds their sections.
+    QList<Step> steps = {
+        { QStringLiteral("listen-now"), goTo(AppView::ListenNow), {}, {}, 1540 },
+        { QStringLiteral("browse"), goTo(AppView::Browse), { { QStringLiteral("page.chart.results.rowCount() > 0") } },
+            {}, 2480 },
+        // The chart's first show, previewed from the browse page.
+        { QStringLiteral("preview"),
+            QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
+                .arg(Qt::UserRole + 1),
+            { { QStringLiteral("visible"), "previewEpisodes" } } },
+        { QStringLiteral("library"), goTo(AppView::Library) },
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        { {}, goTo(AppView::Knowledge) },
+        { QStringLiteral("knowledge"), QStringLiteral("page.selected = \"Perception\""),
+            { { QStringLiteral("visible"), "galaxy" }, { QStringLiteral("visible"), "drawer" } } },
+        { QStringLiteral("knowledge-timeline"), QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
+            { { QStringLiteral("visible"), "timeline" } } },
+        { QStringLiteral("knowledge-drawer"), QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
+            { { QStringLiteral("visible"), "galaxy" }, { QStringLiteral("visible"), "drawer" },
+                { QStringLiteral("page.selectedConcept !== null && page.selectedConcept.name === \"Sleep\"") } } },
+        // The settings page, then scrolled to its transcription card and to its about card.
+        { QStringLiteral("settings"), goTo(AppView::Settings) },
+        { QStringLiteral("settings-transcription"),
+            QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("transcriptionCard"),
+            { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("transcriptionCard") } } },
+        { QStringLiteral("settings-about"),
+            QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("aboutCard"),
+            { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("aboutCard") } } },
+        // On the show page, a transcription of the episode whose audio stalls, shot once 40% of it came.
+        { QStringLiteral("show"),
+            goTo(AppView::Show, showId(here, kShows[0]))
+                + QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === \"%1\"), "
+                                 "store.settings, modelContext, () => {}, () => {})")
+                      .arg(stalled),
+            { { QStringLiteral("visible && progress > 0.1"), "jobRing" } } },
+        { QStringLiteral("episode"), goTo(AppView::Episode, stalled) },
+        { QStringLiteral("search"), goTo(AppView::Search, QStringLiteral("craft")), {}, {}, 1640 },
+        // The episode page: playing and followed, asked about, shared, and transcribing on the device.
+        { QStringLiteral("episode-analysed"),
+            goTo(AppView::Episode, analysed)
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 30; store.startPlaying(playing)")
+                      .arg(lookUp, analysed),
+            { playing(30) } },
+        { QStringLiteral("episode-ask"),
+            QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
+                           "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
+                           "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
+                .arg(analysed),
+            { { QStringLiteral("page.insight.askAnswer !== \"\"") } } },
+        { QStringLiteral("episode-share"), QStringLiteral("page.openShareMenu()"),
+            { { QStringLiteral("opened"), "shareMenu" } } },
+        // The player stops first, so the dock's shot starts its episode afresh.
+        { QStringLiteral("episode-transcribing"),
+            QStringLiteral("store.player.teardown(); %1; const s = store.settings; s.transcribeEngine = \"local\"; "
+                           "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; store.saveSettings(s); "
+                           "page.startTranscribe()")
+                .arg(goTo(AppView::Episode, episodeId(here, kShows[1], 3)),
+                    LocalWhisperModels::id(LocalWhisperModel::Highest)),
+            { { QStringLiteral("count >= 4"), "transcriptList" } } },
+        // The dock playing an episode with chapters, the pointer over its seek bar; then its queue.
+        { {},
+            goTo(AppView::ListenNow)
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 320; store.startPlaying(playing)")
+                      .arg(lookUp, episodeId(here, kShows[0], 0)),
+            { playing(320), { QStringLiteral("visible && width > 0"), "scrubber" } } },
+        { QStringLiteral("dock"), {}, { { QStringLiteral("visible"), "hoverTooltip" } },
+            [&] { hoverOver(window, "scrubber", 0.42); } },
+        { QStringLiteral("queue"),
+            QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
                 .arg(lookUp, episodeId(here, kShows[0], 1), episodeId(here, kShows[2], 0),
                     episodeId(here, kShows[1], 2), episodeId(here, kShows[3], 1)),
-            QStringLiteral("queue") });
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
-                                  "store.toast(\"Subscribed to Slow Craft\")"),
-        QStringLiteral("update-offer") });
-    steps.append({ QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert") });
-
-    int next = 0;
-    int failures = 0;
-    std::function<void()> step = [&] {
-        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
-            ++failures;
-        if (next == steps.size()) {
-            if (qmlProblems > 0)
-                std::fprintf(
-                    stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
-            app.exit(failures == 0 && qmlProblems == 0 ? 0 : 1);
-            return;
-        }
-        if (steps[next].second == QStringLiteral("update-offer"))
-            site.offering = true;
-        if (tall.contains(steps[next].second))
-            window->resize(normalSize.width(), tall.value(steps[next].second));
-        run(steps[next++].first);
-        if (steps[next - 1].second == QStringLiteral("dock"))
-            QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });
-        if (steps[next - 1].second == QStringLiteral("queue")) {
-            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
-            moveMouse(window, QPointF(5, 5));
-            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
-        }
-        // The on-device transcription is shot once a few of its lines have streamed in.
-        if (steps[next - 1].second == QStringLiteral("episode-transcribing")) {
-            auto *poll = new QTimer(&app);
-            QElapsedTimer waited;
-            waited.start();
-            QObject::connect(poll, &QTimer::timeout, poll, [&, poll, waited] {
-                QQuickItem *list = findItem(window->contentItem(), "transcriptList");
-                if ((list && list->property("count").toInt() >= 4) || waited.hasExpired(30'000)) {
-                    poll->deleteLater();
-                    step();
-                }
-            });
-            // Not before the page before it has faded out with its own list.
-            QTimer::singleShot(1500, poll, [poll] { poll->start(100); });
-            return;
-        }
-        QTimer::singleShot(1500, step);
+            { { QStringLiteral("queuePopover.opened"), "playerDock" }, { QStringLiteral("count > 0"), "queueList" } },
+            [&] {
+                moveMouse(window, QPointF(5, 5));
+                for (QObject *dock : objectsNamed(window->contentItem(), "playerDock"))
+                    QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
+            } },
+        // The queue closes, and the site offers an update only from here on, so the pages before are shot
+        // without the chip. The toast, which lasts three seconds, comes only once the chip is in place.
+        { {}, goTo(AppView::ListenNow) + QStringLiteral("; updater.checkNow()"),
+            { { QStringLiteral("updater.hasUpdate") }, { QStringLiteral("opacity === 1 && y === 14"), "updateChip" } },
+            [&] {
+                site.offering = true;
+                for (QObject *dock : objectsNamed(window->contentItem(), "playerDock"))
+                    QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "close");
+            } },
+        { QStringLiteral("update-offer"), QStringLiteral("store.toast(\"Subscribed to Slow Craft\")"),
+            { { QStringLiteral("visible"), "toastText" } } },
+        { QStringLiteral("update-alert"), QStringLiteral("showingUpdateAlert = true"),
+            { { QStringLiteral("visible"), "updateMessage" } } },
     };
-    QTimer::singleShot(4000, step);
+    Visit visit(window, content, out, steps);
+    visit.start([&](bool ok) {
+        if (qmlProblems > 0)
+            std::fprintf(stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
+        app.exit(ok && qmlProblems == 0 ? 0 : 1);
+    });
     return app.exec();
 }
