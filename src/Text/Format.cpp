@@ -5,6 +5,8 @@
 #include "Text/HTMLStripper.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -111,6 +113,18 @@ QString Fmt::cut(const QString &text, int count)
     return kept.size() < text.size() ? kept + QChar(u'\u2026') : kept;
 }
 
+QString Fmt::bounded(const QString &text)
+{
+    if (text.size() <= boundedLength)
+        return text;
+    // Grapheme boundaries are local: a few characters past the cut decide the last one before it.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, QStringView(text).first(boundedLength + 32));
+    characters.setPosition(boundedLength);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.first(std::max<qsizetype>(characters.position(), 0)) + QChar(u'\u2026');
+}
+
 qint64 Fmt::wholeSeconds(double seconds)
 {
     // Converting a double outside the 64-bit range is undefined, so such values are clamped first.
@@ -159,8 +173,7 @@ QString Fmt::clock(double seconds, bool wide)
     if (!std::isfinite(seconds) || seconds < 0)
         return QStringLiteral("00:00:00");
     const qint64 s = wholeSeconds(seconds);
-    return QString::asprintf(
-        "%02lld:%02d:%02d", static_cast<long long>(s / 3600), int(s % 3600 / 60), int(s % 60));
+    return QString::asprintf("%02lld:%02d:%02d", static_cast<long long>(s / 3600), int(s % 3600 / 60), int(s % 60));
 }
 
 QString Fmt::rate(double rate)

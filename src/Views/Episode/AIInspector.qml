@@ -142,8 +142,8 @@ ColumnLayout {
                         objectName: "summaryText"
                         Layout.fillWidth: true
                         Layout.bottomMargin: 14
-                        text: inspector.episode.aiSummary
-                        wrapMode: Text.Wrap
+                        text: Fmt.bounded(inspector.episode.aiSummary)
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         lineHeight: 1.2
                         font.family: Tokens.serif
                         font.pointSize: Tokens.pt(16)
@@ -164,7 +164,7 @@ ColumnLayout {
                             model: inspector.episode.aiConcepts
                             Text {
                                 required property string modelData
-                                text: modelData
+                                text: Fmt.bounded(modelData)
                                 leftPadding: 10
                                 rightPadding: 10
                                 topPadding: 4
@@ -245,8 +245,8 @@ ColumnLayout {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: takeaway.modelData
-                                wrapMode: Text.Wrap
+                                text: Fmt.bounded(takeaway.modelData)
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 lineHeight: 1.15
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(15)

@@ -48,14 +48,14 @@ RowLayout {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             elide: Text.ElideRight
-            text: header.show.title + " · " + Fmt.date(header.episode.pubDate)
+            text: Fmt.bounded(header.show.title) + " · " + Fmt.date(header.episode.pubDate)
         }
         Text {
             objectName: "episodeTitle"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            text: header.episode.title
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(header.episode.title)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 3
             elide: Text.ElideRight
             font.family: Tokens.serif

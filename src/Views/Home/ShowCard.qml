@@ -20,7 +20,7 @@ Clickable {
         return best;
     }
 
-    text: record.title
+    text: Fmt.bounded(record.title)
     focusRadius: 22
     implicitHeight: layout.implicitHeight
     onClicked: env.store.navigate(AppView.Show, record.id)
@@ -47,8 +47,8 @@ Clickable {
             // Two lines always, so the cards of a row line up.
             Layout.preferredHeight: fontMetrics.lineSpacing * 2
             verticalAlignment: Text.AlignTop
-            text: card.record.title
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(card.record.title)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 2
             elide: Text.ElideRight
             font.family: Tokens.serif

@@ -419,7 +419,7 @@ Item {
             return false;
         }
 
-        text: record?.title ?? ""
+        text: Fmt.bounded(record?.title ?? "")
         focusRadius: 7
         implicitHeight: 36
         onClicked: sidebar.store.goTo(AppView.Show, record.id)
@@ -440,7 +440,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: showRow.record?.title ?? ""
+                text: Fmt.bounded(showRow.record?.title ?? "")
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(13)
                 font.weight: Font.Medium
