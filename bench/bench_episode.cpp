@@ -5,8 +5,8 @@
 // - FollowTick: the main-thread cost of one player tick while the transcript list follows playback, the
 //   line changing at every tick (the worst case), position saves included.
 // - OpenLongText: from the choice to the first frame of text from outside that runs long without a break:
-//   the Highlights tab of an episode whose one highlight quotes 1 MB (with a note as long), and the page
-//   of an episode whose description is one word of 300 KB.
+//   the Highlights tab of an episode whose one highlight quotes one word of 1 MB (with a note as long),
+//   and the page of an episode whose description is one word of 300 KB.
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
@@ -156,7 +156,7 @@ void OpenLongText(benchmark::State &state)
     if (!episode) {
         episode = w->fixture.addEpisode(show, id);
         if (highlight) {
-            const QString quote = QStringLiteral("Attention, ").repeated(1024 * 1024 / 11);
+            const QString quote(1024 * 1024, u'q'); // one word: no place to break a line
             auto *saved = new Highlight(QStringLiteral("hl_bench"), 12, quote, quote, QDateTime::currentDateTimeUtc());
             saved->setEpisode(episode);
             w->fixture.modelContext()->insert(saved);

@@ -5,6 +5,7 @@
 #include "AI/AIClientConfig.h"
 #include "AI/AIExchange.h"
 #include "AI/AIResult.h"
+#include "Models/TimedLine.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -28,21 +29,6 @@ QFuture<AIResult<QString>> call(
 // last "}".
 std::optional<QJsonObject> extractJSON(const QString &reply);
 
-// A transcript line to analyse.
-struct TranscriptLine
-{
-    double t = 0; // start, seconds
-    QString text;
-};
-
-// A transcript line to answer from; citations refer back to `index`.
-struct NumberedLine
-{
-    int index = 0;
-    double t = 0;
-    QString text;
-};
-
 // Where a concept was heard.
 struct Mention
 {
@@ -54,15 +40,16 @@ struct Mention
 const QSet<QString> &validClusters();
 
 // The transcript texts are built on a worker thread. `exchange` defaults to HTTP.
-QFuture<AIResult<AIAnalysis>> analyze(const QList<TranscriptLine> &transcript, const QString &episodeTitle,
+QFuture<AIResult<AIAnalysis>> analyze(const QList<TimedLine> &transcript, const QString &episodeTitle,
     const QString &showTitle, const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
 
-// `question` is sent as given; callers trim it.
-QFuture<AIResult<AIAnswer>> ask(const QString &question, const QString &episodeTitle, const QList<NumberedLine> &lines,
-    const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
+// `question` is sent as given; callers trim it. The lines are numbered by their position in `transcript`,
+// which the answer's citations refer back to.
+QFuture<AIResult<AIAnswer>> ask(const QString &question, const QString &episodeTitle,
+    const QList<TimedLine> &transcript, const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
 
-// At most five questions.
-QFuture<AIResult<QStringList>> suggestQuestions(const QStringList &transcript, const QString &summary,
+// At most five questions; the transcript's texts are sent only when there is neither summary nor takeaway.
+QFuture<AIResult<QStringList>> suggestQuestions(const QList<TimedLine> &transcript, const QString &summary,
     const QStringList &takeaways, const QString &episodeTitle, const QString &showTitle, const AIClientConfig &config,
     AIExchange &exchange = AIExchange::http());
 

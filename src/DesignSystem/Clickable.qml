@@ -1,30 +1,35 @@
 import QtQuick
 import QtQuick.Templates as T
 import Tuvo
+import "ListKeys.js" as ListKeys
 
 // What every clickable element of the design system and the views is built on: a button to screen
-// readers (named by its text unless it says otherwise), reached with Tab, activated by Return or Enter,
-// and outlined in the accent while it has keyboard focus. Give a button without text an
-// `Accessible.name`. The space bar stays the player's: it plays and pauses anywhere but in a text field.
+// readers (named by its text unless it says otherwise), reached with Tab, activated by Return, Enter or
+// the accessibility Press action, and outlined in the accent while it has keyboard focus. Give a button
+// without text an `Accessible.name`. The space bar stays the player's: it plays and pauses anywhere but
+// in a text field. A control that stands for one choice among several is a Choice instead.
 T.AbstractButton {
     id: control
     // The corner radius of the focus outline, to follow the shape of what it rings.
     property real focusRadius: 6
+    // Set on a list view's delegate and on the controls inside it, to that delegate: the list is then
+    // one Tab stop (only its current row's controls take Tab), and the arrow keys, Page Up and Down,
+    // Home and End move its current row.
+    property Item listRow: null
+    readonly property Item listView: listRow ? listRow.ListView.view ?? listRow.GridView.view : null
+    readonly property bool tabStop: !listView || listRow.ListView.isCurrentItem || listRow.GridView.isCurrentItem
 
-    focusPolicy: Qt.StrongFocus
+    // A row that stops being current keeps Tab until its focus moves on (Qt refuses to take it earlier).
+    focusPolicy: tabStop || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Keys.onPressed: event => ListKeys.press(listView, event, Window.height)
 
-    Rectangle {
-        z: 10
-        visible: control.visualFocus
-        anchors.fill: parent
-        anchors.margins: -2
-        radius: control.focusRadius + 2
-        color: "transparent"
-        border.width: 2
-        border.color: Qt.rgba(Tokens.brandOrange.r, Tokens.brandOrange.g, Tokens.brandOrange.b, 0.7)
+    FocusRing {
+        control: control
+        shapeRadius: control.focusRadius
     }
 }

@@ -2,16 +2,15 @@ import QtQuick
 import Tuvo
 
 // One segment of a PillBar: raised on white while its value is the selection.
-Clickable {
+Choice {
     id: pill
     property var value
     property var selection
     property string label
     readonly property bool selected: selection === value
+    chosen: selected
     focusRadius: 7
-    Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: selected
+    text: label
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding

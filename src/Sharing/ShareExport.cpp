@@ -3,7 +3,6 @@
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
-#include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Text/Format.h"
 #include "Text/Graphemes.h"
@@ -88,18 +87,18 @@ QString srtTime(double seconds)
     return QString::asprintf("%02lld:%02lld:%02lld,%03lld", n / 3600, (n % 3600) / 60, n % 60, ms);
 }
 
-QString plainTextExport(const ShareExport::Snapshot &episode, const QList<ShareExport::Line> &lines)
+QString plainTextExport(const ShareExport::Snapshot &episode, const QList<TimedLine> &lines)
 {
     QString out = episode.title + u'\n';
     if (episode.hasShow)
         out += episode.showTitle + QStringLiteral(" · ") + Fmt::date(episode.pubDate) + u'\n';
     out += u'\n';
-    for (const ShareExport::Line &line : lines)
+    for (const TimedLine &line : lines)
         out += u'[' + timeStamp(line.t) + QLatin1String("] ") + line.text + u'\n';
     return out;
 }
 
-QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareExport::Line> &lines)
+QString markdownExport(const ShareExport::Snapshot &episode, const QList<TimedLine> &lines)
 {
     QString out = QLatin1String("# ") + episode.title + QLatin1String("\n\n");
     if (episode.hasShow) {
@@ -121,7 +120,7 @@ QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareEx
         out += u'\n';
     }
     out += QLatin1String("## Transcript\n\n");
-    for (const ShareExport::Line &line : lines)
+    for (const TimedLine &line : lines)
         out += QLatin1String("**[") + timeStamp(line.t) + QLatin1String("]** ") + line.text + QLatin1String("\n\n");
     if (!episode.highlights.isEmpty()) {
         QList<ShareExport::Highlight> highlights = episode.highlights;
@@ -137,7 +136,7 @@ QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareEx
     return out;
 }
 
-QString srtExport(const QList<ShareExport::Line> &lines)
+QString srtExport(const QList<TimedLine> &lines)
 {
     QString out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -245,15 +244,7 @@ ShareExport::Snapshot ShareExport::snapshot(const Episode *episode)
     return snapshot;
 }
 
-QList<ShareExport::Line> ShareExport::lines(const Episode *episode)
-{
-    QList<Line> lines;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ line->t(), line->text() });
-    return lines;
-}
-
-QString ShareExport::exportText(TranscriptFormat format, const Snapshot &episode, const QList<Line> &lines)
+QString ShareExport::exportText(TranscriptFormat format, const Snapshot &episode, const QList<TimedLine> &lines)
 {
     switch (format) {
     case PlainText:
@@ -371,7 +362,7 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
         return;
     }
     const Snapshot values = snapshot(episode);
-    const QList<Line> sorted = lines(episode);
+    const QList<TimedLine> sorted = episode->timedTranscript();
     const QString path = file.toLocalFile();
     QtConcurrent::run([=] {
         QString error;

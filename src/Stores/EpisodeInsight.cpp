@@ -4,14 +4,12 @@
 #include "AI/AIService.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
-#include "Models/TranscriptLineModel.h"
 #include "Storage/ModelContext.h"
 #include "Stores/ConceptLibrary.h"
 #include "Stores/EpisodeInsights.h"
 #include "Stores/SettingsStore.h"
 #include "Stores/TranscribeStore.h"
 #include "Text/Blanks.h"
-#include "Transcription/LocalWhisperModel.h"
 
 #include <QPointer>
 
@@ -64,7 +62,7 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
     if (!episode)
         return false;
     const AppSettings settings = m_owner->settings();
-    if (settings.transcribeEngine != QLatin1String("local") && settings.openaiKey.isEmpty()) {
+    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
         m_owner->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
         m_owner->openSettings();
         return false;
@@ -88,26 +86,23 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
 
 bool EpisodeInsight::modelPickNeeded() const
 {
-    const AppSettings settings = m_owner->settings();
-    return settings.transcribeEngine == QLatin1String("local") && !settings.localWhisperPicked;
+    return m_owner->settings().modelPickNeeded();
 }
 
 QString EpisodeInsight::preselectedModel() const
 {
-    return LocalWhisperModels::id(
-        LocalWhisperModels::fromId(m_owner->settings().localWhisperModel).value_or(LocalWhisperModel::Highest));
+    return m_owner->settings().localModelId();
 }
 
 bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
 {
     AppSettings settings = m_owner->settings();
     if (modelId.isEmpty()) {
-        settings.transcribeEngine = QStringLiteral("openai");
+        settings.setUsesLocalEngine(false);
     } else {
-        settings.localWhisperModel
-            = LocalWhisperModels::id(LocalWhisperModels::fromId(modelId).value_or(LocalWhisperModel::Highest));
+        settings.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
         settings.localWhisperPicked = true;
-        settings.transcribeEngine = QStringLiteral("local");
+        settings.setUsesLocalEngine(true);
     }
     m_owner->m_settings->save(settings);
     return transcribe(transcribes);
@@ -145,9 +140,7 @@ void EpisodeInsight::runAnalysis()
         return;
     }
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
-    QList<AIService::TranscriptLine> lines;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ line->t(), line->text() });
+    const QList<TimedLine> lines = episode->timedTranscript();
     const size_t sent = EpisodeInsights::fingerprint(episode);
     const quint64 serial = ++m_analysisSerial;
     if (m_analysesRunning++ == 0)
@@ -206,10 +199,6 @@ void EpisodeInsight::ask(const QString &question)
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
     if (trimmed.isEmpty() || !isConfigured(config) || !episode || episode->transcriptLines().isEmpty())
         return;
-    QList<AIService::NumberedLine> lines;
-    int index = 0;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ index++, line->t(), line->text() });
     const quint64 serial = ++m_askSerial;
     m_askLoading = true;
     m_askAnswer = QString();
@@ -217,7 +206,7 @@ void EpisodeInsight::ask(const QString &question)
     m_askError.clear();
     Q_EMIT askChanged();
 
-    AIService::ask(trimmed, episode->title(), lines, config, *m_owner->m_exchange)
+    AIService::ask(trimmed, episode->title(), episode->timedTranscript(), config, *m_owner->m_exchange)
         .then(this, [this, serial](const AIResult<AIAnswer> &result) {
             if (serial != m_askSerial) // a later question was sent: its reply decides what is shown
                 return;
@@ -259,11 +248,8 @@ void EpisodeInsight::loadSuggestionsIfNeeded()
     m_suggestionsKey = key;
     m_suggestionsLoading = true;
     Q_EMIT suggestionsChanged();
-    QStringList transcript;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        transcript.append(line->text());
-    AIService::suggestQuestions(transcript, episode->aiSummary(), episode->aiTakeaways(), episode->title(),
-        showTitleOf(episode), config, *m_owner->m_exchange)
+    AIService::suggestQuestions(episode->timedTranscript(), episode->aiSummary(), episode->aiTakeaways(),
+        episode->title(), showTitleOf(episode), config, *m_owner->m_exchange)
         .then(this, [this, key](const AIResult<QStringList> &result) {
             m_suggestionsLoading = false;
             if (m_suggestionsKey == key) {

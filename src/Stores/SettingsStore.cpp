@@ -156,7 +156,7 @@ void SettingsStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
 
     AppSettings &working = load->working;
     if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
-        working.localWhisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
+        working.localWhisperModel = LocalWhisperModels::id(LocalWhisperModel::Highest);
         save(working);
     }
     if (working.geminiModel == u"gemini-3.1-flash" || working.geminiModel == u"gemini-3.1-flash-preview") {

@@ -8,7 +8,6 @@
 #include "Stores/TaskCenter.h"
 #include "Text/ChineseScript.h"
 #include "Text/Graphemes.h"
-#include "Text/Seconds.h"
 #include "Transcription/AudioDownloader.h"
 #include "Transcription/LocalWhisperService.h"
 #include "Transcription/WhisperService.h"
@@ -38,7 +37,6 @@ struct TranscribeStore::Run
     CancelTokenPtr token;
     bool polling = false;
     bool local = false;
-    QSet<QPair<int, qint64>> seenSegments; // window start, start in milliseconds
 
     QString convert(const QString &text) const
     {
@@ -121,7 +119,7 @@ void TranscribeStore::startTranscribe(
     run->onAnalyze = std::move(onAnalyze);
     run->toast = std::move(toast);
     run->token = CancelToken::make();
-    run->local = settings.transcribeEngine == QLatin1String("local");
+    run->local = settings.usesLocalEngine();
 
     TaskItem item;
     item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
@@ -143,6 +141,7 @@ void TranscribeStore::startTranscribe(
     run->centerId = m_tasks->add(std::move(item));
 
     TranscribeJob job;
+    job.modelLabel = run->local ? LocalWhisperModels::title(settings.localModel()).toUpper() : settings.whisperModel;
     job.task = run->token;
     job.serial = run->serial;
     m_jobs.insert(id, job);
@@ -244,10 +243,7 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
     Episode *episode = episodeOf(*run);
     LocalWhisperService::Request request;
     request.audioPath = audio;
-    const QString modelId = run->settings.localWhisperModel;
-    request.model = modelId == QLatin1String("openai_whisper-small") ? LocalWhisperModel::Fast
-        : modelId == QLatin1String("openai_whisper-medium")          ? LocalWhisperModel::Balanced
-                                                                     : LocalWhisperModel::Highest;
+    request.model = run->settings.localModel();
     request.audioDuration = episode->duration() <= 1 ? 1 : episode->duration();
     request.language = run->settings.transcribeLanguage.isEmpty() ? QString() : run->settings.transcribeLanguage;
     // The stored transcript stays until the new one replaces it, so a cancel or a failure loses nothing.
@@ -284,19 +280,12 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             break;
         }
     };
-    auto onSegment = [self, run](const QList<StreamingSegment> &segments) {
+    auto onSegment = [self, run](QList<TimedLine> lines) {
         if (!self || !self->currentJob(*run) || !self->episodeOf(*run))
             return;
-        QList<StreamLine> lines;
-        for (const StreamingSegment &segment : segments) {
-            const qint64 millis = Seconds::millis(segment.start);
-            if (run->seenSegments.contains({ segment.seek, millis }))
-                continue;
-            run->seenSegments.insert({ segment.seek, millis });
-            lines.append({ qint64(segment.seek) * 10000 + millis, segment.t, run->convert(segment.text), QString() });
-        }
-        if (!lines.isEmpty())
-            self->changeJob(*run, [&](TranscribeJob &job) { job.appendStreaming(lines); });
+        for (TimedLine &line : lines)
+            line.text = run->convert(line.text);
+        self->changeJob(*run, [&](TranscribeJob &job) { job.appendStreaming(lines); });
     };
     m_local->transcribe(
         request, this, onStage, onSegment,
@@ -367,7 +356,7 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
     QString lastText;
     bool stored = false;
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        const WhisperLine &line = result.lines[i];
+        const TimedLine &line = result.lines[i];
         const QString text = run->convert(line.text);
         // Lines that differ only in script become equal once converted; the index keeps its gap.
         if (skipRepeats && stored && text == lastText)

@@ -2,7 +2,6 @@
 
 #include "Text/Seconds.h"
 
-#include <QLatin1String>
 #include <cmath>
 
 namespace {
@@ -58,13 +57,4 @@ int TransferText::percent(double fraction)
     if (!(fraction > 0))
         return 0;
     return int(std::min(fraction, 1.0) * 100.0);
-}
-
-QString TransferText::modelTitle(const QString &modelId)
-{
-    if (modelId == QLatin1String("openai_whisper-small"))
-        return QStringLiteral("Fast");
-    if (modelId == QLatin1String("openai_whisper-medium"))
-        return QStringLiteral("Balanced");
-    return QStringLiteral("Highest");
 }

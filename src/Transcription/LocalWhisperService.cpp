@@ -2,6 +2,7 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
+#include "Text/Seconds.h"
 #include "Transcription/PocketSphinxBackend.h"
 
 #include <QCoreApplication>
@@ -81,12 +82,16 @@ LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-QStringList LocalWhisperService::modelIds()
+QVariantList LocalWhisperService::models()
 {
-    QStringList ids;
-    for (LocalWhisperModel model : LocalWhisperModels::all())
-        ids.append(LocalWhisperModels::id(model));
-    return ids;
+    QVariantList list;
+    for (const LocalWhisperModels::Choice &choice : LocalWhisperModels::kChoices)
+        list.append(QVariantMap { { QStringLiteral("id"), QString::fromLatin1(choice.id) },
+            { QStringLiteral("title"), QString::fromLatin1(choice.title) },
+            { QStringLiteral("speed"), QString::fromLatin1(choice.speed) },
+            { QStringLiteral("quality"), QString::fromLatin1(choice.quality) },
+            { QStringLiteral("recommended"), choice.recommended } });
+    return list;
 }
 
 bool LocalWhisperService::isModelIdCached(const QString &modelId) const
@@ -226,8 +231,7 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
     };
     SegmentsCallback segments;
     if (onSegment)
-        segments
-            = [post, onSegment](const QList<StreamingSegment> &list) { post([onSegment, list] { onSegment(list); }); };
+        segments = [post, onSegment](const QList<TimedLine> &list) { post([onSegment, list] { onSegment(list); }); };
     // `done` runs once: a run that waits behind another ends at once when it is cancelled, not when its
     // turn comes, and its turn then only ends it.
     auto answered = std::make_shared<std::atomic_bool>(false);
@@ -284,11 +288,13 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
         }
         if (!segments)
             return;
-        QList<StreamingSegment> live;
+        QList<TimedLine> live;
         for (const EngineSegment &segment : window) {
             const QString text = segment.text.trimmed();
+            // A segment the engine repeats keeps its key, so the live list takes it once.
             if (!text.isEmpty())
-                live.append({ segment.seek, segment.start, segment.seek / kSampleRate + segment.start, text });
+                live.append({ qint64(segment.seek) * 10000 + Seconds::millis(segment.start),
+                    segment.seek / kSampleRate + segment.start, text, QString() });
         }
         if (!live.isEmpty())
             segments(live);
@@ -309,16 +315,19 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
         return failure.cancelled ? LocalWhisperError::of(LocalWhisperError::Cancelled)
                                  : LocalWhisperError::of(LocalWhisperError::TranscribeFailed, failure.description);
 
-    QList<WhisperLine> lines;
+    QList<TimedLine> lines;
     for (const EngineResult &r : *results) {
         result->text += r.text;
         for (const EngineSegment &segment : r.segments)
-            lines.append({ std::floor(segment.start), segment.text.trimmed(), QString() });
+            lines.append({ 0, std::floor(segment.start), segment.text.trimmed(), QString() });
     }
     std::stable_sort(lines.begin(), lines.end(), [](auto &a, auto &b) { return a.t < b.t; });
-    for (const WhisperLine &line : lines)
-        if (result->lines.isEmpty() || result->lines.last().text != line.text)
-            result->lines.append(line);
+    for (TimedLine &line : lines) {
+        if (!result->lines.isEmpty() && result->lines.last().text == line.text)
+            continue;
+        line.id = result->lines.size();
+        result->lines.append(line);
+    }
     if (!results->isEmpty())
         result->language = results->first().language;
     return std::nullopt;

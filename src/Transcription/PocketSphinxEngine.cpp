@@ -1,5 +1,6 @@
 #include "Transcription/PocketSphinxEngine.h"
 
+#include "Models/LocalWhisperModel.h"
 #include "Transcription/AudioDecoder.h"
 
 #include <algorithm>
@@ -41,15 +42,15 @@ bool isFiller(const char *word)
 
 PocketSphinxEngine::Search PocketSphinxEngine::searchFor(const QString &modelId)
 {
-    Search search;
-    if (modelId == QLatin1String("openai_whisper-small")) {
-        search = { "1e-40", "1e-30", "1e-40", 3000, 5, false, false, 2 };
-    } else if (modelId == QLatin1String("openai_whisper-medium")) {
-        search = { "1e-48", "7e-29", "1e-48", 10000, 10, false, true, 4 };
-    } else {
-        search = { "1e-60", "1e-40", "1e-60", 30000, -1, true, true, 4 };
+    switch (LocalWhisperModels::running(modelId)) {
+    case LocalWhisperModel::Fast:
+        return { "1e-40", "1e-30", "1e-40", 3000, 5, false, false, 2 };
+    case LocalWhisperModel::Balanced:
+        return { "1e-48", "7e-29", "1e-48", 10000, 10, false, true, 4 };
+    case LocalWhisperModel::Highest:
+        break;
     }
-    return search;
+    return { "1e-60", "1e-40", "1e-60", 30000, -1, true, true, 4 };
 }
 
 PocketSphinxEngine::PocketSphinxEngine(Files files, Search search)

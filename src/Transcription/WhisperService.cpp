@@ -138,7 +138,7 @@ std::optional<WhisperResult> WhisperService::resultFromReply(const QByteArray &r
             return fail(QStringLiteral("a segment lacks \"start\", \"end\" or \"text\""));
         // A pause of more than four seconds is taken as a change of voice.
         const bool newSpeaker = start.toDouble() - previousEnd > 4.0;
-        result.lines.append({ std::floor(start.toDouble()), text.toString().trimmed(),
+        result.lines.append({ result.lines.size(), std::floor(start.toDouble()), text.toString().trimmed(),
             newSpeaker ? QStringLiteral("Speaker") : QString() });
         previousEnd = end.toDouble();
     }

@@ -2,7 +2,7 @@ import QtQuick
 import Tuvo
 
 // A selectable capsule of the browse page: a genre, or a catalogue cluster with its show count.
-Clickable {
+Choice {
     id: chip
     property bool on: false
     // Shown after the label when not empty.
@@ -15,8 +15,7 @@ Clickable {
     bottomPadding: 5
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    Accessible.checkable: true
-    Accessible.checked: on
+    chosen: on
 
     contentItem: Row {
         spacing: 6

@@ -36,6 +36,7 @@ Item {
         Clickable {
             id: openButton
             objectName: "openTile"
+            listRow: tile
             Layout.fillWidth: true
             implicitHeight: openColumn.implicitHeight
             text: Fmt.bounded(tile.podcast.collectionName)
@@ -135,6 +136,7 @@ Item {
         GhostButtonStyle {
             visible: tile.subscribed !== null
             objectName: "subscribedButton"
+            listRow: tile
             Layout.fillWidth: true
             enabled: false
             text: qsTr("Subscribed")
@@ -164,6 +166,7 @@ Item {
         }
         PrimaryButtonStyle {
             id: subscribeButton
+            listRow: tile
             visible: tile.subscribed === null
             objectName: "subscribeButton"
             Layout.fillWidth: true

@@ -111,6 +111,7 @@ Item {
                 model: search.shows
                 delegate: Clickable {
                     id: showTile
+                    listRow: showTile
                     required property Show record
                     width: showGrid.tileWidth
                     height: showGrid.cellHeight - 18
@@ -211,6 +212,7 @@ Item {
                 model: search.highlights
                 delegate: Clickable {
                     id: highlightRow
+                    listRow: highlightRow
                     required property Highlight record
                     readonly property Episode episode: record.episode
                     readonly property Show show: episode ? episode.show : null
@@ -308,6 +310,7 @@ Item {
                 model: search.lines
                 delegate: Clickable {
                     id: lineRow
+                    listRow: lineRow
                     required property TranscriptLineModel record
                     readonly property Episode episode: record.episode
                     width: ListView.view.width

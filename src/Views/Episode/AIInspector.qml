@@ -141,6 +141,7 @@ ColumnLayout {
                     Text {
                         objectName: "summaryText"
                         Layout.fillWidth: true
+                        Accessible.name: text
                         Layout.bottomMargin: 14
                         text: Fmt.bounded(inspector.episode.aiSummary)
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -246,6 +247,7 @@ ColumnLayout {
                             Text {
                                 Layout.fillWidth: true
                                 text: Fmt.bounded(takeaway.modelData)
+                                Accessible.name: text
                                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 lineHeight: 1.15
                                 font.family: Tokens.serif

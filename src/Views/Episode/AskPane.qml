@@ -175,6 +175,7 @@ ColumnLayout {
             }
             Text {
                 objectName: "answerText"
+                Accessible.name: text
                 visible: !pane.insight.askLoading
                 Layout.fillWidth: true
                 text: Fmt.bounded(pane.insight.askAnswer)

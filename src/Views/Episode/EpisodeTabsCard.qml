@@ -40,14 +40,13 @@ ColumnLayout {
                     { value: "transcript", label: qsTr("Transcript") },
                     { value: "highlights", label: qsTr("Highlights") + " · " + highlights.count }
                 ]
-                Clickable {
+                Choice {
                     id: tabButton
                     required property var modelData
                     readonly property bool selected: card.tab === modelData.value
                     objectName: "tab-" + modelData.value
                     text: modelData.label
-                    Accessible.role: Accessible.PageTab
-                    Accessible.checked: selected
+                    chosen: selected
                     focusRadius: 8
                     leftPadding: 16
                     rightPadding: 16
@@ -215,12 +214,14 @@ ColumnLayout {
                                 spacing: 12
                                 TextButtonStyle {
                                     objectName: "highlightPlay"
+                                    listRow: highlightCard
                                     symbol: "play.fill"
                                     text: Fmt.time(highlightCard.record.at)
                                     onClicked: card.env.store.playFrom(card.episode, highlightCard.record.at, false)
                                 }
                                 TextButtonStyle {
                                     objectName: "highlightRemove"
+                                    listRow: highlightCard
                                     text: qsTr("Remove")
                                     onClicked: {
                                         card.env.modelContext.remove(highlightCard.record);

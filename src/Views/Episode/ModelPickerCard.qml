@@ -14,12 +14,6 @@ ColumnLayout {
     signal downloadAndGo()
     signal useCloud()
 
-    readonly property var models: [
-        { id: "openai_whisper-small", title: "Fast", speed: "~3 min/h", quality: "basic", badge: false },
-        { id: "openai_whisper-medium", title: "Balanced", speed: "~6 min/h", quality: "great", badge: false },
-        { id: "openai_whisper-large-v3-v20240930_turbo", title: "Highest", speed: "~4 min/h", quality: "best", badge: true }
-    ]
-
     spacing: 12
     Component.onCompleted: LocalWhisperService.measurePackages()
 
@@ -52,16 +46,15 @@ ColumnLayout {
     }
 
     Repeater {
-        model: card.models
-        Clickable {
+        model: LocalWhisperService.models
+        Choice {
             id: option
             required property var modelData
             readonly property bool selected: card.selection === modelData.id
             objectName: "modelOption-" + modelData.title
             Layout.fillWidth: true
             text: modelData.title
-            Accessible.checkable: true
-            Accessible.checked: selected
+            chosen: selected
             focusRadius: 8
             leftPadding: 10
             rightPadding: 10
@@ -96,7 +89,7 @@ ColumnLayout {
                             textFormat: Text.PlainText
                         }
                         Text {
-                            visible: option.modelData.badge
+                            visible: option.modelData.recommended
                             text: qsTr("Recommended")
                             leftPadding: 5
                             rightPadding: 5

@@ -7,6 +7,7 @@ import Tuvo
 // key) saves it as a highlight.
 Clickable {
     id: row
+    listRow: row
     required property color accent
     required property real time
     required property string speaker

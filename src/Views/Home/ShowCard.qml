@@ -7,6 +7,7 @@ import Tuvo
 // on one, and the start of its newest episode's title; a click opens the show page.
 Clickable {
     id: card
+    listRow: card
     required property ViewEnvironment env
     required property Show record
 

@@ -52,6 +52,7 @@ Item {
             model: newest
             delegate: Clickable {
                 id: highlight
+                listRow: highlight
                 required property Highlight record
                 readonly property Episode episode: record.episode
                 readonly property Show show: episode ? episode.show : null

@@ -79,6 +79,7 @@ Item {
         }
         TextButtonStyle {
             objectName: "openEpisode"
+            listRow: row
             leftPadding: 0
             text: qsTr("Open episode →")
             onClicked: row.env.store.navigate(AppView.Episode, row.record.id)

@@ -35,6 +35,10 @@ Item {
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Playback position")
     Accessible.description: Fmt.time(currentTime)
+    // What the slider's value reads as over accessibility: the position in seconds.
+    readonly property real value: currentTime
+    readonly property real from: 0
+    readonly property real to: duration
     Keys.onLeftPressed: commit(Math.max(currentTime - 5, 0))
     Keys.onRightPressed: commit(currentTime + 5)
 

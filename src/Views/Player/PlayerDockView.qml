@@ -276,6 +276,7 @@ Item {
                     objectName: "elapsed"
                     Layout.preferredWidth: dock.wide ? 64 : 44
                     text: Fmt.clock(dock.player.currentTime, dock.wide)
+                    Accessible.name: qsTr("Elapsed") + " " + text
                     font.family: Tokens.mono
                     font.pointSize: Tokens.pt(11)
                     font.weight: Font.Medium
@@ -297,6 +298,7 @@ Item {
                     objectName: "total"
                     Layout.preferredWidth: dock.wide ? 64 : 44
                     text: Fmt.clock(dock.duration, dock.wide)
+                    Accessible.name: qsTr("Length") + " " + text
                     font.family: Tokens.mono
                     font.pointSize: Tokens.pt(11)
                     font.weight: Font.Medium

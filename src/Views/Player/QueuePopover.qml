@@ -108,6 +108,7 @@ Popup {
                 QueuePopoverRow {
                     id: row
                     objectName: "queueRow"
+                    listRow: entry
                     y: 4
                     width: parent.width - 8
                     env: popover.env

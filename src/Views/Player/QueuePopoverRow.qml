@@ -93,6 +93,7 @@ Clickable {
         Clickable {
             id: remove
             objectName: "removeFromQueue"
+            listRow: row.listRow
             implicitWidth: 28
             implicitHeight: 28
             focusRadius: 14

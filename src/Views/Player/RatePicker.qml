@@ -53,8 +53,10 @@ Clickable {
                 readonly property bool current: modelData === picker.rate
                 objectName: "rate-" + modelData
                 text: Fmt.rate(modelData)
-                Accessible.checkable: true
-                Accessible.checked: current
+                // The menu only reports the pick: the player's rate decides which preset is checked.
+                checkable: true
+                checked: current
+                onToggled: checked = Qt.binding(() => current)
                 indicator: null
                 contentItem: Row {
                     spacing: 6

@@ -33,11 +33,11 @@ Row {
 
     Repeater {
         model: bar.items
-        Clickable {
+        Choice {
             id: segment
             required property var modelData
             required property int index
-            readonly property bool chosen: bar.selection === modelData.value
+            chosen: bar.selection === modelData.value
 
             width: bar.equalShares ? bar.free / bar.items.length
                                    : bar.natural[index] + Math.max(0, bar.leftOver) / bar.items.length
@@ -48,8 +48,6 @@ Row {
             bottomPadding: 8
             focusRadius: 8
             text: modelData.label
-            Accessible.checkable: true
-            Accessible.checked: chosen
             onClicked: bar.picked(modelData.value)
 
             contentItem: Text {

@@ -20,16 +20,14 @@ SettingsCard {
             spacing: 8
             Repeater {
                 model: ["#d06a3a", "#0075de", "#1f7a4c", "#7a3a78", "#141413", "#b85527"]
-                Clickable {
+                Choice {
                     id: swatch
                     required property string modelData
-                    readonly property bool chosen: card.settings.accentHex === modelData
+                    chosen: card.settings.accentHex === modelData
                     width: 32
                     height: 32
                     focusRadius: 8
                     Accessible.name: "Accent " + modelData
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
                     onClicked: card.draft.settings.accentHex = modelData
                     background: Rectangle {
                         radius: 8

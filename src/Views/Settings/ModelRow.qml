@@ -28,15 +28,13 @@ Rectangle {
         width: row.width - 20
         spacing: 12
 
-        Clickable {
+        Choice {
             objectName: "modelRadio"
             implicitWidth: 22
             implicitHeight: 22
             focusRadius: 11
             text: row.name
-            Accessible.role: Accessible.RadioButton
-            Accessible.checkable: true
-            Accessible.checked: row.selected
+            chosen: row.selected
             onClicked: row.picked()
             contentItem: Icon {
                 // The design's "circle" is the icon font's radio_button_unchecked.

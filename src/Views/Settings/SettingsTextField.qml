@@ -1,33 +1,41 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tuvo
 
 // A single-line text field of the settings cards, on the field background. Screen readers hear it by
-// `Accessible.name`, its placeholder unless the caller names it.
-T.TextField {
+// `Accessible.name`, its placeholder unless the caller names it. A bare TextInput rather than a Quick
+// Controls field: on Qt 6.4 the latter loses its accessible name while it masks a key.
+TextInput {
     id: field
+    property string placeholderText
+    property color placeholderTextColor: Tokens.inkTertiary
 
-    implicitWidth: Math.max(200, contentWidth + leftPadding + rightPadding)
-    implicitHeight: contentHeight + topPadding + bottomPadding
     leftPadding: 12
     rightPadding: 12
     topPadding: 8
     bottomPadding: 8
     verticalAlignment: TextInput.AlignVCenter
+    activeFocusOnTab: true
+    clip: true
     font.family: Tokens.sans
     font.pointSize: Tokens.pt(13.5)
     color: Tokens.inkPrimary
-    placeholderTextColor: Tokens.inkTertiary
     selectionColor: Qt.rgba(Tokens.brandOrange.r, Tokens.brandOrange.g, Tokens.brandOrange.b, 0.3)
     selectedTextColor: Tokens.inkPrimary
     selectByMouse: true
     Accessible.name: placeholderText
+    Accessible.description: placeholderText
+
+    FieldBackground {
+        z: -1
+        anchors.fill: parent
+        focused: field.activeFocus
+    }
 
     Text {
         x: field.leftPadding
         y: field.topPadding
-        width: field.availableWidth
-        height: field.availableHeight
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height - field.topPadding - field.bottomPadding
         visible: field.length === 0 && field.preeditText === ""
         text: field.placeholderText
         font: field.font
@@ -35,9 +43,5 @@ T.TextField {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         textFormat: Text.PlainText
-    }
-
-    background: FieldBackground {
-        focused: field.activeFocus
     }
 }

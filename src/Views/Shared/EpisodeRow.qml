@@ -32,7 +32,13 @@ Clickable {
     topPadding: 10
     bottomPadding: 10
     focusRadius: 12
+    listRow: row
     Accessible.name: episode ? episode.title : ""
+    // What the row shows beside the title, for screen readers.
+    Accessible.description: !episode || !show ? ""
+        : [show.title, Fmt.date(episode.pubDate), Fmt.dur(episode.duration),
+           episode.transcribed ? qsTr("Transcript") : "", episode.downloaded ? qsTr("Downloaded") : "",
+           jobs.ring ? qsTr(jobs.ring.label) : ""].filter(part => part !== "").join(" · ")
     onClicked: store.navigate(AppView.Episode, episode.id)
 
     function openQueueMenu() {
@@ -128,6 +134,7 @@ Clickable {
             QueueIconButton {
                 id: queueButton
                 objectName: "queueButton"
+                listRow: row
                 symbol: row.queued ? "checkmark" : "plus"
                 toolTip: row.queued ? qsTr("Remove from queue") : qsTr("Add to queue")
                 onClicked: {
@@ -151,6 +158,7 @@ Clickable {
             PlayMiniStyle {
                 id: playButton
                 objectName: "playButton"
+                listRow: row
                 symbol: row.isPlaying ? "pause.fill" : "play.fill"
                 symbolSize: 11
                 Accessible.name: row.isPlaying ? qsTr("Pause") : qsTr("Play")

@@ -4,6 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tuvo
+import "FocusReveal.js" as FocusReveal
+import "PageFocus.js" as PageFocus
 
 // The content of the window: the bloom backdrop behind everything, the sidebar on its glass panel, the
 // page of the current destination with the player dock at its bottom, the toasts, and the update chip
@@ -68,18 +70,40 @@ Item {
         locale: L10n.locale
     }
 
+    // The accessible name of the control that had focus when each page was left, by page identity.
+    property var focusLeft: ({})
+
     function showPage(transition) {
+        const focused = root.Window.activeFocusItem;
+        if (stack.currentItem && focused && PageFocus.contains(stack.currentItem, focused))
+            focusLeft[shownIdentifier] = focused.Accessible.name;
         const entry = pages[view.kind];
         const properties = { env: environment };
         if (entry.url === "")
             properties.sourceTitle = entry.title;
         else if (entry.argument)
             properties[entry.argument] = view.text;
-        stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
+        const page = stack.replace(null, entry.url === "" ? emptyPage : entry.url, properties, transition);
         shownIdentifier = identifier(view);
+        // Once the page has built its rows.
+        const name = focusLeft[shownIdentifier] ?? "";
+        Qt.callLater(() => PageFocus.enter(page, root.Window.activeFocusItem, name, item => item.Accessible.name));
     }
     // The identity of the page on screen.
     property string shownIdentifier
+
+    // Keyboard focus is always in sight: whatever takes it is scrolled into every view it lies in, and
+    // above the dock where the dock covers the page.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem;
+            // A click gives focus to what is under the pointer: moving it would take the click away.
+            if (item && item.focusReason !== Qt.MouseFocusReason)
+                FocusReveal.reveal(item, dockLoader.item && dockLoader.item.visible
+                                             ? dockLoader.mapToItem(null, 0, 0).y : Infinity);
+        }
+    }
 
     onViewIdentifierChanged: showPage(StackView.ReplaceTransition)
     // Within one identity a page only receives its new argument: typing keeps the search page.
@@ -178,6 +202,7 @@ Item {
             }
 
             Loader {
+                id: dockLoader
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
@@ -198,6 +223,9 @@ Item {
                 id: toast
                 required property toastItem modelData
                 anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                // An alert, so screen readers say it as it appears.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: modelData.message
                 implicitWidth: toastText.width + 32
                 implicitHeight: toastText.height + 20
                 SoftShadow { shapeRadius: 10; shadowRadius: 24; offsetY: 8; shadowOpacity: 0.2 }

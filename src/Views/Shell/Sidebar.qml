@@ -349,8 +349,6 @@ Item {
         readonly property bool active: sidebar.store.view.kind === kind
 
         text: label
-        Accessible.checkable: true
-        Accessible.checked: active
         focusRadius: 7
         width: parent ? parent.width : 0
         implicitHeight: rowContent.implicitHeight + 14
@@ -421,6 +419,7 @@ Item {
 
         text: Fmt.bounded(record?.title ?? "")
         focusRadius: 7
+        listRow: showRow
         implicitHeight: 36
         onClicked: sidebar.store.goTo(AppView.Show, record.id)
         background: Item {}

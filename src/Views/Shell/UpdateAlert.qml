@@ -58,6 +58,7 @@ Popup {
         Text {
             objectName: "updateMessage"
             Layout.fillWidth: true
+            Accessible.name: text
             Layout.maximumHeight: 260
             text: Fmt.bounded(alert.message)
             font.family: Tokens.sans
@@ -89,6 +90,8 @@ Popup {
             }
             PrimaryButtonStyle {
                 objectName: "downloadButton"
+                // Takes the focus as the alert opens, so the keyboard is in the alert.
+                focus: true
                 text: qsTr("Download")
                 onClicked: alert.download()
             }

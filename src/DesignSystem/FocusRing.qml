@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tuvo
+
+// The accent outline of a control that has keyboard focus: from Tab, or from the keys that move a list's
+// current row; a click, or a page opening, gives focus without it.
+Rectangle {
+    required property T.Control control
+    property real shapeRadius: 6
+
+    z: 10
+    visible: control.visualFocus
+    anchors.fill: parent
+    anchors.margins: -2
+    radius: shapeRadius + 2
+    color: "transparent"
+    border.width: 2
+    border.color: Qt.rgba(Tokens.brandOrange.r, Tokens.brandOrange.g, Tokens.brandOrange.b, 0.7)
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class LocalSite;
+
+// The small library that the screenshots and the accessibility walk show: four subscribed shows with
+// episodes, transcripts, highlights and concepts in the store of the current XDG folders, and the outside
+// world on a loopback site (their feeds and covers, the podcast directory, the providers, the model hub
+// and the update manifest). `pages()` is the tour of the window, page by page, in the order it is shown.
+class PageLibrary
+{
+public:
+    // What a page needs before it shows what it is there for: a QML expression that gives true, run in
+    // the window's content or, with `item` set, on any object of that name (a page's inner parts are
+    // reached by their object names).
+    struct Condition
+    {
+        QString expression;
+        const char *item = nullptr;
+    };
+    // A step of the tour: a QML expression run in the window's content, then the name of the page it
+    // shows once it has settled (empty: a step that only prepares the next), a QML condition to wait
+    // for before the expression runs (empty: none), and what must hold once it ran, beside the window at
+    // rest (WindowAtRest), before the page counts as shown.
+    struct Page
+    {
+        QString expression;
+        QString name;
+        QString ready = {};
+        QList<Condition> shown = {};
+    };
+
+    PageLibrary();
+    ~PageLibrary();
+    PageLibrary(const PageLibrary &) = delete;
+    PageLibrary &operator=(const PageLibrary &) = delete;
+
+    // Points the outside hosts at the loopback site, writes the covers and the spoken audio and seeds the
+    // store. False, with the reason on standard error, when the store cannot be written.
+    bool seed();
+    // A transcription in the background, for the task pill; call once the program has started.
+    void addBackgroundTask() const;
+    // From now on the site offers an update.
+    void offerUpdate();
+    QList<Page> pages() const;
+
+    QUrl site() const;
+    // Ids and titles of the seeded shows (0 to 3) and their episodes (0 is the newest).
+    QString showId(int show) const;
+    QString episodeId(int show, int episode) const;
+    QString showTitle(int show) const;
+    QString episodeTitle(int show, int episode) const;
+
+private:
+    std::unique_ptr<LocalSite> m_site;
+};

@@ -1,0 +1,349 @@
+// The real window read as a screen reader reads it: over AT-SPI, the desktop's accessibility bus, through
+// tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked: what shows and acts is
+// named, a checkable control says whether it is checked, the page's content texts are in the tree, Tab
+// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, and the
+// Press action acts. Runs on the suite's session bus and virtual display.
+
+#include "PageLibrary.h"
+#include "TempDataDirs.h"
+#include "app/TuvoApp.h"
+
+#include <QAccessible>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// An element of the tree as atspi_tree.py gives it, with the item it stands for in this process.
+struct Element
+{
+    QAccessible::Id id = 0;
+    QAccessible::Id parent = 0;
+    QString role;
+    QString name;
+    QString description;
+    QString text;
+    QStringList states;
+    QStringList actions;
+    QQuickItem *item = nullptr;
+
+    bool has(const char *state) const { return states.contains(QLatin1StringView(state)); }
+    QString label() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
+};
+
+QAccessible::Id accessibleId(QQuickItem *item)
+{
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? QAccessible::uniqueId(iface) : 0;
+}
+
+// Runs the reader while this process keeps answering its calls.
+QByteArray readOver(const QStringList &args)
+{
+    QProcess reader;
+    // A plain event loop, not a polling wait: every call of the reader is answered at once.
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    reader.start(QStringLiteral("/usr/bin/python3"),
+        QStringList { QStringLiteral(TUVO_ATSPI_TREE), QString::number(QCoreApplication::applicationPid()) } + args);
+    loop.exec();
+    if (reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    const QByteArray errors = reader.readAllStandardError();
+    if (reader.exitCode() != 0)
+        qWarning("atspi_tree.py %s: %s", qUtf8Printable(args.join(u' ')), errors.constData());
+    return reader.readAllStandardOutput();
+}
+
+QList<Element> readTree()
+{
+    QList<Element> elements;
+    const QByteArray raw = readOver({ QStringLiteral("tree") });
+    const QJsonArray nodes = QJsonDocument::fromJson(raw).array();
+    for (const QJsonValue &value : nodes) {
+        const QJsonObject node = value.toObject();
+        Element e;
+        e.id = QAccessible::Id(node[u"id"].toDouble());
+        e.parent = QAccessible::Id(node[u"parent"].toDouble());
+        e.role = node[u"role"].toString();
+        e.name = node[u"name"].toString();
+        e.description = node[u"description"].toString();
+        e.text = node[u"text"].toString();
+        for (const QJsonValue &s : node[u"states"].toArray())
+            e.states.append(s.toString());
+        for (const QJsonValue &a : node[u"actions"].toArray())
+            e.actions.append(a.toString());
+        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(e.id))
+            e.item = qobject_cast<QQuickItem *>(iface->object());
+        elements.append(e);
+    }
+    return elements;
+}
+
+bool inside(const QQuickItem *item, const QQuickItem *outer)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem())
+        if (p == outer)
+            return true;
+    return false;
+}
+
+// Where keyboard focus must never be: outside the window, scrolled out of a view that clips it, or
+// under the dock.
+QString outOfSight(QQuickItem *item, QQuickItem *dock)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QRectF window(QPointF(0, 0), item->window()->size());
+    if (!window.contains(centre))
+        return QStringLiteral("outside the window");
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip() && !p->mapRectToScene(p->boundingRect()).contains(centre))
+            return QStringLiteral("scrolled out of ") + QString::fromLatin1(p->metaObject()->className());
+    if (dock && dock->isVisible() && !inside(item, dock) && centre.y() > dock->mapToScene(QPointF(0, 0)).y())
+        return QStringLiteral("under the dock");
+    return {};
+}
+
+bool isPopup(const QQuickItem *item)
+{
+    return QLatin1StringView(item->metaObject()->className()) == QLatin1StringView("QQuickPopupItem");
+}
+
+// The popup (a menu, a popover, an alert) open in the window, if any.
+QQuickItem *openPopup(QQuickItem *root)
+{
+    if (isPopup(root) && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = openPopup(child))
+            return found;
+    return nullptr;
+}
+
+// A control the user acts on that Tab does not stop at: a row of a list other than the current one.
+bool isListRowControl(QQuickItem *item)
+{
+    return item->property("listView").value<QQuickItem *>() != nullptr;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+    PageLibrary m_library;
+    std::unique_ptr<TuvoApp> m_app;
+    QQuickWindow *m_window = nullptr;
+    QObject *m_content = nullptr;
+
+    QVariant evaluate(const QString &expression)
+    {
+        QQmlExpression step(qmlContext(m_content), m_content, expression);
+        const QVariant value = step.evaluate();
+        if (step.hasError())
+            qWarning("%s", qPrintable(step.error().toString()));
+        return value;
+    }
+    void run(const QString &expression)
+    {
+        QQmlExpression step(qmlContext(m_content), m_content, expression);
+        step.evaluate();
+        QVERIFY2(!step.hasError(), qPrintable(step.error().toString()));
+    }
+    QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
+    QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
+
+    // Tabs through the window once around, from where focus is, and gives the ids of what took focus. A
+    // list met on the way is walked to its end and back with End and Home.
+    QSet<QAccessible::Id> tabAround(QStringList &faults, QQuickItem *popup)
+    {
+        QSet<QAccessible::Id> reached;
+        QSet<QQuickItem *> listsWalked;
+        QQuickItem *first = nullptr;
+        for (int press = 0; press < 400; ++press) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (!focused || focused == first)
+                break;
+            if (!first)
+                first = focused;
+            if (popup && !inside(focused, popup)) {
+                faults.append(
+                    QStringLiteral("Tab leaves the open popup for \"%1\"").arg(focused->property("text").toString()));
+                break;
+            }
+            reached.insert(accessibleId(focused));
+            if (const QString where = outOfSight(focused, dock()); !where.isEmpty())
+                faults.append(QStringLiteral("Tab focuses \"%1\" %2").arg(focused->property("text").toString(), where));
+            auto *list = focused->property("listView").value<QQuickItem *>();
+            if (!list || listsWalked.contains(list))
+                continue;
+            listsWalked.insert(list);
+            QTest::keyClick(m_window, Qt::Key_End);
+            const int last = list->property("count").toInt() - 1;
+            QQuickItem *end = m_window->activeFocusItem();
+            if (list->property("currentIndex").toInt() != last || !end || !inside(end, list))
+                faults.append(QStringLiteral("End does not reach the last row of %1").arg(list->objectName()));
+            else if (const QString where = outOfSight(end, dock()); !where.isEmpty())
+                faults.append(QStringLiteral("the last row of %1 is %2").arg(list->objectName(), where));
+            reached.insert(accessibleId(end));
+            QTest::keyClick(m_window, Qt::Key_Home);
+            if (m_window->activeFocusItem() != focused && list->property("currentIndex").toInt() != 0)
+                faults.append(QStringLiteral("Home does not bring %1 back to its first row").arg(list->objectName()));
+        }
+        return reached;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(
+            qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "run through scripts/test: it needs a session bus");
+        QVERIFY(m_library.seed());
+        m_app = std::make_unique<TuvoApp>();
+        QVERIFY(m_app->start());
+        m_library.addBackgroundTask();
+        m_window = m_app->window();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_content = m_window->property("content").value<QObject *>();
+    }
+
+    void walk_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("texts");
+        // What each page must let a screen reader read (the tree must hold each, in a name, description
+        // or text), beyond its controls.
+        const QHash<QString, QStringList> content = {
+            { QStringLiteral("listen-now"), { m_library.showTitle(0) } },
+            { QStringLiteral("library"), { m_library.showTitle(1) } },
+            { QStringLiteral("show"), { m_library.episodeTitle(0, 19), QStringLiteral("Transcript") } },
+            { QStringLiteral("episode-analysed"),
+                { QStringLiteral("A conversation about attention as a choice of what to ignore"),
+                    QStringLiteral("Elapsed "), QStringLiteral("Length ") } },
+            { QStringLiteral("episode-ask"), { QStringLiteral("Keep a dated notebook of mistakes") } },
+            { QStringLiteral("update-offer"), { QStringLiteral("Subscribed to Slow Craft") } },
+        };
+        QStringList steps;
+        for (const PageLibrary::Page &step : m_library.pages()) {
+            if (!step.ready.isEmpty())
+                steps.append(QStringLiteral("ready:") + step.ready);
+            steps.append(step.expression);
+            if (step.name.isEmpty())
+                continue;
+            QTest::newRow(qPrintable(step.name)) << steps << content.value(step.name);
+            steps.clear();
+        }
+    }
+
+    void walk()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, texts);
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &step : steps) {
+            if (step.startsWith(u"ready:")) {
+                QTRY_VERIFY_WITH_TIMEOUT(evaluate(step.mid(6)).toBool(), 30'000);
+                continue;
+            }
+            run(step);
+        }
+        auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
+
+        // The page is read once what it must show has arrived (an answer comes from the provider).
+        QList<Element> tree;
+        QStringList missing;
+        QDeadlineTimer patience(30'000);
+        for (;;) {
+            tree = readTree();
+            missing.clear();
+            for (const QString &text : texts) {
+                const bool found = std::any_of(tree.cbegin(), tree.cend(), [&](const Element &e) {
+                    return e.name.contains(text) || e.description.contains(text) || e.text.contains(text);
+                });
+                if (!found)
+                    missing.append(text);
+            }
+            if ((!tree.isEmpty() && missing.isEmpty()) || patience.hasExpired())
+                break;
+            QTest::qWait(300);
+        }
+
+        qInfo("%d elements read at %lld ms", int(tree.size()), clock.elapsed());
+        QStringList faults;
+        QList<Element> tabStops;
+        for (const Element &e : tree) {
+            // Scrolled out of sight still counts: Tab must get there.
+            if (!e.item || !e.item->isVisible())
+                continue;
+            const bool acts = e.actions.contains(QLatin1StringView("Press")) || e.item->activeFocusOnTab();
+            if (acts && e.name.trimmed().isEmpty())
+                faults.append(QStringLiteral("unnamed %1 %2")
+                                  .arg(e.role, QString::fromLatin1(e.item->metaObject()->className())));
+            if (e.item->property("checkable").toBool()) {
+                static const QStringList checkable = { QStringLiteral("radio button"), QStringLiteral("check box"),
+                    QStringLiteral("toggle button"), QStringLiteral("page tab"), QStringLiteral("menu item") };
+                if (!checkable.contains(e.role))
+                    faults.append(e.label() + QStringLiteral(" is checkable but reads as not"));
+                else if (e.has("checked") != e.item->property("checked").toBool())
+                    faults.append(e.label() + QStringLiteral(" reads the wrong checked state"));
+            }
+            if (!e.item->isEnabled())
+                continue;
+            if (e.item->activeFocusOnTab())
+                tabStops.append(e);
+            else if (e.actions.contains(QLatin1StringView("Press")) && !isListRowControl(e.item))
+                faults.append(e.label() + QStringLiteral(" takes no keyboard focus"));
+        }
+
+        // An open popup (a menu, the queue) holds the focus: only its own controls must be reached.
+        QQuickItem *popup = openPopup(m_window->contentItem());
+        const QSet<QAccessible::Id> reached = tabAround(faults, popup);
+        qInfo("%d tab stops, %d reached at %lld ms", int(tabStops.size()), int(reached.size()), clock.elapsed());
+        for (const Element &e : tabStops)
+            if (!reached.contains(e.id) && (!popup || inside(e.item, popup)))
+                faults.append(QStringLiteral("Tab never reaches ") + e.label());
+        QVERIFY2(
+            missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A sidebar row pressed over AT-SPI opens its page.
+    void pressOpensThePage()
+    {
+        run(QStringLiteral("store.goTo(AppView.ListenNow, \"\")"));
+        for (const char *section : { "Browse", "Library", "Knowledge", "Listen Now" }) {
+            const QList<Element> tree = readTree();
+            const auto row = std::find_if(tree.cbegin(), tree.cend(), [&](const Element &e) {
+                return e.role == QLatin1StringView("push button") && e.name == QLatin1StringView(section);
+            });
+            QVERIFY2(row != tree.cend(), section);
+            const QString before = m_content->property("viewIdentifier").toString();
+            readOver({ QStringLiteral("press"), QString::number(row->id) });
+            QTRY_VERIFY2(m_content->property("viewIdentifier").toString() != before, section);
+        }
+    }
+};
+
+TUVO_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
