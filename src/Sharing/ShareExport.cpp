@@ -328,11 +328,11 @@ QString ShareExport::nameFilter(TranscriptFormat format)
 {
     switch (format) {
     case PlainText:
-        return QStringLiteral("Plain text (*.txt)");
+        return tr("Plain text (*.txt)");
     case Markdown:
-        return QStringLiteral("Markdown (*.md)");
+        return tr("Markdown (*.md)");
     case Srt:
-        return QStringLiteral("SubRip subtitles (*.srt)");
+        return tr("SubRip subtitles (*.srt)");
     }
     Q_UNREACHABLE();
 }
@@ -353,12 +353,11 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
 {
     const QString name = file.fileName();
     if (file.isEmpty()) {
-        emit exportFailed(QStringLiteral("Couldn't save: the name given is not a file name."));
+        emit exportFailed(tr("Couldn't save: the name given is not a file name."));
         return;
     }
     if (!episode || !file.isLocalFile()) {
-        emit exportFailed(
-            QStringLiteral("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
+        emit exportFailed(tr("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
         return;
     }
     const Snapshot values = snapshot(episode);
@@ -372,7 +371,7 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
             m_lastFolder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
             emit exported(file);
         } else {
-            emit exportFailed(QStringLiteral("Couldn't save \"%1\": %2").arg(name, error));
+            emit exportFailed(tr("Couldn't save \"%1\": %2").arg(name, error));
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "Storage/ReadableKeys.h"
 #include "Storage/TextFold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -167,7 +168,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
     std::unique_ptr<ModelContext> ctx(new ModelContext(QStringLiteral("tuvo-store-%1").arg(++connectionCounter)));
     auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("The library at %1 cannot be opened: %2").arg(filePath, reason);
+            *error = QCoreApplication::translate("ModelContext", "The library at %1 cannot be opened: %2")
+                         .arg(filePath, reason);
         return nullptr;
     };
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
@@ -299,11 +301,11 @@ void ModelContext::checkIntegrityInBackground()
         for (QStringView line : QStringView(report).split(u'\n'))
             if (!line.trimmed().isEmpty() && !line.startsWith(u"***"))
                 ++problems;
-        m_damage = QStringLiteral("The library file %1 is damaged (%2). Tuvo shows what it can still read, but "
-                                  "saves no changes until the file is replaced.")
-                       .arg(QDir::toNativeSeparators(m_filePath),
-                           problems == 1 ? QStringLiteral("1 problem found")
-                                         : QStringLiteral("%1 problems found").arg(problems));
+        m_damage = QCoreApplication::translate("ModelContext",
+            "The library file %1 is damaged (%n problems found). Tuvo shows what it can still read, but saves no "
+            "changes until the file is replaced.",
+            nullptr, int(problems))
+                       .arg(QDir::toNativeSeparators(m_filePath));
         emit damageChanged();
     });
 }
@@ -373,7 +375,7 @@ bool ModelContext::insert(Record *record, QString *error)
         return false;
     };
     if (record->m_context)
-        return refuse(QStringLiteral("The record is already in the store."));
+        return refuse(QCoreApplication::translate("ModelContext", "The record is already in the store."));
     const Schema::Table &table = Schema::table(record->metaObject());
     if (!ensureTransaction() || !flush(error))
         return refuse(m_lastError);
@@ -457,7 +459,7 @@ bool ModelContext::flush(QString *error)
 bool ModelContext::save(QString *error)
 {
     if (!m_damage.isEmpty() || m_readBroken) {
-        m_lastError = QStringLiteral("The library file is damaged; nothing is saved.");
+        m_lastError = QCoreApplication::translate("ModelContext", "The library file is damaged; nothing is saved.");
         if (error)
             *error = m_lastError;
         return false;

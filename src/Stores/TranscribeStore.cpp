@@ -124,7 +124,7 @@ void TranscribeStore::startTranscribe(
     TaskItem item;
     item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
     item.title = Graphemes::prefix(episode->title(), 40);
-    item.subtitle = QStringLiteral("Preparing…");
+    item.subtitle = tr("Preparing…");
     item.status = TaskItem::Status::Running;
     item.episodeID = id;
     QPointer<TranscribeStore> self(this);
@@ -195,7 +195,7 @@ void TranscribeStore::fetchAudio(const RunPtr &run)
     if (stopsHere(run))
         return;
     changeJob(*run, [](TranscribeJob &job) { job.stage = TranscribeJob::Stage::FetchingAudio; });
-    m_tasks->setSubtitle(run->centerId, QStringLiteral("Fetching audio…"));
+    m_tasks->setSubtitle(run->centerId, tr("Fetching audio…"));
     Episode *episode = episodeOf(*run);
     if (episode->downloaded() && !episode->localFilePath().isEmpty() && QFileInfo(episode->localFilePath()).isFile()) {
         changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
@@ -229,7 +229,7 @@ void TranscribeStore::poll(const RunPtr &run)
         const double fraction
             = std::clamp(download->total >= 1 ? double(download->loaded) / double(download->total) : 0.0, 0.0, 1.0);
         changeJob(*run, [fraction](TranscribeJob &job) { job.stageProgress = fraction; });
-        m_tasks->setProgress(run->centerId, 0.3 * fraction, QStringLiteral("Fetching audio · ") + percent(fraction));
+        m_tasks->setProgress(run->centerId, 0.3 * fraction, tr("Fetching audio · %1").arg(percent(fraction)));
     }
     QPointer<TranscribeStore> self(this);
     m_clock->schedule(kPollMs, this, [self, run] {
@@ -256,27 +256,27 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
         TaskCenter *tasks = self->m_tasks;
         switch (stage.kind) {
         case LocalWhisperStage::Waiting:
-            tasks->setSubtitle(run->centerId, QStringLiteral("Waiting for another transcription…"));
+            tasks->setSubtitle(run->centerId, tr("Waiting for another transcription…"));
             break;
         case LocalWhisperStage::Checking:
             self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 0; });
-            tasks->setSubtitle(run->centerId, QStringLiteral("Checking model…"));
+            tasks->setSubtitle(run->centerId, tr("Checking model…"));
             break;
         case LocalWhisperStage::LoadingModel:
             self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 1; });
-            tasks->setSubtitle(run->centerId, QStringLiteral("Loading model…"));
+            tasks->setSubtitle(run->centerId, tr("Loading model…"));
             break;
         case LocalWhisperStage::DownloadingModel:
             self->changeJob(
                 *run, [&](TranscribeJob &j) { j.stage = Stage::DownloadingModel, j.stageProgress = stage.progress; });
-            tasks->setProgress(run->centerId, 0.3 + 0.2 * stage.progress,
-                QStringLiteral("Downloading model · ") + percent(stage.progress));
+            tasks->setProgress(
+                run->centerId, 0.3 + 0.2 * stage.progress, tr("Downloading model · %1").arg(percent(stage.progress)));
             break;
         case LocalWhisperStage::Transcribing:
             self->changeJob(
                 *run, [&](TranscribeJob &j) { j.stage = Stage::Transcribing, j.stageProgress = stage.progress; });
             tasks->setProgress(
-                run->centerId, 0.5 + 0.5 * stage.progress, QStringLiteral("Transcribing · ") + percent(stage.progress));
+                run->centerId, 0.5 + 0.5 * stage.progress, tr("Transcribing · %1").arg(percent(stage.progress)));
             break;
         }
     };
@@ -311,9 +311,9 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             Episode *episode = self->episodeOf(*run);
             self->storeLines(run, episode, result, true);
             self->changeJob(*run, [](TranscribeJob &job) { job.streamingLines.clear(); });
-            const QString count = QString::number(episode->transcriptLines().size());
-            self->m_tasks->succeed(run->centerId, QStringLiteral("Done · ") + count + QStringLiteral(" lines"));
-            run->toast(QStringLiteral("Transcribed · ") + count + QStringLiteral(" lines"));
+            const int count = int(episode->transcriptLines().size());
+            self->m_tasks->succeed(run->centerId, tr("Done · %n lines", "", count));
+            run->toast(tr("Transcribed · %n lines", "", count));
             self->changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
             self->succeeded(run);
         },
@@ -323,12 +323,12 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
 void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
 {
     if (run->settings.openaiKey.isEmpty())
-        return failed(run, QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
+        return failed(run, tr("Add your OpenAI API key in Settings to transcribe"));
     changeJob(*run, [](TranscribeJob &job) {
         job.stage = TranscribeJob::Stage::Transcribing;
         job.stageProgress = 0;
     });
-    m_tasks->setSubtitle(run->centerId, QStringLiteral("Transcribing…"));
+    m_tasks->setSubtitle(run->centerId, tr("Transcribing…"));
     QPointer<TranscribeStore> self(this);
     WhisperService::transcribe(audio, run->settings.openaiKey, run->settings.whisperModel, QString(), run->token, this,
         [self, run](const WhisperResult &result, const std::optional<WhisperError> &error) {
@@ -341,9 +341,9 @@ void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
                 job.stage = TranscribeJob::Stage::Finalizing;
                 job.stageProgress = 1;
             });
-            const QString count = QString::number(result.lines.size());
-            self->m_tasks->succeed(run->centerId, QStringLiteral("Done · ") + count + QStringLiteral(" segments"));
-            run->toast(QStringLiteral("Transcribed · ") + count + QStringLiteral(" segments"));
+            const int count = int(result.lines.size());
+            self->m_tasks->succeed(run->centerId, tr("Done · %n segments", "", count));
+            run->toast(tr("Transcribed · %n segments", "", count));
             self->succeeded(run);
         });
 }
@@ -386,7 +386,7 @@ void TranscribeStore::succeeded(const RunPtr &run)
 void TranscribeStore::cancelled(const RunPtr &run)
 {
     run->polling = false;
-    run->toast(QStringLiteral("Transcription cancelled"));
+    run->toast(tr("Transcription cancelled"));
     m_tasks->cancel(run->centerId);
     if (currentJob(*run)) {
         m_jobs.remove(run->id);

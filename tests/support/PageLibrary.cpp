@@ -46,6 +46,7 @@
 #include <QUuid>
 #include <cstdio>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -82,7 +83,7 @@ constexpr qint64 kDirectoryIds = 9100;
 const char *kLines[] = {
     "Welcome back. Today we talk about attention and how it shapes the work we make.",
     "Most of what we call focus is really a decision about what to ignore.",
-    "I keep a notebook by the bench, and every mistake goes into it with the date.",
+    "I keep a notebook on the kitchen table, and every mistake goes into it with the date.",
     "The interesting part is that the mistakes repeat in seasons, not in days.",
     "When the light changes in autumn I make the same three errors every year.",
     "So the craft is less about skill and more about noticing the pattern.",
@@ -242,7 +243,7 @@ void seedConcepts(ModelContext *ctx)
                                               "other habit stands on."));
 }
 
-bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base)
+bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base, const QString &language)
 {
     QString error;
     auto ctx = ModelContext::open(ModelContext::defaultStorePath(), &error);
@@ -306,6 +307,8 @@ bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base
     }
     seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
+    if (!language.isEmpty())
+        ctx->insert(new AppSettingsRecord(QStringLiteral("appLanguage"), language, {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
         return false;
@@ -322,7 +325,6 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
         { QStringLiteral("feedUrl"), feedUrl }, { QStringLiteral("artworkUrl600"), artworkUrl } };
 }
 
-// A page to visit: the store's destination kind, its text, and the file name of the shot.
 } // namespace
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
@@ -514,7 +516,7 @@ void PageLibrary::offerUpdate()
     m_site->offering = true;
 }
 
-bool PageLibrary::seed()
+bool PageLibrary::seed(const QString &appLanguage)
 {
     LocalSite &site = *m_site;
     site.base = QDateTime::currentDateTimeUtc();
@@ -547,7 +549,7 @@ bool PageLibrary::seed()
         site.speech = speech.readAll();
     site.speechPath = audioPath(kShows[1], 3).toUtf8();
     site.artwork = artwork;
-    if (!seedStore(artwork, site.address(), site.base))
+    if (!seedStore(artwork, site.address(), site.base, appLanguage))
         return false;
     for (const SeedShow &s : kDirectory)
         writeArtwork(artwork, site.address(), QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art);
@@ -590,6 +592,9 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         return QStringLiteral("Math.min(page.%1.y, page.scroll.flickable.contentHeight - page.scroll.height)")
             .arg(QLatin1StringView(card));
     };
+    QStringList others;
+    for (const SeedShow &s : std::span(kShows).subspan(1))
+        others.append(u'"' + seededShowId(here, s) + u'"');
     // Every page, then the update offer with a toast, then the update alert.
     return {
         { goTo(AppView::ListenNow), QStringLiteral("listen-now") },
@@ -625,7 +630,7 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                       .arg(stalled),
             QStringLiteral("show"), {}, { { QStringLiteral("visible && progress > 0.1"), "jobRing" } } },
         { goTo(AppView::Episode, stalled), QStringLiteral("episode") },
-        { goTo(AppView::Search, QStringLiteral("craft")), QStringLiteral("search") },
+        { goTo(AppView::Search, QStringLiteral("kitchen")), QStringLiteral("search") },
         // The episode page: playing and followed, asked about, shared, and transcribing on the device.
         { goTo(AppView::Episode, analysed)
                 + QStringLiteral(
@@ -645,7 +650,8 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                          "page.startTranscribe()")
                 .arg(goTo(AppView::Episode, seededEpisodeId(here, kShows[1], 3)),
                     LocalWhisperModels::id(LocalWhisperModel::Highest)),
-            QStringLiteral("episode-transcribing"), {}, { { QStringLiteral("count >= 4"), "transcriptList" } } },
+            QStringLiteral("episode-transcribing"), {},
+            { { QStringLiteral("visible && count >= 4"), "transcriptList" } } },
         // The dock playing an episode with chapters; its shot is taken with the pointer over its seek bar
         // (the screenshots move it there), then its queue of five.
         { goTo(AppView::ListenNow)
@@ -656,11 +662,17 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         // Nothing to run (it only reads): the pointer does it.
         { QStringLiteral("store.player.isPlaying"), QStringLiteral("dock"), {},
             { { QStringLiteral("visible"), "hoverTooltip" } } },
-        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                .arg(lookUp, seededEpisodeId(here, kShows[0], 1), seededEpisodeId(here, kShows[2], 0),
-                    seededEpisodeId(here, kShows[1], 2), seededEpisodeId(here, kShows[3], 1)),
-            QStringLiteral("queue"), {},
-            { { QStringLiteral("queuePopover.opened"), "playerDock" }, { QStringLiteral("count > 0"), "queueList" } } },
+        // Its queue of five: that episode at the head, the seeded four after it (the screenshots open it).
+        { goTo(AppView::ListenNow), QStringLiteral("queue"), {},
+            { { QStringLiteral("queuePopover.opened"), "playerDock" },
+                { QStringLiteral("count === 5"), "queueList" } } },
+        // The home page of a library of one show, as after a first subscription.
+        { QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "
+                         "environment); l.context = modelContext; l.showId = id; modelContext.remove(l.show); "
+                         "}); modelContext.save()")
+                .arg(others.join(u',')),
+            QStringLiteral("listen-now-first-show"), {},
+            { { QStringLiteral("!queuePopover.visible"), "playerDock" } } },
         // The toast, which lasts three seconds, comes once the check has answered, with the offer when the
         // site makes one, so both are on screen together.
         { goTo(AppView::ListenNow)

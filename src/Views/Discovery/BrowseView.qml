@@ -58,11 +58,11 @@ Item {
 
     DirectorySearch {
         id: directorySearch
-        onFailed: (message) => page.env.store.toast("Search failed: " + message)
+        onFailed: (message) => page.env.store.toast(qsTr("Search failed: %1").arg(message))
     }
     TopChart {
         id: topChart
-        onFailed: (message) => page.env.store.toast("Couldn't load top: " + message)
+        onFailed: (message) => page.env.store.toast(qsTr("Couldn't load top: %1").arg(message))
     }
     CuratedCatalogue {
         id: curatedCatalogue
@@ -195,7 +195,7 @@ Item {
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
-                    eyebrow: directorySearch.count + " " + qsTr("results")
+                    eyebrow: qsTr("%n results", "", directorySearch.count)
                     title: "\"" + page.query + "\""
                     TextButtonStyle {
                         objectName: "clearSearch"
