@@ -91,6 +91,9 @@ public:
     // connections, so a refresh stays on the machine.
     Q_INVOKABLE Show *addShow(const QString &id, const QDateTime &addedAt, const QString &title = {});
     Q_INVOKABLE Episode *addEpisode(Show *show, const QString &id, const QDateTime &pubDate = {});
+    // `count` episodes of `show` (ids "<prefix>0", "<prefix>1", …, one day apart, newest last) queued in
+    // that order at the end of the queue, saved at once: a queue as long as a test needs, fast.
+    Q_INVOKABLE void queueEpisodes(Show *show, const QString &prefix, int count);
     // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
     Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
     // A stored transcript line of `episode` at `t` seconds, saved.
@@ -118,6 +121,8 @@ public:
     Q_INVOKABLE int requestCount(const QString &path) const;
     // The fixture's own temporary folder as a URL, and what a file holds as UTF-8.
     Q_INVOKABLE QUrl scratchFolder() const;
+    // The desktop's documents folder of the run, inside the scratch folder.
+    Q_INVOKABLE QUrl documentsFolder() const;
     Q_INVOKABLE QString readFile(const QUrl &file) const;
 
 Q_SIGNALS:

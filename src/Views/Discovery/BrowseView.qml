@@ -31,6 +31,9 @@ Item {
             addTicket = env.store.subscribe(address);
     }
     function open(podcast) {
+        // A row the chart does not hold (yet) gives no record, and the store cannot look up nothing.
+        if (podcast === undefined || podcast === null)
+            return;
         const show = env.store.subscribedShow(podcast);
         if (show) {
             env.store.navigate(AppView.Show, show.id);
@@ -208,6 +211,7 @@ Item {
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     env: page.env
+                    scroller: scroll.flickable
                     showCount: shows.count
                     model: directorySearch.results
                     onOpenPodcast: (podcast) => page.open(podcast)
@@ -218,6 +222,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 36
                     env: page.env
+                    scroller: scroll.flickable
                     catalogue: curatedCatalogue
                     showCount: shows.count
                     onOpenPodcast: (podcast) => page.open(podcast)
@@ -258,6 +263,7 @@ Item {
                     visible: !directorySearch.answered && topChart.count > 0
                     Layout.fillWidth: true
                     env: page.env
+                    scroller: scroll.flickable
                     showCount: shows.count
                     model: topChart.results
                     opacity: topChart.loading ? 0.5 : 1

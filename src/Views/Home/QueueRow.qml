@@ -23,13 +23,15 @@ Clickable {
                                       && store.player.isPlaying
 
     visible: show !== null
-    text: episode ? episode.title : ""
+    text: episode ? Fmt.bounded(episode.title) : ""
     focusRadius: 12
     leftPadding: 14
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
-    implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+    // Not by `visible`, which is also false while the row's list is not shown: a list laid out then
+    // would take every row for an empty one and build them all.
+    implicitHeight: show !== null ? implicitContentHeight + topPadding + bottomPadding : 0
     onClicked: store.navigate(AppView.Episode, episode.id)
 
     background: Rectangle {
@@ -59,7 +61,7 @@ Clickable {
             spacing: 2
             Text {
                 width: parent.width
-                text: row.episode ? row.episode.title : ""
+                text: row.episode ? Fmt.bounded(row.episode.title) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif

@@ -25,8 +25,10 @@ Clickable {
     readonly property alias playButton: playButton
 
     visible: show !== null
-    implicitWidth: visible ? implicitContentWidth + leftPadding + rightPadding : 0
-    implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+    // Not by `visible`, which is also false while the row's list is not shown: a list laid out then
+    // would take every row for an empty one and build them all.
+    implicitWidth: show !== null ? implicitContentWidth + leftPadding + rightPadding : 0
+    implicitHeight: show !== null ? implicitContentHeight + topPadding + bottomPadding : 0
     leftPadding: 14
     rightPadding: 14
     topPadding: 10
@@ -79,7 +81,7 @@ Clickable {
             Text {
                 objectName: "episodeTitle"
                 width: parent.width
-                text: row.episode ? row.episode.title : ""
+                text: row.episode ? Fmt.bounded(row.episode.title) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif
@@ -92,7 +94,7 @@ Clickable {
                 objectName: "metaLine"
                 width: parent.width
                 text: !row.episode ? "" : row.showsShowName && row.show
-                                         ? row.show.title + " · " + Fmt.date(row.episode.pubDate)
+                                         ? Fmt.bounded(row.show.title) + " · " + Fmt.date(row.episode.pubDate)
                                          : Fmt.date(row.episode.pubDate)
                 elide: Text.ElideRight
                 maximumLineCount: 1
