@@ -222,7 +222,7 @@ private slots:
         record.collectionName = QStringLiteral("Nine");
         record.feedUrl = server.address();
         const int pasted = f.store->subscribe(server.server.url(QStringLiteral("/nothing")).toString());
-        const int previewed = f.store->subscribePodcastAndOpen(record);
+        const int previewed = f.store->subscribePodcastAndOpen(QVariant::fromValue(record));
         QVERIFY(pasted != previewed);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
         for (const QList<QVariant> &args : finished) {

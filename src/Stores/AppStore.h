@@ -118,13 +118,15 @@ public:
     // From QML: a pasted address (no hint), or a directory record's feed with the record as hint. Each
     // returns the ticket that subscribeFinished names when this subscription ends.
     Q_INVOKABLE int subscribe(const QString &feedUrl);
-    Q_INVOKABLE int subscribePodcast(const ITunesPodcast &record);
+    // Directory records come from QML as variants: a row not loaded yet hands over undefined, which a gadget
+    // parameter would receive as a null reference.
+    Q_INVOKABLE int subscribePodcast(const QVariant &record);
     // As subscribePodcast(record), then opens the show's page (keeping the page shown on the back stack) when a
     // show comes back, whatever page is shown by then.
-    Q_INVOKABLE int subscribePodcastAndOpen(const ITunesPodcast &record);
+    Q_INVOKABLE int subscribePodcastAndOpen(const QVariant &record);
     Q_INVOKABLE void unsubscribe(const QString &showId);
     // The subscribed show a directory record stands for (by directory id or feed address), or null.
-    Q_INVOKABLE Show *subscribedShow(const ITunesPodcast &record) const;
+    Q_INVOKABLE Show *subscribedShow(const QVariant &record) const;
     void refreshAllSubscribed(bool silent, std::function<void()> done = {});
 
     // The play queue.
