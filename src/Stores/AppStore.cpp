@@ -334,6 +334,19 @@ void AppStore::togglePlay(Episode *episode)
     m_playback->togglePlay(episode);
 }
 
+void AppStore::chooseTranscription(const QString &modelId)
+{
+    AppSettings changed = settings();
+    if (modelId.isEmpty()) {
+        changed.setUsesLocalEngine(false);
+    } else {
+        changed.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
+        changed.localWhisperPicked = true;
+        changed.setUsesLocalEngine(true);
+    }
+    saveSettings(changed);
+}
+
 // ---- Highlights and concepts
 
 void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, const QString &note)

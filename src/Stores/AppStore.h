@@ -143,6 +143,10 @@ public:
     // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
     Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);
 
+    // The episode page's one-time choice of how to transcribe, saved at once: the on-device model `modelId`
+    // (picked for good), or the cloud engine when it is empty.
+    Q_INVOKABLE void chooseTranscription(const QString &modelId);
+
     // Notes.
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
     Q_INVOKABLE void rebuildConcepts();

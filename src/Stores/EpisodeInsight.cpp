@@ -8,7 +8,6 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/EpisodeInsights.h"
 #include "Stores/SettingsStore.h"
-#include "Stores/TranscribeStore.h"
 #include "Text/Blanks.h"
 
 #include <QPointer>
@@ -52,60 +51,6 @@ QString EpisodeInsight::providerLabel() const
 QString EpisodeInsight::modelShortName() const
 {
     return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
-}
-
-// ---- Transcription
-
-bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
-{
-    Episode *episode = m_owner->episode(m_episodeId);
-    if (!episode)
-        return false;
-    const AppSettings settings = m_owner->settings();
-    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
-        m_owner->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
-        m_owner->openSettings();
-        return false;
-    }
-    if (!transcribes)
-        return false;
-    const QPointer<EpisodeInsight> self(this);
-    const QPointer<EpisodeInsights> owner(m_owner);
-    transcribes->startTranscribe(
-        episode, settings, m_owner->m_context,
-        [self](Episode *) {
-            if (self)
-                self->analyzeAfterTranscription();
-        },
-        [owner](const QString &message) {
-            if (owner)
-                owner->toast(message);
-        });
-    return true;
-}
-
-bool EpisodeInsight::modelPickNeeded() const
-{
-    return m_owner->settings().modelPickNeeded();
-}
-
-QString EpisodeInsight::preselectedModel() const
-{
-    return m_owner->settings().localModelId();
-}
-
-bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
-{
-    AppSettings settings = m_owner->settings();
-    if (modelId.isEmpty()) {
-        settings.setUsesLocalEngine(false);
-    } else {
-        settings.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
-        settings.localWhisperPicked = true;
-        settings.setUsesLocalEngine(true);
-    }
-    m_owner->m_settings->save(settings);
-    return transcribe(transcribes);
 }
 
 // ---- Analysis

@@ -38,30 +38,3 @@ FileTransfer *AudioDownloader::download(
             const std::optional<AudioJobError> &error) { done(error ? QString() : destination, error); },
         limits, clock);
 }
-
-QString AudioDownloader::humanize(const AudioJobError &error)
-{
-    if (error.kind == AudioJobError::BadStatus)
-        return QStringLiteral("The server returned a bad response.");
-    if (error.kind != AudioJobError::Network)
-        return error.description();
-    switch (error.network) {
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return QStringLiteral("Downloads are blocked on this network.");
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError:
-        return QStringLiteral("The server returned a bad response.");
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return QStringLiteral("No internet connection.");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Connection lost mid-download. Click Retry.");
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Couldn't reach the host. The feed may be down.");
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("Network timed out. Try again.");
-    default:
-        return error.description();
-    }
-}

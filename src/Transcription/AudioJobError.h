@@ -16,23 +16,8 @@ struct AudioJobError
     bool isCancellation() const { return kind == Cancelled; }
     bool operator==(const AudioJobError &other) const { return kind == other.kind; }
 
-    QString description() const
-    {
-        switch (kind) {
-        case BadURL:
-            return QStringLiteral("Bad audio URL");
-        case Cancelled:
-            return QStringLiteral("Cancelled");
-        case BadStatus:
-            return QStringLiteral("The server returned a bad response.");
-        case EpisodeGone:
-            return QStringLiteral("The episode was removed.");
-        case Network:
-        case File:
-            break;
-        }
-        return detail;
-    }
+    // The message a person sees: the network's failures in words of what to do, the rest as they are.
+    QString description() const;
 
     static AudioJobError of(Kind kind, QString detail = {})
     {

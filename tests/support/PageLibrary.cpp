@@ -591,7 +591,7 @@ QList<PageLibrary::Page> PageLibrary::pages() const
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
     // On the show page, a transcription of the episode whose audio stalls.
     const QString transcribing = QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === "
-                                                "\"%1\"), store.settings, modelContext, () => {}, () => {})")
+                                                "\"%1\"))")
                                      .arg(seededEpisodeId(here, kShows[0], 2));
     for (const Visit &v : visits) {
         steps.append(

@@ -11,7 +11,7 @@ ColumnLayout {
     required property ViewEnvironment env
     required property Episode episode
     required property EpisodeInsight insight
-    required property var transcription // TranscribeJob or null
+    required property TranscribeJob transcription
     required property string tab
     signal tabPicked(string tab)
     signal deleteTranscriptAsked()
