@@ -3,6 +3,7 @@
 #include "AI/AIPrompts.h"
 #include "AI/AIProviderWire.h"
 #include "Platform/Network.h"
+#include "Platform/ReplyBody.h"
 #include "Text/Blanks.h"
 #include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
@@ -53,11 +54,13 @@ QString transportDetail(const QNetworkReply *reply, const QString &key)
     return detail;
 }
 
-AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply)
+AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply, ReplyBody *received)
 {
+    if (received->tooLarge())
+        return AIError::badReply(
+            provider, QStringLiteral("it is larger than %1 MB").arg(AIService::kMaxReplyBytes >> 20));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // An aborted reply is closed and has no body to read.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = received->take();
     if (status.isValid()) {
         const int code = status.toInt();
         if (code < 200 || code > 299)
@@ -85,9 +88,10 @@ QFuture<AIResult<QString>> send(
         for (const auto &[name, value] : wire.headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = Network::uncached()->post(request, wire.body);
+        ReplyBody *body = ReplyBody::collect(reply, AIService::kMaxReplyBytes);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
             reply->deleteLater();
-            promise->addResult(readReply(provider, key, reply));
+            promise->addResult(readReply(provider, key, reply, body));
             promise->finish();
         });
         if (cancel)

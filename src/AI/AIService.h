@@ -20,6 +20,10 @@
 // thread; continue them with a context object (`.then(this, ...)`) to apply results on the main thread.
 namespace AIService {
 
+// A provider's reply larger than this is refused as unreadable: replies are a few pages of text, and a
+// custom provider may be any server on plain http.
+inline constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
+
 // One exchange with the configured provider. Checks the key, the model and (for the custom provider) the
 // base address before anything is sent; the reply text comes back as the provider wrote it.
 QFuture<AIResult<QString>> call(

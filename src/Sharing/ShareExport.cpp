@@ -281,11 +281,11 @@ QString ShareExport::nameFilter(TranscriptFormat format)
 {
     switch (format) {
     case PlainText:
-        return QStringLiteral("Plain text (*.txt)");
+        return tr("Plain text (*.txt)");
     case Markdown:
-        return QStringLiteral("Markdown (*.md)");
+        return tr("Markdown (*.md)");
     case Srt:
-        return QStringLiteral("SubRip subtitles (*.srt)");
+        return tr("SubRip subtitles (*.srt)");
     }
     Q_UNREACHABLE();
 }
@@ -306,8 +306,7 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
 {
     const QString name = file.fileName();
     if (!episode || !file.isLocalFile()) {
-        emit exportFailed(
-            QStringLiteral("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
+        emit exportFailed(tr("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
         return;
     }
     const Snapshot values = snapshot(episode);
@@ -320,6 +319,6 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
         if (error.isEmpty())
             emit exported(file);
         else
-            emit exportFailed(QStringLiteral("Couldn't save \"%1\": %2").arg(name, error));
+            emit exportFailed(tr("Couldn't save \"%1\": %2").arg(name, error));
     });
 }

@@ -53,14 +53,21 @@ QString EpisodeInsight::modelShortName() const
     return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
 }
 
+double EpisodeInsight::takeawayTime(double t, double duration)
+{
+    constexpr double aDay = 24 * 3600;
+    if (!(t >= 0) || t > (duration > 0 ? duration : aDay))
+        return -1;
+    return t;
+}
+
 // ---- Analysis
 
 void EpisodeInsight::analyze()
 {
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
     if (!isConfigured(config)) {
-        m_owner->toast(
-            QStringLiteral("Add your ") + AIProviders::label(config.provider) + QStringLiteral(" key in Settings"));
+        m_owner->toast(tr("Add your %1 key in Settings").arg(AIProviders::label(config.provider)));
         m_owner->openSettings();
         return;
     }
@@ -81,7 +88,7 @@ void EpisodeInsight::runAnalysis()
     if (!episode)
         return;
     if (episode->transcriptLines().isEmpty()) {
-        m_owner->toast(QStringLiteral("Transcribe first"));
+        m_owner->toast(tr("Transcribe first"));
         return;
     }
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
@@ -98,14 +105,14 @@ void EpisodeInsight::runAnalysis()
                     Q_EMIT analyzingChanged();
             });
             if (!result.ok()) {
-                m_owner->toast(QStringLiteral("AI failed: ") + result.error().description());
+                m_owner->toast(tr("AI failed: %1").arg(result.error().description()));
                 return;
             }
             Episode *episode = m_owner->episode(m_episodeId);
             if (!episode) // deleted while the provider answered: nothing to store it on
                 return;
             if (EpisodeInsights::fingerprint(episode) != sent) {
-                m_owner->toast(QStringLiteral("AI analysis dropped: the transcript changed while it ran"));
+                m_owner->toast(tr("AI analysis dropped: the transcript changed while it ran"));
                 return;
             }
             if (serial < m_storedAnalysis) // a later analysis already stored its result
@@ -127,11 +134,11 @@ void EpisodeInsight::runAnalysis()
             episode->setAiConcepts(concepts);
             QString error;
             if (!m_owner->m_context->save(&error)) {
-                m_owner->toast(QStringLiteral("AI analysis could not be saved: ") + error);
+                m_owner->toast(tr("AI analysis could not be saved: %1").arg(error));
                 return;
             }
             ConceptLibrary::rebuild(m_owner->m_context);
-            m_owner->toast(QStringLiteral("AI analysis ready"));
+            m_owner->toast(tr("AI analysis ready"));
         });
 }
 

@@ -11,21 +11,22 @@ namespace {
 struct StageTexts
 {
     const char *label; // the stage's name on the screens
-    const char *task; // the task list's, before the percentage
+    const char *task; // the task list's, around the percentage; null for a stage that is not measured
     const char *headline; // the banner's, before the model when `namesModel`
     const char *explanation; // the banner's line on what the stage does
     bool namesModel;
 };
 
 constexpr StageTexts kStages[] = {
-    { QT_TR_NOOP("Fetching audio…"), "Fetching audio", "FETCHING AUDIO", QT_TR_NOOP("Getting the audio file ready"),
-        false },
-    { QT_TR_NOOP("Loading model…"), "Loading model", "LOADING MODEL",
+    { QT_TR_NOOP("Fetching audio…"), QT_TR_NOOP("Fetching audio · %1"), "FETCHING AUDIO",
+        QT_TR_NOOP("Getting the audio file ready"), false },
+    { QT_TR_NOOP("Loading model…"), nullptr, "LOADING MODEL",
         QT_TR_NOOP("Warming up the model — first run takes a moment"), true },
-    { QT_TR_NOOP("Downloading model…"), "Downloading model", "DOWNLOADING MODEL",
+    { QT_TR_NOOP("Downloading model…"), QT_TR_NOOP("Downloading model · %1"), "DOWNLOADING MODEL",
         QT_TR_NOOP("Downloading the model from the network"), true },
-    { QT_TR_NOOP("Transcribing…"), "Transcribing", "TRANSCRIBING", QT_TR_NOOP("Decoding speech, line by line"), true },
-    { QT_TR_NOOP("Finalizing…"), "Finalizing", "FINALIZING", QT_TR_NOOP("Saving transcript"), false },
+    { QT_TR_NOOP("Transcribing…"), QT_TR_NOOP("Transcribing · %1"), "TRANSCRIBING",
+        QT_TR_NOOP("Decoding speech, line by line"), true },
+    { QT_TR_NOOP("Finalizing…"), nullptr, "FINALIZING", QT_TR_NOOP("Saving transcript"), false },
 };
 
 const StageTexts &textsOf(TranscribeJob::Stage stage)
@@ -83,16 +84,16 @@ QString TranscribeJob::explanation() const
 QString TranscribeJob::taskSubtitle() const
 {
     if (!m_begun)
-        return QStringLiteral("Preparing…");
+        return tr("Preparing…");
     if (m_waiting)
-        return QStringLiteral("Waiting for another transcription…");
+        return tr("Waiting for another transcription…");
     if (m_measured)
-        return QString::fromUtf8(textsOf(m_stage).task) + QStringLiteral(" · ")
-            + QString::number(TransferText::percent(m_stageProgress)) + QLatin1Char('%');
+        return tr(textsOf(m_stage).task)
+            .arg(QString::number(TransferText::percent(m_stageProgress)) + QLatin1Char('%'));
     // Preparing the model starts with a look at the disk, before anything loads.
     if (m_stage == Stage::LoadingModel && m_stageProgress < 1)
-        return QStringLiteral("Checking model…");
-    return label();
+        return tr("Checking model…");
+    return tr(textsOf(m_stage).label);
 }
 
 template<class Change> void TranscribeJob::change(Change &&apply)

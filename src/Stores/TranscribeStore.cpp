@@ -85,7 +85,7 @@ bool TranscribeStore::startTranscribe(Episode *episode)
         return false;
     const AppSettings settings = m_app->settings();
     if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
-        m_app->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
+        m_app->toast(tr("Add your OpenAI API key in Settings to transcribe"));
         m_app->navigate(AppView::settings());
         return false;
     }
@@ -266,7 +266,8 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             self->storeLines(run, episode, result, true);
             if (TranscribeJob *job = self->currentJob(*run))
                 job->clearLines();
-            self->succeeded(run, QString::number(episode->transcriptLines().size()) + QStringLiteral(" lines"));
+            const int count = int(episode->transcriptLines().size());
+            self->succeeded(run, tr("Done · %n lines", "", count), tr("Transcribed · %n lines", "", count));
         },
         run->token);
 }
@@ -283,7 +284,8 @@ void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
             if (error)
                 return self->ended(run, *error);
             self->storeLines(run, self->episodeOf(*run), result, false);
-            self->succeeded(run, QString::number(result.lines.size()) + QStringLiteral(" segments"));
+            const int count = int(result.lines.size());
+            self->succeeded(run, tr("Done · %n segments", "", count), tr("Transcribed · %n segments", "", count));
         });
 }
 
@@ -310,11 +312,11 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
     run->ctx->save();
 }
 
-// `count` is what the task and the toast say was stored: "3 lines", "3 segments".
-void TranscribeStore::succeeded(const RunPtr &run, const QString &count)
+// The task and the toast say what was stored: "Done · 3 lines", "Transcribed · 3 lines".
+void TranscribeStore::succeeded(const RunPtr &run, const QString &taskText, const QString &toastText)
 {
-    m_tasks->succeed(run->centerId, QStringLiteral("Done · ") + count);
-    m_app->toast(QStringLiteral("Transcribed · ") + count);
+    m_tasks->succeed(run->centerId, taskText);
+    m_app->toast(toastText);
     if (TranscribeJob *job = currentJob(*run)) {
         job->setStage(TranscribeJob::Stage::Finalizing, 1);
         removeJob(run->id);
@@ -331,7 +333,7 @@ template<class Error> void TranscribeStore::ended(const RunPtr &run, const Error
 void TranscribeStore::cancelled(const RunPtr &run)
 {
     run->polling = false;
-    m_app->toast(QStringLiteral("Transcription cancelled"));
+    m_app->toast(tr("Transcription cancelled"));
     m_tasks->cancel(run->centerId);
     if (currentJob(*run))
         removeJob(run->id);

@@ -63,7 +63,7 @@ private:
     void runLocal(const RunPtr &run, const QString &audio);
     void runCloud(const RunPtr &run, const QString &audio);
     void storeLines(const RunPtr &run, Episode *episode, const WhisperResult &result, bool skipRepeats);
-    void succeeded(const RunPtr &run, const QString &count);
+    void succeeded(const RunPtr &run, const QString &taskText, const QString &toastText);
     // A failure or a cancellation, by the error's own say.
     template<class Error> void ended(const RunPtr &run, const Error &error);
     void cancelled(const RunPtr &run);

@@ -2,6 +2,7 @@
 
 #include "Text/Seconds.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -33,11 +34,11 @@ QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime
     const double elapsed = double(startedAt.msecsTo(now)) / 1000.0;
     const double speed = elapsed > 0.5 && loaded > 0 ? double(loaded) / elapsed : 0;
     if (!(speed > 0))
-        return QStringLiteral("starting…");
+        return QCoreApplication::translate("TransferText", "starting…");
     if (total < 1)
         return QString::asprintf("%.1f MB/s", speed / kMegabyte);
-    return QString::asprintf("%.1f MB/s · ", speed / kMegabyte) + eta(double(total - loaded) / speed)
-        + QStringLiteral(" left");
+    return QString::asprintf("%.1f MB/s · ", speed / kMegabyte)
+        + QCoreApplication::translate("TransferText", "%1 left").arg(eta(double(total - loaded) / speed));
 }
 
 double TransferText::fraction(qint64 loaded, qint64 total)

@@ -1,16 +1,18 @@
 #include "Transcription/AudioJobError.h"
 
+#include <QCoreApplication>
+
 QString AudioJobError::description() const
 {
     switch (kind) {
     case BadURL:
-        return QStringLiteral("Bad audio URL");
+        return QCoreApplication::translate("AudioJobError", "Bad audio URL");
     case Cancelled:
-        return QStringLiteral("Cancelled");
+        return QCoreApplication::translate("AudioJobError", "Cancelled");
     case BadStatus:
-        return QStringLiteral("The server returned a bad response.");
+        return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
     case EpisodeGone:
-        return QStringLiteral("The episode was removed.");
+        return QCoreApplication::translate("AudioJobError", "The episode was removed.");
     case File:
         return detail;
     case Network:
@@ -18,20 +20,20 @@ QString AudioJobError::description() const
     }
     switch (network) {
     case QNetworkReply::BackgroundRequestNotAllowedError:
-        return QStringLiteral("Downloads are blocked on this network.");
+        return QCoreApplication::translate("AudioJobError", "Downloads are blocked on this network.");
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:
-        return QStringLiteral("The server returned a bad response.");
+        return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-        return QStringLiteral("No internet connection.");
+        return QCoreApplication::translate("AudioJobError", "No internet connection.");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Connection lost mid-download. Click Retry.");
+        return QCoreApplication::translate("AudioJobError", "Connection lost mid-download. Click Retry.");
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Couldn't reach the host. The feed may be down.");
+        return QCoreApplication::translate("AudioJobError", "Couldn't reach the host. The feed may be down.");
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("Network timed out. Try again.");
+        return QCoreApplication::translate("AudioJobError", "Network timed out. Try again.");
     default:
         return detail;
     }

@@ -30,7 +30,8 @@ QString modelsDirectory(QString *error)
                              .filePath(QStringLiteral("Tuvo/Orvane"));
     if (!QDir().mkpath(path)) {
         if (error)
-            *error = QStringLiteral("Couldn't create the models folder ") + path;
+            *error
+                = QCoreApplication::translate("LocalWhisperService", "Couldn't create the models folder %1").arg(path);
         return {};
     }
     return path;
@@ -88,8 +89,6 @@ QVariantList LocalWhisperService::models()
     for (const LocalWhisperModels::Choice &choice : LocalWhisperModels::kChoices)
         list.append(QVariantMap { { QStringLiteral("id"), QString::fromLatin1(choice.id) },
             { QStringLiteral("title"), QString::fromLatin1(choice.title) },
-            { QStringLiteral("speed"), QString::fromLatin1(choice.speed) },
-            { QStringLiteral("quality"), QString::fromLatin1(choice.quality) },
             { QStringLiteral("recommended"), choice.recommended } });
     return list;
 }
@@ -178,6 +177,19 @@ QString LocalWhisperService::sizeText(const QVariant &bytes)
     return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(double(value) / (1024.0 * 1024.0))));
 }
 
+QString LocalWhisperService::caption(const QString &modelId, const QVariant &packageBytes)
+{
+    const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
+    if (!model)
+        return {};
+    const LocalWhisperModels::Choice &choice = LocalWhisperModels::choice(*model);
+    QStringList parts;
+    if (const QString size = sizeText(packageBytes); !size.isEmpty())
+        parts << size;
+    parts << QString::fromLatin1(choice.speed) << QString::fromLatin1(choice.quality);
+    return parts.join(QStringLiteral(" · "));
+}
+
 int LocalWhisperService::workerCount(int processors)
 {
     if (processors > 17)
@@ -197,8 +209,8 @@ std::optional<LocalWhisperError> LocalWhisperService::checkDiskSpace(LocalWhispe
         return LocalWhisperError::of(LocalWhisperError::FileSystem, reason);
     const std::optional<qint64> available = m_freeSpace(folder);
     if (!available)
-        return LocalWhisperError::of(
-            LocalWhisperError::FileSystem, QStringLiteral("Couldn't read the free space of ") + folder);
+        return LocalWhisperError::of(LocalWhisperError::FileSystem,
+            QCoreApplication::translate("LocalWhisperService", "Couldn't read the free space of %1").arg(folder));
     if (*available >= requiredBytes(model))
         return std::nullopt;
     LocalWhisperError e = LocalWhisperError::of(LocalWhisperError::InsufficientDiskSpace);
@@ -263,7 +275,8 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
     if (auto error = prepare(request.model, report, cancel))
         return error;
     if (!m_pipeline)
-        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline not loaded"));
+        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+            QCoreApplication::translate("LocalWhisperService", "Pipeline not loaded"));
     report({ LocalWhisperStage::Transcribing, 0 });
 
     // This run keeps the engine it prepared even if a later run loads another one.
@@ -361,8 +374,8 @@ std::optional<LocalWhisperError> LocalWhisperService::prepare(
             return std::nullopt;
         }
         if (attempt == 1)
-            return LocalWhisperError::of(
-                LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline init: ") + reason);
+            return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+                QCoreApplication::translate("LocalWhisperService", "Pipeline init: %1").arg(reason));
         // A model that does not load is taken as damaged: fetch it once more from scratch.
         QDir(folder).removeRecursively();
         folder = ensureDownloaded(model, modelsDir, report, cancel, &error);
@@ -392,7 +405,8 @@ QString LocalWhisperService::ensureDownloaded(LocalWhisperModel model, const QSt
     if (!isFolderComplete(folder)) {
         QDir(folder).removeRecursively();
         *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed,
-            QStringLiteral("Download finished but is missing required model files. Try again."));
+            QCoreApplication::translate(
+                "LocalWhisperService", "Download finished but is missing required model files. Try again."));
         return {};
     }
     return folder;

@@ -55,8 +55,8 @@ public:
     static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
 
     static bool isModelCached(LocalWhisperModel model);
-    // Every on-device model in the order of the choices (fast, balanced, highest), each {id, title, speed,
-    // quality, recommended}.
+    // Every on-device model in the order of the choices (fast, balanced, highest), each {id, title,
+    // recommended}; caption() tells its size, speed and quality.
     static QVariantList models();
     // For the screens: whether the model with this id is downloaded and complete.
     Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
@@ -69,7 +69,10 @@ public:
     Q_INVOKABLE void measurePackages();
     // A package size for a caption: "~36 MB" (whole megabytes of 1,048,576 bytes, at least 1), "" for an
     // unknown size.
-    Q_INVOKABLE static QString sizeText(const QVariant &bytes);
+    static QString sizeText(const QVariant &bytes);
+    // A model's caption wherever it is chosen: its package size, speed and quality joined by " · ", the
+    // size left out while it is not known ("" for an id that names no model).
+    Q_INVOKABLE static QString caption(const QString &modelId, const QVariant &packageBytes);
     static int workerCount(int processors);
 
     std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;

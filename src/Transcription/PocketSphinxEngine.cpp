@@ -3,6 +3,7 @@
 #include "Models/LocalWhisperModel.h"
 #include "Transcription/AudioDecoder.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -114,8 +115,8 @@ ps_decoder_t *PocketSphinxEngine::takeDecoder(QString *error)
     if (config)
         cmd_ln_free_r(config);
     if (!decoder && error)
-        *error
-            = QStringLiteral("The speech model in ") + m_files.acousticModel + QStringLiteral(" could not be loaded.");
+        *error = QCoreApplication::translate("PocketSphinxEngine", "The speech model in %1 could not be loaded.")
+                     .arg(m_files.acousticModel);
     return decoder;
 }
 

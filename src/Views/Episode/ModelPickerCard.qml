@@ -111,8 +111,8 @@ ColumnLayout {
                     Text {
                         objectName: "modelCaption"
                         // The size is the package this engine really downloads, measured from the hub or disk.
-                        text: [LocalWhisperService.sizeText(LocalWhisperService.packageBytes[option.modelData.id]) || "…",
-                               option.modelData.speed, option.modelData.quality].join(" · ")
+                        text: LocalWhisperService.caption(option.modelData.id,
+                                                          LocalWhisperService.packageBytes[option.modelData.id])
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(11)
                         font.weight: Font.Medium

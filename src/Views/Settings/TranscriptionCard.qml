@@ -48,11 +48,9 @@ SettingsCard {
             model: card.settings.usesLocalEngine ? LocalWhisperService.models : []
             ModelRow {
                 required property var modelData
-                readonly property string size: LocalWhisperService.sizeText(LocalWhisperService.packageBytes[modelData.id])
                 modelId: modelData.id
                 name: modelData.title
-                caption: (size !== "" ? [size, modelData.speed, modelData.quality]
-                                      : [modelData.speed, modelData.quality]).join(" · ")
+                caption: LocalWhisperService.caption(modelData.id, LocalWhisperService.packageBytes[modelData.id])
                 selected: card.settings.localWhisperModel === modelData.id
                 accent: card.accent
                 onPicked: {
