@@ -362,6 +362,15 @@ void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, 
     m_toasts->toast(tr("Highlight saved"));
 }
 
+QString AppStore::removeHighlight(Highlight *highlight)
+{
+    if (!m_context || !highlight)
+        return {};
+    m_context->remove(highlight);
+    QString error;
+    return m_context->save(&error) ? QString() : tr("Couldn't remove the highlight: %1").arg(error);
+}
+
 void AppStore::rebuildConcepts()
 {
     if (m_context)

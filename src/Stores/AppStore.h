@@ -19,6 +19,8 @@
 class AudioPlayerStore;
 class Clock;
 class Episode;
+class Highlight;
+Q_MOC_INCLUDE("Models/Highlight.h")
 class EpisodeInsight;
 class EpisodeInsights;
 class MediaCommandsService;
@@ -149,6 +151,8 @@ public:
 
     // Notes.
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
+    // Gives "" once the highlight is gone for good, else why the removal could not be saved.
+    Q_INVOKABLE QString removeHighlight(Highlight *highlight);
     Q_INVOKABLE void rebuildConcepts();
     Q_INVOKABLE static QString inferCluster(const QString &name);
 

@@ -291,7 +291,7 @@ Item {
             compare(toasts(), []);
         }
 
-        function test_savingAHighlightFromARow() {
+        function test_savingAndRemovingAHighlightFromARow() {
             const episode = seed(lines(3));
             const page = open(episode);
             const list = findChild(page, "transcriptList");
@@ -307,6 +307,12 @@ Item {
             tryCompare(highlights, "count", 1);
             compare(highlights.model.get(0).quote, "Line 1");
             compare(highlights.model.get(0).at, 10);
+            let remove = null;
+            tryVerify(() => (remove = findChild(highlights, "highlightRemove")) !== null);
+            mouseClick(remove);
+            tryCompare(highlights, "count", 0);
+            compare(episode.highlights.length, 0);
+            compare(toasts(), ["Highlight saved"]);
         }
 
         function test_suggestedQuestionsFromTheProvider() {

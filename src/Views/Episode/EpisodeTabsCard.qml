@@ -224,8 +224,9 @@ ColumnLayout {
                                     listRow: highlightCard
                                     text: qsTr("Remove")
                                     onClicked: {
-                                        card.env.modelContext.remove(highlightCard.record);
-                                        card.env.modelContext.save();
+                                        const error = card.env.store.removeHighlight(highlightCard.record);
+                                        if (error !== "")
+                                            card.env.store.toast(error);
                                     }
                                 }
                             }
