@@ -341,6 +341,19 @@ void AppStore::togglePlay(Episode *episode)
     m_playback->togglePlay(episode);
 }
 
+void AppStore::chooseTranscription(const QString &modelId)
+{
+    AppSettings changed = settings();
+    if (modelId.isEmpty()) {
+        changed.setUsesLocalEngine(false);
+    } else {
+        changed.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
+        changed.localWhisperPicked = true;
+        changed.setUsesLocalEngine(true);
+    }
+    saveSettings(changed);
+}
+
 // ---- Highlights and concepts
 
 void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, const QString &note)
@@ -354,6 +367,15 @@ void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, 
     m_context->insert(highlight);
     m_context->save();
     m_toasts->toast(tr("Highlight saved"));
+}
+
+QString AppStore::removeHighlight(Highlight *highlight)
+{
+    if (!m_context || !highlight)
+        return {};
+    m_context->remove(highlight);
+    QString error;
+    return m_context->save(&error) ? QString() : tr("Couldn't remove the highlight: %1").arg(error);
 }
 
 void AppStore::rebuildConcepts()

@@ -19,6 +19,8 @@
 class AudioPlayerStore;
 class Clock;
 class Episode;
+class Highlight;
+Q_MOC_INCLUDE("Models/Highlight.h")
 class EpisodeInsight;
 class EpisodeInsights;
 class MediaCommandsService;
@@ -145,8 +147,14 @@ public:
     // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
     Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);
 
+    // The episode page's one-time choice of how to transcribe, saved at once: the on-device model `modelId`
+    // (picked for good), or the cloud engine when it is empty.
+    Q_INVOKABLE void chooseTranscription(const QString &modelId);
+
     // Notes.
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
+    // Gives "" once the highlight is gone for good, else why the removal could not be saved.
+    Q_INVOKABLE QString removeHighlight(Highlight *highlight);
     Q_INVOKABLE void rebuildConcepts();
     Q_INVOKABLE static QString inferCluster(const QString &name);
 

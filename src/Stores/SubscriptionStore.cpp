@@ -234,7 +234,7 @@ void SubscriptionStore::fetchFeed(
             if (result.feed)
                 done(&*result.feed, {});
             else
-                done(nullptr, result.error->errorDescription());
+                done(nullptr, result.error->description());
         },
         *m_clock);
 }
