@@ -115,7 +115,7 @@ private slots:
                 std::optional<FeedResult> result;
                 RSSService::fetchAndParse(
                     server.url(QStringLiteral("/feed")).toString(), &context, [&](const FeedResult &r) { result = r; });
-                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->description()
                                                                                     : QString();
             },
             QStringLiteral("Feed is too large (over 64 MB once unpacked).") };
@@ -126,7 +126,7 @@ private slots:
                 std::optional<DirectoryResult> result;
                 ITunesService::search(
                     QStringLiteral("big"), 30, &context, [&](const DirectoryResult &r) { result = r; });
-                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->description()
                                                                                     : QString();
             },
             QStringLiteral("The directory's reply is too large (over 16 MB).") };
