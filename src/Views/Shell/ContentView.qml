@@ -168,6 +168,7 @@ Item {
             GlassBackground {
                 anchors.fill: parent
                 variant: "sidebar"
+                still: true
             }
             Sidebar {
                 id: sidebar
