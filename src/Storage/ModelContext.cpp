@@ -273,6 +273,8 @@ void ModelContext::checkpointInBackground(int walPages)
 
 void ModelContext::checkIntegrityInBackground()
 {
+    if (m_integrityChecked)
+        return;
     m_integrityChecked = true;
     m_integrity = QtConcurrent::run([path = m_filePath.toUtf8()] {
         sqlite3 *db = nullptr;
@@ -549,8 +551,7 @@ QSqlError ModelContext::readAroundDamage(const Schema::Table &table, const Fetch
     if (!m_readBroken) {
         m_readBroken = true;
         // Nothing may be written from now on, whether or not the check has got this far.
-        if (!m_integrityChecked)
-            checkIntegrityInBackground();
+        checkIntegrityInBackground();
     }
     m_damagedTables.insert(table.meta);
     auto readable = m_readable.constFind(table.meta);

@@ -50,7 +50,7 @@ public:
     // worker thread. When it finds damage, `damage` says so in one sentence with the number of problems
     // (the whole report goes to the log), fetches read the rows that can still be read, and save()
     // writes nothing more: changes stay in memory for this run. A read that breaks off at a damaged page
-    // before the check has found it stops saving too, and starts the check if it has not run.
+    // before the check has found it stops saving too, and starts the check if it has not run. It runs once.
     void checkIntegrityInBackground();
     QString damage() const { return m_damage; }
 

@@ -65,7 +65,6 @@ bool TuvoApp::start()
         qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));
         return false;
     }
-    m_context->checkIntegrityInBackground();
 
     m_player = std::make_unique<AudioPlayerStore>();
     m_store = std::make_unique<AppStore>(m_player.get());
@@ -90,6 +89,11 @@ bool TuvoApp::start()
     auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     if (!window)
         return false;
+    // The check reads the whole file (seconds for a large library): it waits for the first frame, so
+    // it takes no processor time from the window's start on a machine with few cores.
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this] { m_context->checkIntegrityInBackground(); },
+        Qt::SingleShotConnection);
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible)
             onWindowAppeared();
