@@ -224,6 +224,8 @@ private slots:
         m_window = m_app->window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_content = m_window->property("content").value<QObject *>();
+        // Without it the walk could not tell focus hidden under the dock.
+        QVERIFY2(dock(), "the window has no player dock");
     }
 
     void walk_data()
@@ -269,6 +271,8 @@ private slots:
         }
         auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
+        if (!evaluate(QStringLiteral("store.player.currentEpisodeID")).toString().isEmpty())
+            QTRY_VERIFY2(dock()->isVisible(), "the player holds an episode but its dock is not shown");
 
         // The page is read once what it must show has arrived (an answer comes from the provider).
         QList<Element> tree;
