@@ -30,9 +30,9 @@ public:
 
 void BM_AnalyzePrompt(benchmark::State &state)
 {
-    QList<AIService::TranscriptLine> transcript;
+    QList<TimedLine> transcript;
     for (int i = 0; i < kLines; ++i)
-        transcript.append({ i * 2.7, lineText(i) });
+        transcript.append({ i, i * 2.7, lineText(i), {} });
     AIClientConfig config;
     config.apiKey = QStringLiteral("k");
     config.model = QStringLiteral("m");
@@ -49,9 +49,9 @@ void BM_ExportTranscript(benchmark::State &state)
     const auto format = static_cast<ShareExport::TranscriptFormat>(state.range(0));
     ShareExport::Snapshot episode;
     episode.title = QStringLiteral("A long episode");
-    QList<ShareExport::Line> lines;
+    QList<TimedLine> lines;
     for (int i = 0; i < kLines; ++i)
-        lines.append({ i * 2.7, lineText(i) });
+        lines.append({ i, i * 2.7, lineText(i), {} });
     for (auto _ : state)
         benchmark::DoNotOptimize(ShareExport::exportText(format, episode, lines).size());
 }

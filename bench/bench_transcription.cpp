@@ -1,11 +1,11 @@
 // On-device transcription of generated speech: real-time factor and peak memory for each model choice
 // and worker count, and the FFmpeg decode alone.
 //   bench_transcription [--minutes=20] [benchmark flags]
-#include "Transcription/AudioDecoder.h"
-#include "Transcription/LocalWhisperModel.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Models/LocalWhisperModel.h"
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
+#include "Transcription/AudioDecoder.h"
+#include "Transcription/PocketSphinxBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>

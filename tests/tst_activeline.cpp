@@ -42,11 +42,11 @@ struct LinesFixture : EpisodeFixture
     static void settle() { QCoreApplication::processEvents(); }
 };
 
-QList<ActiveLineLookup::TimedLine> timed(const QList<double> &starts)
+QList<TimedLine> timed(const QList<double> &starts)
 {
-    QList<ActiveLineLookup::TimedLine> lines;
+    QList<TimedLine> lines;
     for (double t : starts)
-        lines.append({ t, QString::number(lines.size()), {}, false });
+        lines.append({ lines.size(), t, QString::number(lines.size()), {} });
     return lines;
 }
 
@@ -57,7 +57,7 @@ class TestActiveLine : public QObject
     Q_OBJECT
 
 private slots:
-    void findActive_data()
+    void spokenAt_data()
     {
         QTest::addColumn<QList<double>>("starts");
         QTest::addColumn<double>("time");
@@ -71,12 +71,12 @@ private slots:
         QTest::newRow("not a number") << QList<double> { 0, 5 } << std::numeric_limits<double>::quiet_NaN() << -1;
     }
 
-    void findActive()
+    void spokenAt()
     {
         QFETCH(QList<double>, starts);
         QFETCH(double, time);
         QFETCH(int, index);
-        QCOMPARE(ActiveLineLookup::findActive(timed(starts), time), qsizetype(index));
+        QCOMPARE(TimedLine::spokenAt(timed(starts), time), qsizetype(index));
     }
 
     void followsTimeAndTellsSpeakersApart()

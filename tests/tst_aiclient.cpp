@@ -59,71 +59,43 @@ private Q_SLOTS:
         Hosts::current() = Hosts::defaults();
     }
 
-    void analysisComesBackAsPlainValues()
-    {
-        m_server->route(QStringLiteral("/v1/messages"),
-            anthropic(QStringLiteral(R"({"summary":"S","takeaways":[{"text":"a","t":5},{"text":"b"}],)"
-                                     R"("concepts":[{"name":"Focus","cluster":"Mind"}]})")));
-        AIClient client;
-        client.setSettings(withKey());
-        QSignalSpy analyzed(&client, &AIClient::analyzed);
-        client.analyze(m_fx->episode);
-        QVERIFY(client.busy());
-        QVERIFY(analyzed.wait());
-        QVERIFY(!client.busy());
-        QCOMPARE(analyzed.at(0).at(0).toString(), m_fx->episode->id());
-        const QVariantMap analysis = analyzed.at(0).at(1).toMap();
-        QCOMPARE(analysis.value(QStringLiteral("summary")).toString(), QStringLiteral("S"));
-        const QVariantList takeaways = analysis.value(QStringLiteral("takeaways")).toList();
-        QCOMPARE(takeaways.size(), 2);
-        QCOMPARE(takeaways.at(1).toMap().value(QStringLiteral("t")).toDouble(), -1.0);
-        QCOMPARE(analysis.value(QStringLiteral("concepts")).toList().at(0).toMap().value(QStringLiteral("name")),
-            QVariant(QStringLiteral("Focus")));
-        // The transcript goes out by start time.
-        const QString sent = userText(m_server->requests().constFirst());
-        QVERIFY(sent.indexOf(QStringLiteral("[5s] First")) < sent.indexOf(QStringLiteral("[20s] Second")));
-    }
-
-    void aNewQuestionSupersedesTheOneRunning()
+    void aNewRequestSupersedesTheOneRunning()
     {
         m_server->route(QStringLiteral("/v1/messages"), [](const RecordedRequest &request) {
-            const bool slow = userText(request).contains(QStringLiteral("Question: slow"));
-            return anthropic(QStringLiteral(R"({"answer":"%1","citations":[{"line":1,"t":20}]})")
-                                 .arg(slow ? QStringLiteral("old") : QStringLiteral("new")),
+            const bool slow = userText(request).contains(QStringLiteral("Concept: Slow"));
+            return anthropic(
+                QStringLiteral(R"({"definition":"%1"})").arg(slow ? QStringLiteral("old") : QStringLiteral("new")),
                 slow ? 400 : 0);
         });
         AIClient client;
         client.setSettings(withKey());
-        QSignalSpy answered(&client, &AIClient::answered);
+        QSignalSpy defined(&client, &AIClient::defined);
         QSignalSpy failed(&client, &AIClient::failed);
-        client.ask(m_fx->episode, QStringLiteral("slow"));
+        client.defineConcept(QStringLiteral("Slow"), QStringLiteral("Mind"), { m_fx->episode });
         QTRY_COMPARE(m_server->requestCount(), 1);
-        client.ask(m_fx->episode, QStringLiteral("fast"));
-        QVERIFY(answered.wait());
+        client.defineConcept(QStringLiteral("Fast"), QStringLiteral("Mind"), { m_fx->episode });
+        QVERIFY(defined.wait());
         QTest::qWait(600); // the slow reply would have landed by now
-        QCOMPARE(answered.size(), 1);
-        QCOMPARE(answered.at(0).at(1).toString(), QStringLiteral("fast"));
-        const QVariantMap answer = answered.at(0).at(2).toMap();
-        QCOMPARE(answer.value(QStringLiteral("answer")).toString(), QStringLiteral("new"));
-        QCOMPARE(answer.value(QStringLiteral("citations")).toList().at(0).toMap().value(QStringLiteral("t")).toDouble(),
-            20.0);
+        QCOMPARE(defined.size(), 1);
+        QCOMPARE(defined.at(0).at(0).toString(), QStringLiteral("Fast"));
+        QCOMPARE(defined.at(0).at(1).toString(), QStringLiteral("new"));
         QCOMPARE(failed.size(), 0);
     }
 
     void cancelAndDestructionCallARequestOffSilently()
     {
-        m_server->route(QStringLiteral("/v1/messages"), anthropic(QStringLiteral(R"({"questions":["q"]})"), 300));
+        m_server->route(QStringLiteral("/v1/messages"), anthropic(QStringLiteral(R"({"definition":"D"})"), 300));
         auto client = std::make_unique<AIClient>();
         client->setSettings(withKey());
-        QSignalSpy suggested(client.get(), &AIClient::questionsSuggested);
+        QSignalSpy defined(client.get(), &AIClient::defined);
         QSignalSpy failed(client.get(), &AIClient::failed);
-        client->suggestQuestions(m_fx->episode);
+        client->defineConcept(QStringLiteral("Focus"), QStringLiteral("Mind"), { m_fx->episode });
         client->cancel();
         QVERIFY(!client->busy());
-        client->suggestQuestions(m_fx->episode);
+        client->defineConcept(QStringLiteral("Focus"), QStringLiteral("Mind"), { m_fx->episode });
         client.reset();
         QTest::qWait(500);
-        QCOMPARE(suggested.size(), 0);
+        QCOMPARE(defined.size(), 0);
         QCOMPARE(failed.size(), 0);
     }
 
@@ -131,7 +103,6 @@ private Q_SLOTS:
     {
         AIClient client; // no key
         QVERIFY(!client.configured());
-        QCOMPARE(client.providerLabel(), QStringLiteral("Anthropic Claude"));
         QSignalSpy failed(&client, &AIClient::failed);
         client.testConnection();
         QTRY_COMPARE(failed.size(), 1);

@@ -98,11 +98,20 @@ public:
     }
 };
 
-const QList<AIService::TranscriptLine> kTranscript {
+// Timed lines of these starts and texts, numbered from 0.
+QList<TimedLine> timed(const QList<QPair<double, QString>> &lines)
+{
+    QList<TimedLine> list;
+    for (const auto &[t, text] : lines)
+        list.append({ list.size(), t, text, {} });
+    return list;
+}
+
+const QList<TimedLine> kTranscript = timed({
     { 0, QStringLiteral("Welcome back to the table.") },
     { 12.9, QStringLiteral("Today: why slow reading still matters.") },
     { 75.5, QStringLiteral("Attention is a muscle — you train it.") },
-};
+});
 const QString kEpisode = QStringLiteral("Slow Reading, Part 2");
 const QString kShow = QStringLiteral("The Long Table");
 
@@ -556,16 +565,13 @@ private slots:
         // The long transcript texts are built on a worker thread, not the caller's.
         QVERIFY(exchange.last().thread != QThread::currentThread());
 
-        QList<AIService::NumberedLine> lines;
-        for (int i = 0; i < kTranscript.size(); ++i)
-            lines.append({ i, kTranscript[i].t, kTranscript[i].text });
-        QVERIFY(await(
-            AIService::ask(QStringLiteral("Why does attention need training?"), kEpisode, lines, config, exchange))
+        QVERIFY(await(AIService::ask(
+                          QStringLiteral("Why does attention need training?"), kEpisode, kTranscript, config, exchange))
                     .ok());
         check(exchange, "ask", 700);
         QVERIFY(exchange.last().thread != QThread::currentThread());
 
-        QVERIFY(await(AIService::suggestQuestions({ QStringLiteral("unused") },
+        QVERIFY(await(AIService::suggestQuestions(timed({ { 0, QStringLiteral("unused") } }),
                           QStringLiteral("  A conversation about reading slowly.\n"),
                           { QStringLiteral("Slow reading still matters."), QStringLiteral(" Attention is a muscle.") },
                           kEpisode, kShow, config, exchange))
@@ -594,31 +600,30 @@ private slots:
 
     void transcriptCap_data()
     {
-        QTest::addColumn<QList<AIService::TranscriptLine>>("transcript");
+        QTest::addColumn<QList<TimedLine>>("transcript");
         QTest::addColumn<QString>("sent");
 
         // "[0s] " + text + "\n" is 6 characters around the text.
         const QString fits = QString(150'000 - 6, u'a');
-        QTest::newRow("lines just reach the cap")
-            << QList<AIService::TranscriptLine> { { 0, fits } } << QStringLiteral("[0s] ") + fits + u'\n';
+        QTest::newRow("lines just reach the cap") << timed({ { 0, fits } }) << QStringLiteral("[0s] ") + fits + u'\n';
         QTest::newRow("first line too long")
-            << QList<AIService::TranscriptLine> { { 0, fits + u'a' }, { 1, QStringLiteral("short") } } << QString();
+            << timed({ { 0, fits + u'a' }, { 1, QStringLiteral("short") } }) << QString();
         // Counted in user-perceived characters: 149,994 accented letters are 299,988 code units and still fit.
         const QString accented = QStringLiteral("e\u0301").repeated(150'000 - 6);
-        QTest::newRow("graphemes, not code units") << QList<AIService::TranscriptLine> { { 0, accented },
-            { 1, QStringLiteral("x") } } << QStringLiteral("[0s] ") + accented + u'\n';
-        QTest::newRow("stops at the first line that passes") << QList<AIService::TranscriptLine> {
-            { 0, QString(149'000, u'a') }, { 5, QString(2'000, u'b') }, { 6, QStringLiteral("c") }
-        } << QStringLiteral("[0s] ") + QString(149'000, u'a') + u'\n';
-        QTest::newRow("provider times clamped") << QList<AIService::TranscriptLine> { { -4.5, QStringLiteral("a") },
-            { qQNaN(), QStringLiteral("b") }, { 1e300, QStringLiteral("c") }, { 59.99, QStringLiteral("d") } }
+        QTest::newRow("graphemes, not code units")
+            << timed({ { 0, accented }, { 1, QStringLiteral("x") } }) << QStringLiteral("[0s] ") + accented + u'\n';
+        QTest::newRow("stops at the first line that passes")
+            << timed({ { 0, QString(149'000, u'a') }, { 5, QString(2'000, u'b') }, { 6, QStringLiteral("c") } })
+            << QStringLiteral("[0s] ") + QString(149'000, u'a') + u'\n';
+        QTest::newRow("provider times clamped") << timed({ { -4.5, QStringLiteral("a") },
+            { qQNaN(), QStringLiteral("b") }, { 1e300, QStringLiteral("c") }, { 59.99, QStringLiteral("d") } })
                                                 << QStringLiteral("[0s] a\n[0s] b\n[1000000000s] c\n[59s] d\n");
-        QTest::newRow("empty") << QList<AIService::TranscriptLine> {} << QString();
+        QTest::newRow("empty") << QList<TimedLine>() << QString();
     }
 
     void transcriptCap()
     {
-        QFETCH(QList<AIService::TranscriptLine>, transcript);
+        QFETCH(QList<TimedLine>, transcript);
         QFETCH(QString, sent);
         ScriptedExchange exchange;
         QVERIFY(await(AIService::analyze(transcript, QStringLiteral("E"), QStringLiteral("S"),
@@ -631,13 +636,16 @@ private slots:
     void suggestionContext()
     {
         ScriptedExchange exchange;
-        QStringList transcript;
-        for (int i = 0; i < 4000; ++i)
-            transcript.append(QStringLiteral("line%1").arg(i, 4, 10, QLatin1Char('0')));
+        QStringList texts;
+        QList<TimedLine> transcript;
+        for (int i = 0; i < 4000; ++i) {
+            texts.append(QStringLiteral("line%1").arg(i, 4, 10, QLatin1Char('0')));
+            transcript.append({ i, double(i), texts.last(), {} });
+        }
         QVERIFY(await(AIService::suggestQuestions(transcript, QStringLiteral(" \n "), {}, kEpisode, kShow,
                           configFor(AIProvider::Anthropic), exchange))
                     .ok());
-        const QString excerpt = transcript.join(u' ').left(30'000);
+        const QString excerpt = texts.join(u' ').left(30'000);
         QCOMPARE(exchange.last().user,
             QStringLiteral("Show: The Long Table\nEpisode: Slow Reading, Part 2\n\n"
                            "Transcript excerpt:\n")

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(LocalWhisperModel)
+
 using Key = SettingsKey::Key;
 using Column = SettingsKey::Column;
 
@@ -74,11 +76,12 @@ private slots:
             fromCases << SettingsKey::toText(key);
         QCOMPARE(fromCases, names);
 
-        // The gadget's properties carry the same names in the same order, so QML sees the same fields.
+        // The gadget's stored properties carry the same names in the same order, so QML sees the same fields.
         const QMetaObject &meta = AppSettings::staticMetaObject;
         QStringList properties;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            properties << QString::fromLatin1(meta.property(i).name());
+            if (meta.property(i).isStored())
+                properties << QString::fromLatin1(meta.property(i).name());
         QCOMPARE(properties, names);
     }
 
@@ -192,6 +195,45 @@ private slots:
         b.userName = QStringLiteral("Ada");
         QCOMPARE(a.userName, QString());
         QVERIFY(a != b);
+    }
+
+    void storedEngineAndModelReadAsWhatTheyRun_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<LocalWhisperModel>("runs");
+        QTest::newRow("fast") << "local"
+                              << "openai_whisper-small" << true << LocalWhisperModel::Fast;
+        QTest::newRow("balanced") << "local"
+                                  << "openai_whisper-medium" << true << LocalWhisperModel::Balanced;
+        QTest::newRow("an outdated id") << "local"
+                                        << "openai_whisper-large-v3-turbo" << true << LocalWhisperModel::Highest;
+        QTest::newRow("no id") << "local"
+                               << "" << true << LocalWhisperModel::Highest;
+        QTest::newRow("the cloud") << "openai"
+                                   << "openai_whisper-small" << false << LocalWhisperModel::Fast;
+        QTest::newRow("any other engine") << "Local"
+                                          << "openai_whisper-small" << false << LocalWhisperModel::Fast;
+    }
+    void storedEngineAndModelReadAsWhatTheyRun()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, model);
+        QFETCH(bool, local);
+        QFETCH(LocalWhisperModel, runs);
+        AppSettings settings;
+        settings.transcribeEngine = engine;
+        settings.localWhisperModel = model;
+        QCOMPARE(settings.usesLocalEngine(), local);
+        QCOMPARE(settings.localModel(), runs);
+        QCOMPARE(settings.localModelId(), LocalWhisperModels::id(runs));
+        QCOMPARE(settings.modelPickNeeded(), local);
+        settings.localWhisperPicked = true;
+        QVERIFY(!settings.modelPickNeeded());
+        // Choosing an engine writes its stored name.
+        settings.setUsesLocalEngine(!local);
+        QCOMPARE(settings.transcribeEngine, local ? QStringLiteral("openai") : QStringLiteral("local"));
     }
 };
 

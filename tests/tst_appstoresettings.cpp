@@ -5,10 +5,12 @@
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,30 @@ void breakSettingsTable(const QString &storePath)
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE AppSettingsRecord RENAME TO Elsewhere")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
+}
+
+// What the secret store holds under `name` (null for no entry), once it has answered.
+QString stored(SecretStore *secrets, const QString &name)
+{
+    QObject context;
+    std::optional<QString> value;
+    secrets->read(name, &context, [&value](SecretStore::Status, const QString &text) { value = text; });
+    if (!QTest::qWaitFor([&value] { return value.has_value(); }, 10000))
+        qFatal("the secret store never answered");
+    return *value;
+}
+
+void put(SecretStore *secrets, const QString &name, const QString &value)
+{
+    QObject context;
+    bool answered = false;
+    const auto done = [&answered](SecretStore::Status) { answered = true; };
+    if (value.isNull())
+        secrets->remove(name, &context, done);
+    else
+        secrets->write(name, value, &context, done);
+    if (!QTest::qWaitFor([&answered] { return answered; }, 10000))
+        qFatal("the secret store never answered");
 }
 
 } // namespace
@@ -267,6 +293,60 @@ private slots:
         QCOMPARE(f.secrets.entries.value(QStringLiteral("openaiKey")), QStringLiteral("sk-kept"));
         reload(f);
         QCOMPARE(f.store->settings().openaiKey, QStringLiteral("sk-kept"));
+    }
+
+    void saveDuringTheKeyringReadSupersedesIt_data()
+    {
+        QTest::addColumn<bool>("realKeyring");
+        QTest::newRow("fake secret store") << false;
+        QTest::newRow("keyring") << true;
+    }
+
+    void saveDuringTheKeyringReadSupersedesIt()
+    {
+        QFETCH(bool, realKeyring);
+        if (realKeyring && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("needs a session bus with a keyring: run through scripts/test");
+        // An earlier run left a user name in its row and an OpenAI key in the secret store.
+        AppStoreFixture f(false, realKeyring ? SecretStore::system() : nullptr);
+        const auto forget = qScopeGuard([&f] {
+            for (const QString &name : { QStringLiteral("openaiKey"), QStringLiteral("anthropicKey") })
+                put(f.secretStore, name, QString());
+        });
+        put(f.secretStore, QStringLiteral("openaiKey"), QStringLiteral("sk-stored"));
+        put(f.secretStore, QStringLiteral("anthropicKey"), QString());
+        addRow(f.context.get(), QStringLiteral("userName"), QStringLiteral("Ada"));
+
+        // Right after start the settings screen still shows the defaults; the user types a key at once.
+        QSignalSpy loaded(f.store.get(), &AppStore::settingsLoaded);
+        f.store->attach(f.context.get());
+        AppSettings typed = f.store->settings();
+        QVERIFY(typed.openaiKey.isNull());
+        typed.anthropicKey = QStringLiteral("ak-typed");
+        typed.accentHex = QStringLiteral("#123456");
+        std::optional<SettingsSaveOutcome> outcome;
+        f.store->saveSettings(typed, [&outcome](const SettingsSaveOutcome &o) { outcome = o; });
+        QVERIFY(loaded.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        QVERIFY(outcome->ok());
+
+        // The typed fields stand, and what the user did not touch is what was stored.
+        const auto check = [&f] {
+            const AppSettings live = f.store->settings();
+            QCOMPARE(live.anthropicKey, QStringLiteral("ak-typed"));
+            QCOMPARE(live.accentHex, QStringLiteral("#123456"));
+            QCOMPARE(live.userName, QStringLiteral("Ada"));
+            QCOMPARE(live.openaiKey, QStringLiteral("sk-stored"));
+            QCOMPARE(stored(f.secretStore, QStringLiteral("openaiKey")), QStringLiteral("sk-stored"));
+            QCOMPARE(stored(f.secretStore, QStringLiteral("anthropicKey")), QStringLiteral("ak-typed"));
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        f.reopen();
+        QSignalSpy reloaded(f.store.get(), &AppStore::settingsLoaded);
+        QVERIFY(reloaded.wait(10000));
+        check();
     }
 
     void roundTripThroughTheKeyring()

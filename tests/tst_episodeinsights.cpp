@@ -297,6 +297,30 @@ private Q_SLOTS:
         QCOMPARE(seeked.at(0).at(0).toDouble(), 3600.0);
     }
 
+    // A takeaway's chip plays from inside the episode, or is not shown.
+    void takeawayChips_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("chip");
+        QTest::newRow("inside") << 96.0 << 1800.0 << 96.0;
+        QTest::newRow("at the start") << 0.0 << 1800.0 << 0.0;
+        QTest::newRow("at the end") << 1800.0 << 1800.0 << 1800.0;
+        QTest::newRow("past the end") << 1801.0 << 1800.0 << -1.0;
+        QTest::newRow("far past the end") << 1e12 << 1800.0 << -1.0;
+        QTest::newRow("none") << -1.0 << 1800.0 << -1.0;
+        QTest::newRow("not a number") << qQNaN() << 1800.0 << -1.0;
+        QTest::newRow("unknown length, within a day") << 86400.0 << 0.0 << 86400.0;
+        QTest::newRow("unknown length, past a day") << 1e12 << 0.0 << -1.0;
+    }
+    void takeawayChips()
+    {
+        QFETCH(double, t);
+        QFETCH(double, duration);
+        QFETCH(double, chip);
+        QCOMPARE(EpisodeInsight::takeawayTime(t, duration), chip);
+    }
+
     void modelShortNames_data()
     {
         QTest::addColumn<QString>("model");

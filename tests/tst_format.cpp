@@ -308,6 +308,9 @@ private slots:
         // 101 + 71 characters stay under 180 although they take 272 UTF-16 units.
         QTest::newRow("length counts characters") << accented + u' ' + seventy + QStringLiteral(" A. B.")
                                                   << accented + u' ' + seventy + QStringLiteral(" A.\n\nB.");
+        QTest::newRow("an address ends no sentence")
+            << "See https://example.org/a.b?c=1 for more. A. B. The end: http://x.org/ep."
+            << "See https://example.org/a.b?c=1 for more. A. B.\n\nThe end: http://x.org/ep.";
         QTest::newRow("empty") << ""
                                << "";
     }

@@ -1,5 +1,5 @@
-#include "Text/Graphemes.h"
 #include "TempDataDirs.h"
+#include "Text/Graphemes.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -38,6 +38,32 @@ private slots:
             actual << c.toString();
         QCOMPARE(actual, characters);
         QCOMPARE(Graphemes::count(text), characters.size());
+    }
+
+    void prefix_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("none") << "abc" << 0 << "";
+        QTest::newRow("ASCII") << "abcdef" << 3 << "abc";
+        QTest::newRow("all of a shorter text") << "ab" << 5 << "ab";
+        QTest::newRow("exactly all") << "ab" << 2 << "ab";
+        QTest::newRow("keeps a cluster whole") << QString::fromUtf8("ae\u0301b") << 2 << QString::fromUtf8("ae\u0301");
+        QTest::newRow("keeps CR LF whole") << "a\r\nb" << 2 << "a\r\n";
+        QTest::newRow("flag") << QString::fromUtf8("\U0001F1EF\U0001F1F5x") << 1
+                              << QString::fromUtf8("\U0001F1EF\U0001F1F5");
+    }
+
+    void prefix()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(QString, prefix);
+        QCOMPARE(Graphemes::prefix(text, n), prefix);
+        // Whatever follows the cut changes nothing.
+        if (n < Graphemes::count(text))
+            QCOMPARE(Graphemes::prefix(text + QString(100'000, u'x'), n), prefix);
     }
 
     void agreesWithIcuOnMixedText()

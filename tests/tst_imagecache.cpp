@@ -1,13 +1,18 @@
 #include "Artwork/CachedImage.h"
 #include "Artwork/ImageMemoryCache.h"
 #include "LoopbackServer.h"
+#include "Platform/Network.h"
 #include "TempDataDirs.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QThread>
 
 namespace {
 
@@ -204,6 +209,32 @@ private slots:
         QVERIFY(!item->hasImage());
         QVERIFY(!ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/away.png"))));
         delete item;
+    }
+
+    void leavingTheWindowWhileTheConnectionFailsStaysQuiet()
+    {
+        // Qt reports a failure that reaches a reply it was told to abort as an internal problem.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        QList<CachedImage *> items;
+        for (int i = 0; i < 5; ++i) {
+            CachedImage *item = cover();
+            item->setSource(QUrl(QStringLiteral("http://127.0.0.1:%1/%2.png").arg(closedPort).arg(i)));
+            items.append(item);
+        }
+        // The network thread meets the refused connections while this one is busy, so the covers leave
+        // the window with each failure already on its way to its reply.
+        QThread::msleep(200);
+        for (CachedImage *item : items)
+            item->setParentItem(nullptr);
+        QTRY_VERIFY(Network::shared()->findChildren<QNetworkReply *>().isEmpty());
+        QCoreApplication::processEvents();
+        qDeleteAll(items);
     }
 
     void nothingToFetch()

@@ -107,7 +107,7 @@ private slots:
     void tableShape()
     {
         QCOMPARE(L10n::tables().keys(), QStringList { QStringLiteral("zh") });
-        QCOMPARE(L10n::zh_Hans().size(), 340);
+        QCOMPARE(L10n::zh_Hans().size(), 471);
         for (auto it = L10n::zh_Hans().cbegin(); it != L10n::zh_Hans().cend(); ++it)
             QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
         // Plain translations: only the rows kept in Latin on purpose map to themselves.
@@ -258,13 +258,83 @@ private slots:
         QCOMPARE(l10n->lookup(QStringLiteral("Queue")), QStringLiteral("队列"));
         // The translator serves Qt's own lookups too; what it does not know stays as written.
         QCOMPARE(QCoreApplication::translate("Any", "Queue"), QStringLiteral("队列"));
-        QCOMPARE(QCoreApplication::translate("Any", "Playback speed"), QStringLiteral("Playback speed"));
+        QCOMPARE(QCoreApplication::translate("Any", "Playback sped up"), QStringLiteral("Playback sped up"));
 
         l10n->setLanguageFromSetting(QStringLiteral("zh-Hans"));
         QCOMPARE(changed.size(), 1); // unchanged: no notification
         l10n->setLanguageFromSetting(QStringLiteral("jp"));
         QCOMPARE(l10n->language(), AppLanguage::Auto);
         QCOMPARE(changed.size(), 2);
+    }
+
+    // A text with a count takes the form of that count, in C++ as in QML; Chinese has one form, and the
+    // languages without a table take the English ones.
+    void countsTakeTheirPluralForm_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en, 1") << int(AppLanguage::En) << 1 << "1 line";
+        QTest::newRow("en, 0") << int(AppLanguage::En) << 0 << "0 lines";
+        QTest::newRow("en, 2") << int(AppLanguage::En) << 2 << "2 lines";
+        QTest::newRow("en, 21") << int(AppLanguage::En) << 21 << "21 lines";
+        QTest::newRow("de, 1") << int(AppLanguage::De) << 1 << "1 line";
+        QTest::newRow("zh-Hans, 1") << int(AppLanguage::ZhHans) << 1 << "1 条";
+        QTest::newRow("zh-Hans, 12") << int(AppLanguage::ZhHans) << 12 << "12 条";
+    }
+    void countsTakeTheirPluralForm()
+    {
+        QFETCH(int, language);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        L10n::instance()->setLanguage(Lang(language));
+        QCOMPARE(QCoreApplication::translate("TranscribeStore", "%n lines", nullptr, count), shown);
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Tuvo
+            QtObject {
+                property int count
+                property string text: qsTr("%n lines", "", count)
+            })",
+            QUrl());
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({ { QStringLiteral("count"), count } }));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("text").toString(), shown);
+    }
+
+    // Every text with a count has its English forms, and Chinese has each of them too.
+    void everyCountHasItsForms()
+    {
+        const L10n::Plurals english = L10n::plurals().value(QStringLiteral("en"));
+        QVERIFY(!english.isEmpty());
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            QVERIFY2(!it->value(QStringLiteral("one")).isEmpty(), qPrintable(it.key()));
+            QVERIFY2(!it->value(QStringLiteral("other")).isEmpty(), qPrintable(it.key()));
+            QVERIFY2(L10n::zh_Hans().contains(it.key()), qPrintable(it.key()));
+        }
+    }
+
+    void listsInWords_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("one") << int(AppLanguage::En) << QStringList { "OpenAI" } << "OpenAI";
+        QTest::newRow("two") << int(AppLanguage::En) << QStringList { "OpenAI", "Anthropic" } << "OpenAI and Anthropic";
+        QTest::newRow("Chinese") << int(AppLanguage::ZhHans) << QStringList { "OpenAI", "Anthropic" }
+                                 << "OpenAI和Anthropic";
+    }
+    void listsInWords()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        QFETCH(QString, list);
+        L10n::instance()->setLanguage(Lang(language));
+        QCOMPARE(L10n::instance()->listInWords(names), list);
     }
 
     void qmlBindingsFollowLanguage()

@@ -1,7 +1,16 @@
 #include "TempDataDirs.h"
+#include "Text/Format.h"
 #include "Text/LinkText.h"
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+const QColor accent(0xd0, 0x6a, 0x3a);
+
+} // namespace
 
 class TestLinkText : public QObject
 {
@@ -16,10 +25,11 @@ private Q_SLOTS:
                                            << "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;x&lt;/script&gt;";
         QTest::newRow("a link over exactly the address")
             << "See https://example.org/a?b=1&c=2. Then more."
-            << "See <a href=\"https://example.org/a?b=1&amp;c=2\">https://example.org/a?b=1&amp;c=2</a>. Then more.";
+            << "See <a href=\"https://example.org/a?b=1&amp;c=2\" style=\"color:#d06a3a\">"
+               "https://example.org/a?b=1&amp;c=2</a>. Then more.";
         QTest::newRow("a quote cannot leave the attribute")
             << "http://x.org/\"onclick=\"evil"
-            << "<a href=\"http://x.org/\">http://x.org/</a>&quot;onclick=&quot;evil";
+            << "<a href=\"http://x.org/\" style=\"color:#d06a3a\">http://x.org/</a>&quot;onclick=&quot;evil";
         QTest::newRow("other schemes stay text") << "javascript:alert(1) file:///etc/passwd ftp://h/x"
                                                  << "javascript:alert(1) file:///etc/passwd ftp://h/x";
         QTest::newRow("line breaks") << "a\nb"
@@ -31,7 +41,32 @@ private Q_SLOTS:
     {
         QFETCH(QString, plain);
         QFETCH(QString, rich);
-        QCOMPARE(LinkText::richText(plain), rich);
+        QCOMPARE(LinkText::richText(plain, accent), rich);
+    }
+
+    // A description long enough to be cut into paragraphs, with addresses whose points and question
+    // marks look like sentence ends: each address is one link over all of it, in the accent colour, as the
+    // description tab lays it out.
+    void descriptionLinksHoldTheirWholeAddress()
+    {
+        const QString description = QStringLiteral(
+            "Our guest. We talk. See https://example.org/a.b/c?x=1 for more. Notes at http://notes.example.net/ep. "
+            "Bye.");
+        QTextDocument document;
+        document.setHtml(LinkText::richText(Fmt::segmented(description), accent));
+        QStringList links;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isAnchor())
+                    continue;
+                QCOMPARE(fragment.text(), fragment.charFormat().anchorHref());
+                QCOMPARE(fragment.charFormat().foreground().color(), accent);
+                links.append(fragment.text());
+            }
+        QCOMPARE(links,
+            QStringList(
+                { QStringLiteral("https://example.org/a.b/c?x=1"), QStringLiteral("http://notes.example.net/ep") }));
     }
 
     void onlyWebLinksOpen()

@@ -16,7 +16,7 @@ struct Run
     bool done = false;
     int answers = 0;
     QList<LocalWhisperStage> stages;
-    QList<QList<StreamingSegment>> live;
+    QList<QList<TimedLine>> live;
     WhisperResult result;
     std::optional<LocalWhisperError> error;
 };
@@ -42,7 +42,7 @@ class TestLocalWhisperService : public QObject
         request.audioDuration = duration;
         m_service->transcribe(
             request, this, [&run](const LocalWhisperStage &s) { run.stages.append(s); },
-            [&run](const QList<StreamingSegment> &s) { run.live.append(s); },
+            [&run](const QList<TimedLine> &s) { run.live.append(s); },
             [&run](const WhisperResult &r, const std::optional<LocalWhisperError> &e) {
                 run.done = true;
                 ++run.answers;
@@ -88,9 +88,10 @@ private slots:
         QCOMPARE(second.stages.first(), (S { S::Transcribing, 0 }));
         QCOMPARE(m_backend->downloads.load(), 1);
         QCOMPARE(m_backend->creations.load(), 1);
-        QCOMPARE(second.result.lines, (QList<WhisperLine> { { 0, QStringLiteral("Hi"), QString() } }));
+        QCOMPARE(second.result.lines, (QList<TimedLine> { { 0, 0, QStringLiteral("Hi"), QString() } }));
         QCOMPARE(second.result.language, QStringLiteral("en"));
-        QCOMPARE(second.live, (QList<QList<StreamingSegment>> { { { 0, 0.5, 0.5, QStringLiteral("Hi") } } }));
+        // A live line's key is its window start × 10000 plus its start in milliseconds.
+        QCOMPARE(second.live, (QList<QList<TimedLine>> { { { 500, 0.5, QStringLiteral("Hi"), QString() } } }));
     }
 
     void diskSpace_data()
@@ -170,14 +171,10 @@ private slots:
         m_backend->engine->windows = { { seg(0, 24, QStringLiteral("   ")) } };
         Run run;
         finish(run);
-        const QList<WhisperLine> expected = { { 12, QStringLiteral("late"), {} }, { 12, QStringLiteral("early"), {} },
-            { 20, QStringLiteral("A"), {} }, { 22, QStringLiteral("B"), {} }, { 23, QStringLiteral("A"), {} },
-            { 24, QString(), {} } };
-        QCOMPARE(run.result.lines.size(), expected.size());
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            QCOMPARE(run.result.lines[i].t, expected[i].t);
-            QCOMPARE(run.result.lines[i].text, expected[i].text);
-        }
+        const QList<TimedLine> expected = { { 0, 12, QStringLiteral("late"), {} },
+            { 1, 12, QStringLiteral("early"), {} }, { 2, 20, QStringLiteral("A"), {} },
+            { 3, 22, QStringLiteral("B"), {} }, { 4, 23, QStringLiteral("A"), {} }, { 5, 24, QString(), {} } };
+        QCOMPARE(run.result.lines, expected);
         QCOMPARE(run.result.text, QStringLiteral("ab"));
         QCOMPARE(run.result.language, QStringLiteral("en"));
         QVERIFY(run.live.isEmpty());

@@ -22,7 +22,7 @@ class TestPocketSphinx : public QObject
     struct Run
     {
         bool done = false;
-        QList<StreamingSegment> live;
+        QList<TimedLine> live;
         QList<LocalWhisperStage> stages;
         WhisperResult result;
         std::optional<LocalWhisperError> error;
@@ -31,7 +31,7 @@ class TestPocketSphinx : public QObject
     {
         m_service->transcribe(
             request, this, [&out](const LocalWhisperStage &s) { out.stages.append(s); },
-            [&out](const QList<StreamingSegment> &s) { out.live += s; },
+            [&out](const QList<TimedLine> &s) { out.live += s; },
             [&out](const WhisperResult &r, const std::optional<LocalWhisperError> &e) {
                 out.done = true;
                 out.result = r;

@@ -171,6 +171,11 @@ private slots:
         QTest::newRow("iso fraction") << "2024-03-05T10:00:00.123+0000" << utc(2024, 3, 5, 10, 0, 0, 123);
         QTest::newRow("iso colon offset") << "2024-03-05T10:00:00+01:00" << utc(2024, 3, 5, 9, 0, 0);
         QTest::newRow("iso zulu") << "2024-03-05T10:00:00Z" << utc(2024, 3, 5, 10, 0, 0);
+        QTest::newRow("nine fraction digits") << "2024-03-05T10:00:00.123456789+0000" << utc(2024, 3, 5, 10, 0, 0, 123);
+        // ICU divides by a power of ten that wraps to zero past 35 digits: such numbers never reach it.
+        QTest::newRow("35 fraction digits") << "2024-03-05T10:00:00." + QString(34, u'0') + "1+0000" << QDateTime();
+        QTest::newRow("ten fraction digits") << "2024-03-05T10:00:00.1234567890+0000" << QDateTime();
+        QTest::newRow("five-digit year") << "Tue, 05 Mar 20245 10:00:00 EST" << QDateTime();
         QTest::newRow("bare date") << "2024-03-05" << QDateTime();
         QTest::newRow("trailing text") << "Tue, 05 Mar 2024 10:00:00 GMT and more" << QDateTime();
         QTest::newRow("no zone") << "Tue, 05 Mar 2024 10:00:00" << QDateTime();
@@ -235,9 +240,14 @@ private slots:
                                        << "A\uFFFDB"
                                        << "\uFFFD";
         QTest::newRow("invalid GBK") << "<?xml version=\"1.0\" encoding=\"GBK\"?>"
-                + oneItemFeed("<title>\xD6\xD0 \x81!</title><description>\x81</description>")
+                + oneItemFeed("<title>\xD6\xD0 \x81!</title><description>\x81 \xFF\xFF</description>")
                                      << "中 \uFFFD!"
-                                     << "\uFFFD";
+                                     << "\uFFFD \uFFFD\uFFFD";
+        // GB2312 marks a byte it cannot read with U+001A, which XML does not allow anywhere.
+        QTest::newRow("invalid GB2312") << "<?xml version=\"1.0\" encoding=\"gb2312\"?>"
+                + oneItemFeed("<title>\xD6\xD0\xFF</title>")
+                                        << "中\uFFFD"
+                                        << "";
     }
 
     void itemTextDespiteMarkupAndBadBytes()
@@ -336,21 +346,25 @@ private slots:
     void unusableAddressesAreNeverFetched_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("empty") << "";
-        QTest::newRow("words") << "not an address";
-        QTest::newRow("file") << "file:///etc/passwd";
-        QTest::newRow("ftp") << "ftp://127.0.0.1/feed.xml";
-        QTest::newRow("no host") << "http://";
-        QTest::newRow("surrounding blanks") << " https://example.org/feed ";
+        QTest::addColumn<QString>("message");
+        const QString noAddress = QStringLiteral("Couldn't parse the feed.");
+        const QString notWeb = QStringLiteral("Only web addresses (http or https) can be used.");
+        QTest::newRow("empty") << "" << noAddress;
+        QTest::newRow("words") << "not an address" << noAddress;
+        QTest::newRow("surrounding blanks") << " https://example.org/feed " << noAddress;
+        QTest::newRow("file") << "file:///etc/passwd" << notWeb;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/feed.xml" << notWeb;
+        QTest::newRow("data") << "data:text/xml,<rss/>" << notWeb;
+        QTest::newRow("no host") << "http://" << notWeb;
     }
 
     void unusableAddressesAreNeverFetched()
     {
         QFETCH(QString, address);
+        QFETCH(QString, message);
         const FeedResult result = fetch(address);
         QVERIFY(!result.feed);
-        QCOMPARE(*result.error, RSSError::invalidXML());
-        QCOMPARE(result.error->errorDescription(), QStringLiteral("Couldn't parse the feed."));
+        QCOMPARE(result.error->errorDescription(), message);
     }
 
     void transportErrorsPassThrough()

@@ -208,7 +208,7 @@ private slots:
         QFETCH(ShareExport::TranscriptFormat, format);
         QFETCH(QString, golden);
         const QString text
-            = ShareExport::exportText(format, ShareExport::snapshot(m_episode), ShareExport::lines(m_episode));
+            = ShareExport::exportText(format, ShareExport::snapshot(m_episode), m_episode->timedTranscript());
         QCOMPARE(text.toUtf8(), fixture(golden));
     }
 
@@ -225,8 +225,8 @@ private slots:
         // Times a provider may send: negative, not a number, far too large. They print as sane times.
         bare.aiTakeaways = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
         bare.aiTakeawayTimes = { qQNaN(), 1e300, 0 };
-        const QList<ShareExport::Line> odd { { -5, QStringLiteral("neg") }, { qQNaN(), QStringLiteral("nan") },
-            { 1e300, QStringLiteral("huge") }, { 3600, QStringLiteral("hour") } };
+        const QList<TimedLine> odd { { 0, -5, QStringLiteral("neg"), {} }, { 1, qQNaN(), QStringLiteral("nan"), {} },
+            { 2, 1e300, QStringLiteral("huge"), {} }, { 3, 3600, QStringLiteral("hour"), {} } };
         const QString markdown = ShareExport::exportText(ShareExport::Markdown, bare, odd);
         QVERIFY(markdown.contains(QStringLiteral("- a\n- b _(277777:46:40)_\n- c _(00:00)_\n")));
         QCOMPARE(ShareExport::exportText(ShareExport::PlainText, bare, odd),

@@ -243,7 +243,9 @@ private slots:
         QTest::newRow("not a feed") << "/nothing" << 200 << "Couldn't fetch feed: Feed fetch failed (HTTP 404).";
         QTest::newRow("unusable address") << "no address" << 200 << "Couldn't fetch feed: Couldn't parse the feed.";
         QTest::newRow("not http") << "ftp://127.0.0.1/feed.xml" << 200
-                                  << "Couldn't fetch feed: Couldn't parse the feed.";
+                                  << "Couldn't fetch feed: Only web addresses (http or https) can be used.";
+        QTest::newRow("local file") << "file:///etc/hostname" << 200
+                                    << "Couldn't fetch feed: Only web addresses (http or https) can be used.";
         QTest::newRow("unreachable") << "http://127.0.0.1:9/feed.xml" << 200
                                      << "Couldn't fetch feed: Connection refused";
     }

@@ -107,7 +107,7 @@ private slots:
         QList<QStringList> live;
         connect(m_store.get(), &TranscribeStore::jobsChanged, this, [&](const QString &id) {
             QStringList now;
-            for (const StreamLine &line : m_store->jobs().value(id).streamingLines)
+            for (const TimedLine &line : m_store->jobs().value(id).streamingLines)
                 now.append(line.text);
             if (!now.isEmpty() && (live.isEmpty() || live.last() != now))
                 live.append(now);

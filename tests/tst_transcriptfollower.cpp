@@ -16,9 +16,9 @@
 
 namespace {
 
-QList<StreamLine> linesAt(const QList<double> &times)
+QList<TimedLine> linesAt(const QList<double> &times)
 {
-    QList<StreamLine> lines;
+    QList<TimedLine> lines;
     for (double t : times)
         lines.append({ qint64(t * 10), t, QStringLiteral("line"), {} });
     return lines;
@@ -69,24 +69,6 @@ private Q_SLOTS:
         m_follower.reset();
         m_lines.reset();
         m_fx.reset();
-    }
-
-    void upperBound_data()
-    {
-        QTest::addColumn<double>("time");
-        QTest::addColumn<int>("index");
-        QTest::newRow("before the first line") << -1.0 << -1;
-        QTest::newRow("exactly a line's start") << 20.0 << 2;
-        QTest::newRow("inside a line") << 25.5 << 2;
-        QTest::newRow("after the last line") << 500.0 << 4;
-    }
-    void upperBound()
-    {
-        QFETCH(double, time);
-        QFETCH(int, index);
-        const QList<double> starts { 0, 10, 20, 30, 40 };
-        QCOMPARE(TranscriptFollower::linesStarted([&](qsizetype i) { return starts[i]; }, starts.size(), time) - 1,
-            qsizetype(index));
     }
 
     void followsThePlayerAndScrollsWithRestraint()

@@ -70,8 +70,6 @@ private Q_SLOTS:
         QCOMPARE(TransferText::percent(0.305), 30);
         QCOMPARE(TransferText::percent(1.0), 100);
         QCOMPARE(TransferText::percent(std::numeric_limits<double>::quiet_NaN()), 0);
-        QCOMPARE(TransferText::modelTitle(QStringLiteral("openai_whisper-medium")), QStringLiteral("Balanced"));
-        QCOMPARE(TransferText::modelTitle(QStringLiteral("something else")), QStringLiteral("Highest"));
     }
 };
 

@@ -91,8 +91,9 @@ private slots:
         QString error;
         const auto result = WhisperService::resultFromReply(fixture(QStringLiteral("whisper-reply.json")), &error);
         QVERIFY(result);
-        const QList<WhisperLine> expected = { { 0, QStringLiteral("Hello"), QStringLiteral("Speaker") },
-            { 3, QStringLiteral("world"), QString() }, { 11, QStringLiteral("Next"), QStringLiteral("Speaker") } };
+        const QList<TimedLine> expected = { { 0, 0, QStringLiteral("Hello"), QStringLiteral("Speaker") },
+            { 1, 3, QStringLiteral("world"), QString() },
+            { 2, 11, QStringLiteral("Next"), QStringLiteral("Speaker") } };
         QCOMPARE(result->lines, expected);
         QCOMPARE(result->language, QStringLiteral("english"));
         QCOMPARE(result->text, QStringLiteral(" Hello world Next"));
@@ -118,7 +119,7 @@ private slots:
         const auto result = WhisperService::resultFromReply(reply, nullptr);
         QVERIFY(result);
         QStringList got;
-        for (const WhisperLine &line : result->lines)
+        for (const TimedLine &line : result->lines)
             got.append(line.speaker);
         QCOMPARE(got, speakers);
         QCOMPARE(result->text, QStringLiteral("all"));

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
                 return;
             }
             QJsonArray lines;
-            for (const WhisperLine &line : result.lines)
+            for (const TimedLine &line : result.lines)
                 lines.append(QJsonObject { { QStringLiteral("t"), line.t }, { QStringLiteral("text"), line.text } });
             const QJsonObject out { { QStringLiteral("language"), result.language },
                 { QStringLiteral("lines"), lines } };

@@ -2,7 +2,6 @@
 
 #include "AI/AIService.h"
 #include "Models/Episode.h"
-#include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
 
 #include <QElapsedTimer>
@@ -12,11 +11,6 @@ namespace {
 constexpr int kMentionsSent = 6;
 constexpr int kMentionLinesScanned = 200;
 constexpr int kMentionLinesTaken = 3;
-
-QString showTitleOf(const Episode *episode)
-{
-    return episode->show() ? episode->show()->title() : QString();
-}
 
 // What an episode says of a concept: its summary, else the first few of its opening lines that name it.
 QString snippetFor(const Episode *episode, const QString &name)
@@ -33,29 +27,6 @@ QString snippetFor(const Episode *episode, const QString &name)
             break;
     }
     return taken.join(QStringLiteral(" … "));
-}
-
-QVariantMap analysisValue(const AIAnalysis &analysis)
-{
-    QVariantList takeaways;
-    for (const AIAnalysis::Takeaway &takeaway : analysis.takeaways)
-        takeaways.append(QVariantMap {
-            { QStringLiteral("text"), takeaway.text }, { QStringLiteral("t"), takeaway.t.value_or(-1.0) } });
-    QVariantList concepts;
-    for (const AIAnalysis::Concept &idea : analysis.concepts)
-        concepts.append(
-            QVariantMap { { QStringLiteral("name"), idea.name }, { QStringLiteral("cluster"), idea.cluster } });
-    return { { QStringLiteral("summary"), analysis.summary }, { QStringLiteral("takeaways"), takeaways },
-        { QStringLiteral("concepts"), concepts } };
-}
-
-QVariantMap answerValue(const AIAnswer &answer)
-{
-    QVariantList citations;
-    for (const AIAnswer::Citation &citation : answer.citations)
-        citations.append(
-            QVariantMap { { QStringLiteral("line"), citation.line }, { QStringLiteral("t"), citation.t } });
-    return { { QStringLiteral("answer"), answer.answer }, { QStringLiteral("citations"), citations } };
 }
 
 } // namespace
@@ -82,24 +53,6 @@ bool AIClient::configured() const
 {
     const AIClientConfig config = AIClientConfig::fromSettings(m_settings);
     return !config.apiKey.isEmpty() && !config.model.isEmpty();
-}
-
-QString AIClient::providerLabel() const
-{
-    return AIProviders::label(AIClientConfig::fromSettings(m_settings).provider);
-}
-
-QStringList AIClient::providers()
-{
-    QStringList names;
-    for (AIProvider provider : AIProviders::all())
-        names.append(AIProviders::rawValue(provider));
-    return names;
-}
-
-QString AIClient::labelOf(const QString &provider)
-{
-    return AIProviders::label(AIProviders::fromRawValue(provider).value_or(AIProvider::Anthropic));
 }
 
 void AIClient::cancel()
@@ -139,45 +92,6 @@ template<class T, class Done> void AIClient::follow(QFuture<T> future, Done done
         }
         done(result.value());
     });
-}
-
-void AIClient::analyze(Episode *episode)
-{
-    if (!episode)
-        return;
-    QList<AIService::TranscriptLine> lines;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ line->t(), line->text() });
-    const AIClientConfig config = begin();
-    follow(AIService::analyze(lines, episode->title(), showTitleOf(episode), config, *m_exchange),
-        [this, id = episode->id()](const AIAnalysis &analysis) { Q_EMIT analyzed(id, analysisValue(analysis)); });
-}
-
-void AIClient::ask(Episode *episode, const QString &question)
-{
-    if (!episode)
-        return;
-    QList<AIService::NumberedLine> lines;
-    int index = 0;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ index++, line->t(), line->text() });
-    const AIClientConfig config = begin();
-    follow(AIService::ask(question, episode->title(), lines, config, *m_exchange),
-        [this, id = episode->id(), question](
-            const AIAnswer &answer) { Q_EMIT answered(id, question, answerValue(answer)); });
-}
-
-void AIClient::suggestQuestions(Episode *episode)
-{
-    if (!episode)
-        return;
-    QStringList transcript;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        transcript.append(line->text());
-    const AIClientConfig config = begin();
-    follow(AIService::suggestQuestions(transcript, episode->aiSummary(), episode->aiTakeaways(), episode->title(),
-               showTitleOf(episode), config, *m_exchange),
-        [this, id = episode->id()](const QStringList &questions) { Q_EMIT questionsSuggested(id, questions); });
 }
 
 void AIClient::defineConcept(const QString &name, const QString &cluster, const QList<Episode *> &mentioning)

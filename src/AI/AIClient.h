@@ -5,15 +5,15 @@
 #include "Platform/CancelToken.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AIExchange;
 class Episode;
 Q_MOC_INCLUDE("Models/Episode.h")
 
-// The AI operations for the views. Each call builds the request from the records it is given and from
-// `settings` as they are at that moment, and reports with plain values through a signal. One request
+// The AI requests of the knowledge and settings pages: a concept's definition and the connection test (the
+// episode page's go through EpisodeInsight). Each call builds the request from the records it is given and
+// from `settings` as they are at that moment, and reports with plain values through a signal. One request
 // runs at a time: a new call supersedes the one running, which is called off and never reports. A
 // request is also called off by cancel() and when the object goes away, so a page that closes leaves
 // nothing behind. Main thread only.
@@ -25,8 +25,6 @@ class AIClient : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // A key and a model are set (blanks count as set: the request then says what is wrong).
     Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged)
-    // The label of the provider the settings choose ("Claude", "OpenAI", …).
-    Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY settingsChanged)
 
 public:
     explicit AIClient(QObject *parent = nullptr);
@@ -36,14 +34,7 @@ public:
     void setSettings(const AppSettings &settings);
     bool busy() const { return m_token != nullptr; }
     bool configured() const;
-    QString providerLabel() const;
 
-    // Summary, takeaways with times and concepts of the episode's transcript: `analyzed`.
-    Q_INVOKABLE void analyze(Episode *episode);
-    // An answer from the numbered transcript lines: `answered`.
-    Q_INVOKABLE void ask(Episode *episode, const QString &question);
-    // At most five questions from the summary and takeaways: `questionsSuggested`.
-    Q_INVOKABLE void suggestQuestions(Episode *episode);
     // A definition of a concept from what the mentioning episodes say of it (newest first, at most six are
     // sent): `defined`.
     Q_INVOKABLE void defineConcept(const QString &name, const QString &cluster, const QList<Episode *> &mentioning);
@@ -51,21 +42,12 @@ public:
     Q_INVOKABLE void testConnection();
     Q_INVOKABLE void cancel();
 
-    // Every provider's stored name, in the order the settings list them, and a provider's label.
-    Q_INVOKABLE static QStringList providers();
-    Q_INVOKABLE static QString labelOf(const QString &provider);
-
     // Tests answer requests without HTTP; the exchange must outlive the client.
     void setExchange(AIExchange *exchange) { m_exchange = exchange; }
 
 Q_SIGNALS:
     void settingsChanged();
     void busyChanged();
-    // {summary, takeaways: [{text, t}] (t -1 when the reply gave none), concepts: [{name, cluster}]}
-    void analyzed(const QString &episodeId, const QVariantMap &analysis);
-    // {answer, citations: [{line, t}]}
-    void answered(const QString &episodeId, const QString &question, const QVariantMap &answer);
-    void questionsSuggested(const QString &episodeId, const QStringList &questions);
     void defined(const QString &name, const QString &definition);
     // The reply trimmed of white space, and the round trip in whole milliseconds.
     void connectionTested(const QString &reply, qint64 milliseconds);

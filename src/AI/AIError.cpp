@@ -3,6 +3,8 @@
 #include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr qsizetype kBodyShown = 200;
 }
@@ -34,26 +36,27 @@ QString AIError::description() const
     const QString label = AIProviders::label(m_provider);
     switch (m_kind) {
     case Kind::MissingKey:
-        return QStringLiteral("Add your %1 API key in Settings.").arg(label);
+        return QCoreApplication::translate("AIError", "Add your %1 API key in Settings.").arg(label);
     case Kind::MissingModel:
-        return QStringLiteral("Pick a model for %1 in Settings.").arg(label);
+        return QCoreApplication::translate("AIError", "Pick a model for %1 in Settings.").arg(label);
     case Kind::Http:
-        return QStringLiteral("%1 failed (%2): %3")
+        return QCoreApplication::translate("AIError", "%1 failed (%2): %3")
             .arg(label, QString::number(m_code), Graphemes::prefix(m_text, kBodyShown));
     case Kind::NoJSON:
-        return QStringLiteral("%1 returned no JSON.").arg(label);
+        return QCoreApplication::translate("AIError", "%1 returned no JSON.").arg(label);
     case Kind::MissingBaseURL:
-        return QStringLiteral("Set the custom provider's base URL in Settings.");
+        return QCoreApplication::translate("AIError", "Set the custom provider's base URL in Settings.");
     case Kind::InvalidKey:
         return ProviderKey::invalidMessage(label);
     case Kind::BadAddress:
-        return QStringLiteral("The %1 address made from your settings is not a valid web address. "
-                              "Check the base URL, model and key in Settings.")
+        return QCoreApplication::translate("AIError",
+            "The %1 address made from your settings is not a valid web address. "
+            "Check the base URL, model and key in Settings.")
             .arg(label);
     case Kind::Transport:
-        return QStringLiteral("%1 could not be reached: %2").arg(label, m_text);
+        return QCoreApplication::translate("AIError", "%1 could not be reached: %2").arg(label, m_text);
     case Kind::BadReply:
-        return QStringLiteral("%1 sent a reply that could not be read: %2").arg(label, m_text);
+        return QCoreApplication::translate("AIError", "%1 sent a reply that could not be read: %2").arg(label, m_text);
     }
     Q_UNREACHABLE();
 }

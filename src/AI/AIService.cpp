@@ -3,6 +3,7 @@
 #include "AI/AIPrompts.h"
 #include "AI/AIProviderWire.h"
 #include "Platform/Network.h"
+#include "Platform/ReplyBody.h"
 #include "Text/Blanks.h"
 #include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
@@ -53,11 +54,13 @@ QString transportDetail(const QNetworkReply *reply, const QString &key)
     return detail;
 }
 
-AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply)
+AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply, ReplyBody *received)
 {
+    if (received->tooLarge())
+        return AIError::badReply(
+            provider, QStringLiteral("it is larger than %1 MB").arg(AIService::kMaxReplyBytes >> 20));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // An aborted reply is closed and has no body to read.
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = received->take();
     if (status.isValid()) {
         const int code = status.toInt();
         if (code < 200 || code > 299)
@@ -85,9 +88,10 @@ QFuture<AIResult<QString>> send(
         for (const auto &[name, value] : wire.headers)
             request.setRawHeader(name, value);
         QNetworkReply *reply = Network::uncached()->post(request, wire.body);
+        ReplyBody *body = ReplyBody::collect(reply, AIService::kMaxReplyBytes);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
             reply->deleteLater();
-            promise->addResult(readReply(provider, key, reply));
+            promise->addResult(readReply(provider, key, reply, body));
             promise->finish();
         });
         if (cancel)
@@ -157,14 +161,15 @@ std::optional<int> lineIndex(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
-// Lines are kept whole: the first that would pass the cap ends the text.
-template<class Line, class Stamp> QString cappedLines(const QList<Line> &lines, Stamp stamp)
+// Lines are kept whole: the first that would pass the cap ends the text. `stamp` gets a line's position.
+template<class Stamp> QString cappedLines(const QList<TimedLine> &lines, Stamp stamp)
 {
     QString out;
     out.reserve(std::min(kTranscriptCap + 1024, kReserveCap));
     qsizetype total = 0;
-    for (const Line &line : lines) {
-        const QString text = u'[' + stamp(line) + QLatin1String("s] ") + line.text + u'\n';
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TimedLine &line = lines[i];
+        const QString text = u'[' + stamp(i, line) + QLatin1String("s] ") + line.text + u'\n';
         const qsizetype length = Graphemes::count(text);
         if (total + length > kTranscriptCap)
             break;
@@ -174,16 +179,15 @@ template<class Line, class Stamp> QString cappedLines(const QList<Line> &lines, 
     return out;
 }
 
-QString stampedTranscript(const QList<AIService::TranscriptLine> &lines)
+QString stampedTranscript(const QList<TimedLine> &lines)
 {
-    return cappedLines(
-        lines, [](const AIService::TranscriptLine &line) { return QString::number(Seconds::whole(line.t)); });
+    return cappedLines(lines, [](qsizetype, const TimedLine &line) { return QString::number(Seconds::whole(line.t)); });
 }
 
-QString numberedLines(const QList<AIService::NumberedLine> &lines)
+QString numberedLines(const QList<TimedLine> &lines)
 {
-    return cappedLines(lines, [](const AIService::NumberedLine &line) {
-        return QString::number(line.index) + u'@' + QString::number(Seconds::whole(line.t));
+    return cappedLines(lines, [](qsizetype index, const TimedLine &line) {
+        return QString::number(index) + u'@' + QString::number(Seconds::whole(line.t));
     });
 }
 
@@ -350,7 +354,7 @@ const QSet<QString> &AIService::validClusters()
     return clusters;
 }
 
-QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TranscriptLine> &transcript, const QString &episodeTitle,
+QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TimedLine> &transcript, const QString &episodeTitle,
     const QString &showTitle, const AIClientConfig &config, AIExchange &exchange)
 {
     const QString system
@@ -366,12 +370,12 @@ QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TranscriptLine> &tr
 }
 
 QFuture<AIResult<AIAnswer>> AIService::ask(const QString &question, const QString &episodeTitle,
-    const QList<NumberedLine> &lines, const AIClientConfig &config, AIExchange &exchange)
+    const QList<TimedLine> &transcript, const AIClientConfig &config, AIExchange &exchange)
 {
     const QString system
         = AIPrompts::withLanguage(AIPrompts::ask(), QStringLiteral("the `answer` string"), {}, config.language);
     AIExchange *via = &exchange;
-    return builtThenSent<AIAnswer>([lines] { return numberedLines(lines); },
+    return builtThenSent<AIAnswer>([transcript] { return numberedLines(transcript); },
         [=](const QString &text) {
             const QString user = QLatin1String("Episode: ") + episodeTitle + QLatin1String("\n\nLines:\n") + text
                 + QLatin1String("\n\nQuestion: ") + question + QLatin1String("\n\nReturn JSON.");
@@ -379,7 +383,7 @@ QFuture<AIResult<AIAnswer>> AIService::ask(const QString &question, const QStrin
         });
 }
 
-QFuture<AIResult<QStringList>> AIService::suggestQuestions(const QStringList &transcript, const QString &summary,
+QFuture<AIResult<QStringList>> AIService::suggestQuestions(const QList<TimedLine> &transcript, const QString &summary,
     const QStringList &takeaways, const QString &episodeTitle, const QString &showTitle, const AIClientConfig &config,
     AIExchange &exchange)
 {
@@ -393,8 +397,12 @@ QFuture<AIResult<QStringList>> AIService::suggestQuestions(const QStringList &tr
             numbered.append(QString::number(i + 1) + QLatin1String(". ") + takeaways.at(i));
         blocks.append(QLatin1String("Takeaways:\n") + numbered.join(u'\n'));
     }
-    if (blocks.isEmpty())
-        blocks.append(QLatin1String("Transcript excerpt:\n") + Graphemes::prefix(transcript.join(u' '), kExcerptCap));
+    if (blocks.isEmpty()) {
+        QStringList texts;
+        for (const TimedLine &line : transcript)
+            texts.append(line.text);
+        blocks.append(QLatin1String("Transcript excerpt:\n") + Graphemes::prefix(texts.join(u' '), kExcerptCap));
+    }
     const QString user = QLatin1String("Show: ") + showTitle + QLatin1String("\nEpisode: ") + episodeTitle
         + QLatin1String("\n\n") + blocks.join(QLatin1String("\n\n"))
         + QLatin1String("\n\nReturn JSON with a `questions` array.");

@@ -5,6 +5,7 @@
 #include "AI/AIClientConfig.h"
 #include "AI/AIExchange.h"
 #include "AI/AIResult.h"
+#include "Models/TimedLine.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -19,6 +20,10 @@
 // thread; continue them with a context object (`.then(this, ...)`) to apply results on the main thread.
 namespace AIService {
 
+// A provider's reply larger than this is refused as unreadable: replies are a few pages of text, and a
+// custom provider may be any server on plain http.
+inline constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
+
 // One exchange with the configured provider. Checks the key, the model and (for the custom provider) the
 // base address before anything is sent; the reply text comes back as the provider wrote it.
 QFuture<AIResult<QString>> call(
@@ -27,21 +32,6 @@ QFuture<AIResult<QString>> call(
 // The JSON object in a reply: the whole reply, the inside of a ``` fence, or the first "{" through the
 // last "}".
 std::optional<QJsonObject> extractJSON(const QString &reply);
-
-// A transcript line to analyse.
-struct TranscriptLine
-{
-    double t = 0; // start, seconds
-    QString text;
-};
-
-// A transcript line to answer from; citations refer back to `index`.
-struct NumberedLine
-{
-    int index = 0;
-    double t = 0;
-    QString text;
-};
 
 // Where a concept was heard.
 struct Mention
@@ -54,15 +44,16 @@ struct Mention
 const QSet<QString> &validClusters();
 
 // The transcript texts are built on a worker thread. `exchange` defaults to HTTP.
-QFuture<AIResult<AIAnalysis>> analyze(const QList<TranscriptLine> &transcript, const QString &episodeTitle,
+QFuture<AIResult<AIAnalysis>> analyze(const QList<TimedLine> &transcript, const QString &episodeTitle,
     const QString &showTitle, const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
 
-// `question` is sent as given; callers trim it.
-QFuture<AIResult<AIAnswer>> ask(const QString &question, const QString &episodeTitle, const QList<NumberedLine> &lines,
-    const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
+// `question` is sent as given; callers trim it. The lines are numbered by their position in `transcript`,
+// which the answer's citations refer back to.
+QFuture<AIResult<AIAnswer>> ask(const QString &question, const QString &episodeTitle,
+    const QList<TimedLine> &transcript, const AIClientConfig &config, AIExchange &exchange = AIExchange::http());
 
-// At most five questions.
-QFuture<AIResult<QStringList>> suggestQuestions(const QStringList &transcript, const QString &summary,
+// At most five questions; the transcript's texts are sent only when there is neither summary nor takeaway.
+QFuture<AIResult<QStringList>> suggestQuestions(const QList<TimedLine> &transcript, const QString &summary,
     const QStringList &takeaways, const QString &episodeTitle, const QString &showTitle, const AIClientConfig &config,
     AIExchange &exchange = AIExchange::http());
 

@@ -1,8 +1,8 @@
 #include "Artwork/CachedImage.h"
 
-#include "Platform/Network.h"
-#include "Platform/HttpReply.h"
 #include "Artwork/ImageMemoryCache.h"
+#include "Platform/HttpReply.h"
+#include "Platform/Network.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -102,11 +102,16 @@ void CachedImage::cancelLoad()
 {
     if (m_loadId % 2 == 1)
         ++m_loadId;
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->abort();
-    }
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    // A failure already on its way (the connection failed just before) would reach the aborted reply and
+    // be reported on top of the cancellation, which Qt warns of as an internal problem. Deleted now, the
+    // reply never receives it.
+    delete reply;
 }
 
 QSGNode *CachedImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

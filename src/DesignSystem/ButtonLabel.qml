@@ -1,13 +1,15 @@
 import QtQuick
 import Tuvo
 
-// The label of the shared buttons: an optional symbol and the button's text, in the button's font.
+// The label of the shared buttons: an optional symbol and the button's text, in the button's font; the
+// symbol takes the text's colour unless it is given its own.
 Row {
     id: label
     property string symbol
     property string text
     property font font
     property color color
+    property color symbolColor: color
 
     spacing: 6
     Icon {
@@ -15,7 +17,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         name: label.symbol
         size: label.font.pointSize / 0.75
-        color: label.color
+        color: label.symbolColor
     }
     Text {
         visible: label.text !== ""

@@ -1,9 +1,12 @@
 import QtQuick
 import Tuvo
 
-// A light secondary action with a hairline outline.
+// A light secondary action with a hairline outline; a state the button reports (done, subscribed) may
+// tint its label and symbol.
 ButtonBase {
     id: control
+    property color labelColor: Tokens.inkPrimary
+    property color symbolColor: labelColor
     focusRadius: 9
     leftPadding: 14
     rightPadding: 14
@@ -16,7 +19,8 @@ ButtonBase {
         symbol: control.symbol
         text: control.text
         font: control.font
-        color: Tokens.inkPrimary
+        color: control.labelColor
+        symbolColor: control.symbolColor
     }
     background: Rectangle {
         radius: 9

@@ -7,7 +7,7 @@
 class ITunesError
 {
 public:
-    enum class Kind { Transport, Decoding, InvalidAddress };
+    enum class Kind { Transport, Decoding, InvalidAddress, TooLarge };
 
     static ITunesError transport(QNetworkReply::NetworkError code, const QString &message)
     {
@@ -16,6 +16,8 @@ public:
     // `detail` says what did not read; it is for logs and tests, not for the user.
     static ITunesError decoding(const QString &detail) { return ITunesError(Kind::Decoding, detail); }
     static ITunesError invalidAddress(const QString &detail) { return ITunesError(Kind::InvalidAddress, detail); }
+    // The reply passed ITunesService::kMaxReplyBytes.
+    static ITunesError tooLarge() { return ITunesError(Kind::TooLarge, {}); }
 
     Kind kind() const { return m_kind; }
     QNetworkReply::NetworkError networkError() const { return m_networkError; }

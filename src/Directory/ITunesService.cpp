@@ -2,6 +2,7 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/HttpReply.h"
+#include "Platform/ReplyBody.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,12 +32,15 @@ QByteArray encodeQueryValue(const QString &value)
 void get(
     const QUrl &url, QObject *context, const ITunesService::Done &done, std::function<void(const QByteArray &)> read)
 {
-    HttpReply::get(QNetworkRequest(url), context, [done, read = std::move(read)](QNetworkReply *reply) {
-        if (HttpReply::transportFailed(reply))
+    const auto finished = [done, read = std::move(read)](QNetworkReply *reply, ReplyBody *body) {
+        if (body->tooLarge())
+            done(DirectoryResult { {}, ITunesError::tooLarge() });
+        else if (HttpReply::transportFailed(reply))
             done(DirectoryResult { {}, ITunesError::transport(reply->error(), reply->errorString()) });
         else
-            read(reply->readAll());
-    });
+            read(body->take());
+    };
+    HttpReply::get(QNetworkRequest(url), ITunesService::kMaxReplyBytes, context, finished);
 }
 
 std::optional<QJsonObject> rootObject(const QByteArray &body, QString *error)

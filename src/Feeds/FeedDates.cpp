@@ -113,8 +113,39 @@ std::optional<QDateTime> parseCommonRfc822(QStringView s)
     return QDateTime(date, QTime(hour, minute, second), Qt::UTC).addSecs(-offsetSeconds);
 }
 
+// Whether ICU may be given `s`. Its parser holds numbers in 32-bit integers: past 35 fraction digits
+// ("ss.SSS") the power of ten it scales them by wraps to zero and it divides by it (SIGFPE); shorter runs
+// overflow into wrong times, and long years or texts only cost time. No date written by a feed needs a
+// longer text or a longer number than these, so anything beyond them is no date at all.
+bool fitsIcu(QStringView s)
+{
+    constexpr qsizetype kMaxLength = 100;
+    constexpr int kMaxDigits = 4; // years, and "+hhmm" offsets
+    constexpr int kMaxFractionDigits = 9;
+    if (s.size() > kMaxLength)
+        return false;
+    int run = 0;
+    bool fraction = false;
+    char32_t previous = 0;
+    for (const char32_t c : s.toUcs4()) {
+        // ICU reads every decimal digit, not only ASCII ones.
+        if (QChar::isDigit(c)) {
+            if (run == 0)
+                fraction = previous == U'.';
+            if (++run > (fraction ? kMaxFractionDigits : kMaxDigits))
+                return false;
+        } else {
+            run = 0;
+        }
+        previous = c;
+    }
+    return true;
+}
+
 std::optional<QDateTime> parseWithIcu(QStringView s)
 {
+    if (!fitsIcu(s))
+        return std::nullopt;
     const icu::UnicodeString text(false, reinterpret_cast<const UChar *>(s.utf16()), int32_t(s.size()));
     for (const auto &format : formatters().rss) {
         if (!format)

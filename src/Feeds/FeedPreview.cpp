@@ -12,7 +12,7 @@ void FeedPreview::load(const QString &feedUrl)
     setError({});
     if (feedUrl.isEmpty()) {
         m_request.abort();
-        setError(QStringLiteral("This show has no RSS feed URL."));
+        setError(tr("This show has no RSS feed URL."));
         setLoading(false);
         return;
     }

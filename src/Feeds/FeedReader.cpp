@@ -391,7 +391,15 @@ std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clo
     else if (!utf8 && !utf16 && encoding != "utf-16" && encoding != "iso-8859-1" && encoding != "us-ascii")
         decoder.emplace(encoding.constData());
     if (decoder && decoder->isValid()) {
-        converted = QString(decoder->decode(document)).toUtf8();
+        QString text = decoder->decode(document);
+        // Not every converter marks a bad byte with U+FFFD: GBK turns the byte 0xFF (and nothing else)
+        // into the private-use U+F8F5, and GB2312, Shift_JIS and EUC-KR write U+001A, which XML forbids,
+        // so expat would refuse the whole feed for it.
+        if (qstrcmp(decoder->name(), "GBK") == 0)
+            text.replace(QChar(0xF8F5), QChar::ReplacementCharacter);
+        if (!utf8)
+            text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+        converted = text.toUtf8();
         forcedEncoding = "UTF-8";
     }
     const QByteArray &bytes = forcedEncoding ? converted : document;

@@ -1,5 +1,7 @@
 #include "Feeds/RSSError.h"
 
+#include <QCoreApplication>
+
 RSSError RSSError::transport(QNetworkReply::NetworkError code, const QString &message)
 {
     RSSError error(Kind::Transport);
@@ -12,17 +14,19 @@ QString RSSError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::FetchFailed:
-        return QStringLiteral("Feed fetch failed (HTTP %1).").arg(m_httpStatus);
+        return QCoreApplication::translate("RSSError", "Feed fetch failed (HTTP %1).").arg(m_httpStatus);
     case Kind::InvalidXML:
-        return QStringLiteral("Couldn't parse the feed.");
+        return QCoreApplication::translate("RSSError", "Couldn't parse the feed.");
+    case Kind::UnusableAddress:
+        return QCoreApplication::translate("RSSError", "Only web addresses (http or https) can be used.");
     case Kind::NoChannel:
-        return QStringLiteral("Feed has no channel.");
+        return QCoreApplication::translate("RSSError", "Feed has no channel.");
     case Kind::Transport:
         return m_message;
     case Kind::TooLarge:
-        return QStringLiteral("Feed is too large (over 64 MB once unpacked).");
+        return QCoreApplication::translate("RSSError", "Feed is too large (over 64 MB once unpacked).");
     case Kind::TooSlow:
-        return QStringLiteral("Feed took too long to download (over 5 minutes).");
+        return QCoreApplication::translate("RSSError", "Feed took too long to download (over 5 minutes).");
     }
     return {};
 }

@@ -8,10 +8,12 @@
 class RSSError
 {
 public:
-    enum class Kind { FetchFailed, InvalidXML, NoChannel, Transport, TooLarge, TooSlow };
+    enum class Kind { FetchFailed, InvalidXML, NoChannel, Transport, TooLarge, TooSlow, UnusableAddress };
 
     static RSSError fetchFailed(int httpStatus) { return RSSError(Kind::FetchFailed, httpStatus); }
     static RSSError invalidXML() { return RSSError(Kind::InvalidXML); }
+    // An address that reads but is not one the program fetches (ftp:, file:, data:, no host).
+    static RSSError unusableAddress() { return RSSError(Kind::UnusableAddress); }
     static RSSError noChannel() { return RSSError(Kind::NoChannel); }
     static RSSError transport(QNetworkReply::NetworkError code, const QString &message);
     // The body passed the feed size limit, or the whole fetch its time limit (see RSSService).

@@ -2,6 +2,7 @@
 
 #include "Feeds/FeedReader.h"
 #include "Platform/HttpReply.h"
+#include "Platform/ReplyBody.h"
 
 #include <QNetworkReply>
 #include <QPointer>
@@ -43,14 +44,20 @@ void RSSService::fetchAndParse(
 {
     const QUrl url = feedAddress(feedUrl);
     if (!url.isValid()) {
-        HttpReply::answerLater(context, std::move(done), FeedResult { std::nullopt, RSSError::invalidXML() });
+        // An address of another kind (ftp:, file:, data:) says so; only text that names none is unreadable.
+        const RSSError why = QUrl(feedUrl).scheme().isEmpty() ? RSSError::invalidXML() : RSSError::unusableAddress();
+        HttpReply::answerLater(context, std::move(done), FeedResult { std::nullopt, why });
         return;
     }
     const QPointer<QObject> guard(context);
-    auto overrun = std::make_shared<std::optional<RSSError>>();
-    const auto finished = [guard, done, overrun, &clock](QNetworkReply *reply) {
+    auto overrun = std::make_shared<bool>(false);
+    const auto finished = [guard, done, overrun, &clock](QNetworkReply *reply, ReplyBody *body) {
+        if (body->tooLarge()) {
+            done(FeedResult { std::nullopt, RSSError::tooLarge() });
+            return;
+        }
         if (*overrun) {
-            done(FeedResult { std::nullopt, **overrun });
+            done(FeedResult { std::nullopt, RSSError::tooSlow() });
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -63,7 +70,7 @@ void RSSService::fetchAndParse(
             return;
         }
         // Parsing a feed of tens of megabytes takes long enough to be felt, so it leaves the main thread.
-        QtConcurrent::run([body = reply->readAll(), &clock] {
+        QtConcurrent::run([body = body->take(), &clock] {
             return RSSService::parse(body, clock);
         }).then(guard.data(), [guard, done](const std::optional<ParsedFeed> &feed) {
             if (!guard)
@@ -71,19 +78,11 @@ void RSSService::fetchAndParse(
             done(feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() });
         });
     };
-    QNetworkReply *running = HttpReply::get(feedRequest(url), context, finished);
-    auto stop = [running, overrun](RSSError why) {
-        if (*overrun || !running->isRunning())
+    QNetworkReply *running = HttpReply::get(feedRequest(url), kMaxBodyBytes, context, finished);
+    clock.schedule(kMaxFetchMs, running, [running, overrun] {
+        if (!running->isRunning())
             return;
-        *overrun = why;
+        *overrun = true;
         running->abort();
-    };
-    auto checkSize = [running, stop] {
-        const qint64 announced = running->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > kMaxBodyBytes || running->bytesAvailable() > kMaxBodyBytes)
-            stop(RSSError::tooLarge());
-    };
-    QObject::connect(running, &QNetworkReply::metaDataChanged, running, checkSize);
-    QObject::connect(running, &QNetworkReply::readyRead, running, checkSize);
-    clock.schedule(kMaxFetchMs, running, [stop] { stop(RSSError::tooSlow()); });
+    });
 }

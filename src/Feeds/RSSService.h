@@ -43,9 +43,10 @@ QUrl feedAddress(const QString &feedUrl);
 std::optional<ParsedFeed> parse(const QByteArray &document, const Clock &clock = *Clock::system());
 
 // Fetches and parses `feedUrl`; `done` runs on `context`'s thread, never synchronously and never after
-// `context` is destroyed (which also aborts the request). Failures: invalidXML for an unusable address
-// (before any request), fetchFailed(status) for a status outside 200-299, transport errors unchanged,
-// tooLarge and tooSlow past the limits above, noChannel for a body that does not read.
+// `context` is destroyed (which also aborts the request). Failures, before any request: invalidXML for
+// text that is no address, unusableAddress for one that is not http(s) with a host. Then fetchFailed(status)
+// for a status outside 200-299, transport errors unchanged, tooLarge and tooSlow past the limits above,
+// noChannel for a body that does not read.
 void fetchAndParse(const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done,
     Clock &clock = *Clock::system());
 

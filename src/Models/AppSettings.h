@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/LocalWhisperModel.h"
 #include "Models/SettingsKey.h"
 
 #include <QString>
@@ -37,8 +38,16 @@ struct AppSettings
     Q_PROPERTY(QString customModel MEMBER customModel)
     Q_PROPERTY(QString appLanguage MEMBER appLanguage)
     Q_PROPERTY(double playbackRate MEMBER playbackRate)
+    // The stored engine and model read as what they run.
+    Q_PROPERTY(bool usesLocalEngine READ usesLocalEngine STORED false)
+    Q_PROPERTY(QString localModelId READ localModelId STORED false)
+    Q_PROPERTY(bool modelPickNeeded READ modelPickNeeded STORED false)
 
 public:
+    // The stored names of the two transcription engines.
+    static constexpr QLatin1StringView kLocalEngine { "local" };
+    static constexpr QLatin1StringView kCloudEngine { "openai" };
+
     QString openaiKey;
     QString anthropicKey;
     QString whisperModel = QStringLiteral("whisper-1");
@@ -48,8 +57,8 @@ public:
     double glassBlur = 28;
     bool showSecondaryBloom = true;
     QString userName = QLatin1String("");
-    QString transcribeEngine = QStringLiteral("local");
-    QString localWhisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
+    QString transcribeEngine = QString(kLocalEngine);
+    QString localWhisperModel = LocalWhisperModels::id(LocalWhisperModel::Highest);
     bool localWhisperPicked = false;
     QString transcribeLanguage = QLatin1String("");
     bool simplifiedChinese = true;
@@ -62,6 +71,14 @@ public:
     QString customModel = QLatin1String("");
     QString appLanguage = QStringLiteral("auto");
     double playbackRate = 1.0;
+
+    // The on-device engine is "local" exactly; any other stored engine is the cloud one.
+    bool usesLocalEngine() const { return transcribeEngine == kLocalEngine; }
+    void setUsesLocalEngine(bool local) { transcribeEngine = local ? kLocalEngine : kCloudEngine; }
+    LocalWhisperModel localModel() const { return LocalWhisperModels::running(localWhisperModel); }
+    QString localModelId() const { return LocalWhisperModels::id(localModel()); }
+    // The on-device engine is chosen and no model was picked yet: the episode page asks once which one.
+    bool modelPickNeeded() const { return usesLocalEngine() && !localWhisperPicked; }
 
     // The field named by `key`: a QString, double or bool (a provider key may be a null QString).
     QVariant value(SettingsKey::Key key) const;

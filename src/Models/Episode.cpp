@@ -78,3 +78,11 @@ QList<TranscriptLineModel *> Episode::sortedTranscriptLines() const
     }
     return *m_sortedLines;
 }
+
+QList<TimedLine> Episode::timedTranscript() const
+{
+    QList<TimedLine> lines;
+    for (const TranscriptLineModel *line : sortedTranscriptLines())
+        lines.append(line->timedLine());
+    return lines;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/TimedLine.h"
 #include "Storage/Record.h"
 
 #include <optional>
@@ -70,6 +71,8 @@ public:
     int transcriptLineCount() const { return int(transcriptLines().size()); }
 
     QList<TranscriptLineModel *> sortedTranscriptLines() const;
+    // The sorted transcript as timed lines, each line's index as its id.
+    QList<TimedLine> timedTranscript() const;
     bool isInProgress() const { return m_played > 0 && m_played < 1; }
 
 Q_SIGNALS:

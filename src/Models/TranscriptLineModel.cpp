@@ -21,6 +21,11 @@ TranscriptLineModel::TranscriptLineModel(double t, const QString &text, const QS
     m_lineIndex = lineIndex;
 }
 
+TranscriptLineModel::TranscriptLineModel(const TimedLine &line)
+    : TranscriptLineModel(line.t, line.text, line.speaker, line.id)
+{
+}
+
 Episode *TranscriptLineModel::episode() const
 {
     return static_cast<Episode *>(linkTarget("episode"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/TimedLine.h"
 #include "Storage/Record.h"
 
 class Episode;
@@ -22,6 +23,10 @@ class TranscriptLineModel : public Record
 public:
     Q_INVOKABLE explicit TranscriptLineModel(QObject *parent = nullptr);
     TranscriptLineModel(double t, const QString &text, const QString &speaker, qint64 lineIndex);
+    // A stored line of `line`, its id as the line index.
+    explicit TranscriptLineModel(const TimedLine &line);
+
+    TimedLine timedLine() const { return { m_lineIndex, m_t, m_text, m_speaker }; }
 
     Episode *episode() const;
     void setEpisode(Episode *episode);

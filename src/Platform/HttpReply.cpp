@@ -1,6 +1,7 @@
 #include "Platform/HttpReply.h"
 
 #include "Platform/Network.h"
+#include "Platform/ReplyBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,16 +17,17 @@ bool HttpReply::transportFailed(const QNetworkReply *reply)
     return !(answered && fromStatus);
 }
 
-QNetworkReply *HttpReply::get(
-    const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished)
+QNetworkReply *HttpReply::get(const QNetworkRequest &request, qint64 maxBytes, QObject *context,
+    std::function<void(QNetworkReply *, ReplyBody *)> finished)
 {
     const QPointer<QObject> guard(context);
     QNetworkReply *reply = Network::shared()->get(request);
+    ReplyBody *body = ReplyBody::collect(reply, maxBytes);
     QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, finished = std::move(finished)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, guard, finished = std::move(finished)] {
         reply->deleteLater();
         if (guard)
-            finished(reply);
+            finished(reply, body);
     });
     return reply;
 }

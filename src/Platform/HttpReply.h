@@ -7,6 +7,7 @@
 
 class QNetworkReply;
 class QNetworkRequest;
+class ReplyBody;
 
 // What the services' HTTP calls share.
 namespace HttpReply {
@@ -16,10 +17,11 @@ namespace HttpReply {
 // and clients that do not look at the status read that body like any other.
 bool transportFailed(const QNetworkReply *reply);
 
-// Sends a GET on the shared (disk-cached) session. `finished` gets the ended reply, which is deleted
-// afterwards, unless `context` is destroyed first; that aborts the request. The reply is returned for
-// callers that watch it while it runs.
-QNetworkReply *get(const QNetworkRequest &request, QObject *context, std::function<void(QNetworkReply *)> finished);
+// Sends a GET on the shared (disk-cached) session. `finished` gets the ended reply and its body, taken in
+// under `maxBytes` (see ReplyBody), both deleted afterwards, unless `context` is destroyed first; that
+// aborts the request. The reply is returned for callers that watch it while it runs.
+QNetworkReply *get(const QNetworkRequest &request, qint64 maxBytes, QObject *context,
+    std::function<void(QNetworkReply *, ReplyBody *)> finished);
 
 // Runs `done(result)` from `context`'s event loop, so that callers never see a synchronous answer, and
 // not at all once `context` is gone.

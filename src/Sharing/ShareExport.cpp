@@ -3,7 +3,6 @@
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
-#include "Models/TranscriptLineModel.h"
 #include "Platform/Hosts.h"
 #include "Text/Format.h"
 #include "Text/Graphemes.h"
@@ -86,18 +85,18 @@ QString srtTime(double seconds)
     return QString::asprintf("%02lld:%02lld:%02lld,%03lld", n / 3600, (n % 3600) / 60, n % 60, ms);
 }
 
-QString plainTextExport(const ShareExport::Snapshot &episode, const QList<ShareExport::Line> &lines)
+QString plainTextExport(const ShareExport::Snapshot &episode, const QList<TimedLine> &lines)
 {
     QString out = episode.title + u'\n';
     if (episode.hasShow)
         out += episode.showTitle + QStringLiteral(" · ") + Fmt::date(episode.pubDate) + u'\n';
     out += u'\n';
-    for (const ShareExport::Line &line : lines)
+    for (const TimedLine &line : lines)
         out += u'[' + timeStamp(line.t) + QLatin1String("] ") + line.text + u'\n';
     return out;
 }
 
-QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareExport::Line> &lines)
+QString markdownExport(const ShareExport::Snapshot &episode, const QList<TimedLine> &lines)
 {
     QString out = QLatin1String("# ") + episode.title + QLatin1String("\n\n");
     if (episode.hasShow) {
@@ -119,7 +118,7 @@ QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareEx
         out += u'\n';
     }
     out += QLatin1String("## Transcript\n\n");
-    for (const ShareExport::Line &line : lines)
+    for (const TimedLine &line : lines)
         out += QLatin1String("**[") + timeStamp(line.t) + QLatin1String("]** ") + line.text + QLatin1String("\n\n");
     if (!episode.highlights.isEmpty()) {
         QList<ShareExport::Highlight> highlights = episode.highlights;
@@ -135,7 +134,7 @@ QString markdownExport(const ShareExport::Snapshot &episode, const QList<ShareEx
     return out;
 }
 
-QString srtExport(const QList<ShareExport::Line> &lines)
+QString srtExport(const QList<TimedLine> &lines)
 {
     QString out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -243,15 +242,7 @@ ShareExport::Snapshot ShareExport::snapshot(const Episode *episode)
     return snapshot;
 }
 
-QList<ShareExport::Line> ShareExport::lines(const Episode *episode)
-{
-    QList<Line> lines;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ line->t(), line->text() });
-    return lines;
-}
-
-QString ShareExport::exportText(TranscriptFormat format, const Snapshot &episode, const QList<Line> &lines)
+QString ShareExport::exportText(TranscriptFormat format, const Snapshot &episode, const QList<TimedLine> &lines)
 {
     switch (format) {
     case PlainText:
@@ -290,11 +281,11 @@ QString ShareExport::nameFilter(TranscriptFormat format)
 {
     switch (format) {
     case PlainText:
-        return QStringLiteral("Plain text (*.txt)");
+        return tr("Plain text (*.txt)");
     case Markdown:
-        return QStringLiteral("Markdown (*.md)");
+        return tr("Markdown (*.md)");
     case Srt:
-        return QStringLiteral("SubRip subtitles (*.srt)");
+        return tr("SubRip subtitles (*.srt)");
     }
     Q_UNREACHABLE();
 }
@@ -315,12 +306,11 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
 {
     const QString name = file.fileName();
     if (!episode || !file.isLocalFile()) {
-        emit exportFailed(
-            QStringLiteral("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
+        emit exportFailed(tr("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
         return;
     }
     const Snapshot values = snapshot(episode);
-    const QList<Line> sorted = lines(episode);
+    const QList<TimedLine> sorted = episode->timedTranscript();
     const QString path = file.toLocalFile();
     QtConcurrent::run([=] {
         QString error;
@@ -329,6 +319,6 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
         if (error.isEmpty())
             emit exported(file);
         else
-            emit exportFailed(QStringLiteral("Couldn't save \"%1\": %2").arg(name, error));
+            emit exportFailed(tr("Couldn't save \"%1\": %2").arg(name, error));
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/TimedLine.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -41,11 +43,6 @@ public:
         QList<double> aiTakeawayTimes; // parallel to aiTakeaways; -1 for a takeaway without time
         QList<Highlight> highlights; // in stored order
     };
-    struct Line
-    {
-        double t = 0;
-        QString text;
-    };
 
     using QObject::QObject;
 
@@ -61,9 +58,8 @@ public:
     Q_INVOKABLE static QUrl shareMailURL(Episode *episode);
 
     static Snapshot snapshot(const Episode *episode);
-    // The transcript by start time, equal times in stored order.
-    static QList<Line> lines(const Episode *episode);
-    static QString exportText(TranscriptFormat format, const Snapshot &episode, const QList<Line> &lines);
+    // `lines` in the order they are written (the episode's timedTranscript()).
+    static QString exportText(TranscriptFormat format, const Snapshot &episode, const QList<TimedLine> &lines);
 
     // A file name without extension, proposed in the save dialog.
     Q_INVOKABLE static QString suggestedFilename(Episode *episode);

@@ -3,6 +3,7 @@
 #include "Platform/Logging.h"
 #include "Storage/TextFold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -157,7 +158,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
     std::unique_ptr<ModelContext> ctx(new ModelContext(QStringLiteral("tuvo-store-%1").arg(++connectionCounter)));
     auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("The library at %1 cannot be opened: %2").arg(filePath, reason);
+            *error = QCoreApplication::translate("ModelContext", "The library at %1 cannot be opened: %2")
+                         .arg(filePath, reason);
         return nullptr;
     };
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
@@ -353,7 +355,7 @@ bool ModelContext::insert(Record *record, QString *error)
         return false;
     };
     if (record->m_context)
-        return refuse(QStringLiteral("The record is already in the store."));
+        return refuse(QCoreApplication::translate("ModelContext", "The record is already in the store."));
     const Schema::Table &table = Schema::table(record->metaObject());
     if (!ensureTransaction() || !flush(error))
         return refuse(m_lastError);
@@ -436,7 +438,7 @@ bool ModelContext::flush(QString *error)
 bool ModelContext::save(QString *error)
 {
     if (!m_damage.isEmpty()) {
-        m_lastError = QStringLiteral("The library file is damaged; nothing is saved.");
+        m_lastError = QCoreApplication::translate("ModelContext", "The library file is damaged; nothing is saved.");
         if (error)
             *error = m_lastError;
         return false;

@@ -272,7 +272,7 @@ bool AppStore::enqueue(Episode *episode, const QString &reason, bool silent)
         return false;
     const bool added = PlayQueue::enqueue(m_context, episode, reason, m_clock->now());
     if (!silent)
-        toast(added ? QStringLiteral("Added to queue") : QStringLiteral("Already in queue"));
+        toast(added ? tr("Added to queue") : tr("Already in queue"));
     return added;
 }
 
@@ -282,7 +282,7 @@ void AppStore::playNext(Episode *episode, const QString &reason, bool silent)
         return;
     PlayQueue::playNext(m_context, episode, reason, m_clock->now());
     if (!silent)
-        m_toasts->toast(QStringLiteral("Playing next"));
+        m_toasts->toast(tr("Playing next"));
 }
 
 void AppStore::playNextBatch(const QList<Episode *> &episodes, const QString &reason)
@@ -346,7 +346,7 @@ void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, 
     highlight->setEpisode(episode);
     m_context->insert(highlight);
     m_context->save();
-    m_toasts->toast(QStringLiteral("Highlight saved"));
+    m_toasts->toast(tr("Highlight saved"));
 }
 
 void AppStore::rebuildConcepts()

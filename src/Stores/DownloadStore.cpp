@@ -66,13 +66,13 @@ QString DownloadStore::removeDownload(Episode *episode, ModelContext *ctx)
         return {};
     QFile file(episode->localFilePath());
     if (!episode->localFilePath().isEmpty() && file.exists() && !file.remove())
-        return QStringLiteral("Couldn't remove the downloaded audio: ") + file.errorString();
+        return tr("Couldn't remove the downloaded audio: %1").arg(file.errorString());
     episode->setLocalFilePath(QString());
     episode->setDownloaded(false);
     episode->setDownloadedAt(QDateTime());
     QString error;
     if (ctx && !ctx->save(&error))
-        return QStringLiteral("The audio was removed, but the change could not be saved: ") + error;
+        return tr("The audio was removed, but the change could not be saved: %1").arg(error);
     return {};
 }
 

@@ -4,14 +4,12 @@
 #include "AI/AIService.h"
 #include "Models/Episode.h"
 #include "Models/Show.h"
-#include "Models/TranscriptLineModel.h"
 #include "Storage/ModelContext.h"
 #include "Stores/ConceptLibrary.h"
 #include "Stores/EpisodeInsights.h"
 #include "Stores/SettingsStore.h"
 #include "Stores/TranscribeStore.h"
 #include "Text/Blanks.h"
-#include "Transcription/LocalWhisperModel.h"
 
 #include <QPointer>
 
@@ -56,6 +54,14 @@ QString EpisodeInsight::modelShortName() const
     return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
 }
 
+double EpisodeInsight::takeawayTime(double t, double duration)
+{
+    constexpr double aDay = 24 * 3600;
+    if (!(t >= 0) || t > (duration > 0 ? duration : aDay))
+        return -1;
+    return t;
+}
+
 // ---- Transcription
 
 bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
@@ -64,8 +70,8 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
     if (!episode)
         return false;
     const AppSettings settings = m_owner->settings();
-    if (settings.transcribeEngine != QLatin1String("local") && settings.openaiKey.isEmpty()) {
-        m_owner->toast(QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
+    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
+        m_owner->toast(tr("Add your OpenAI API key in Settings to transcribe"));
         m_owner->openSettings();
         return false;
     }
@@ -88,26 +94,23 @@ bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
 
 bool EpisodeInsight::modelPickNeeded() const
 {
-    const AppSettings settings = m_owner->settings();
-    return settings.transcribeEngine == QLatin1String("local") && !settings.localWhisperPicked;
+    return m_owner->settings().modelPickNeeded();
 }
 
 QString EpisodeInsight::preselectedModel() const
 {
-    return LocalWhisperModels::id(
-        LocalWhisperModels::fromId(m_owner->settings().localWhisperModel).value_or(LocalWhisperModel::Highest));
+    return m_owner->settings().localModelId();
 }
 
 bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
 {
     AppSettings settings = m_owner->settings();
     if (modelId.isEmpty()) {
-        settings.transcribeEngine = QStringLiteral("openai");
+        settings.setUsesLocalEngine(false);
     } else {
-        settings.localWhisperModel
-            = LocalWhisperModels::id(LocalWhisperModels::fromId(modelId).value_or(LocalWhisperModel::Highest));
+        settings.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
         settings.localWhisperPicked = true;
-        settings.transcribeEngine = QStringLiteral("local");
+        settings.setUsesLocalEngine(true);
     }
     m_owner->m_settings->save(settings);
     return transcribe(transcribes);
@@ -119,8 +122,7 @@ void EpisodeInsight::analyze()
 {
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
     if (!isConfigured(config)) {
-        m_owner->toast(
-            QStringLiteral("Add your ") + AIProviders::label(config.provider) + QStringLiteral(" key in Settings"));
+        m_owner->toast(tr("Add your %1 key in Settings").arg(AIProviders::label(config.provider)));
         m_owner->openSettings();
         return;
     }
@@ -141,13 +143,11 @@ void EpisodeInsight::runAnalysis()
     if (!episode)
         return;
     if (episode->transcriptLines().isEmpty()) {
-        m_owner->toast(QStringLiteral("Transcribe first"));
+        m_owner->toast(tr("Transcribe first"));
         return;
     }
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
-    QList<AIService::TranscriptLine> lines;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ line->t(), line->text() });
+    const QList<TimedLine> lines = episode->timedTranscript();
     const size_t sent = EpisodeInsights::fingerprint(episode);
     const quint64 serial = ++m_analysisSerial;
     if (m_analysesRunning++ == 0)
@@ -160,14 +160,14 @@ void EpisodeInsight::runAnalysis()
                     Q_EMIT analyzingChanged();
             });
             if (!result.ok()) {
-                m_owner->toast(QStringLiteral("AI failed: ") + result.error().description());
+                m_owner->toast(tr("AI failed: %1").arg(result.error().description()));
                 return;
             }
             Episode *episode = m_owner->episode(m_episodeId);
             if (!episode) // deleted while the provider answered: nothing to store it on
                 return;
             if (EpisodeInsights::fingerprint(episode) != sent) {
-                m_owner->toast(QStringLiteral("AI analysis dropped: the transcript changed while it ran"));
+                m_owner->toast(tr("AI analysis dropped: the transcript changed while it ran"));
                 return;
             }
             if (serial < m_storedAnalysis) // a later analysis already stored its result
@@ -189,11 +189,11 @@ void EpisodeInsight::runAnalysis()
             episode->setAiConcepts(concepts);
             QString error;
             if (!m_owner->m_context->save(&error)) {
-                m_owner->toast(QStringLiteral("AI analysis could not be saved: ") + error);
+                m_owner->toast(tr("AI analysis could not be saved: %1").arg(error));
                 return;
             }
             ConceptLibrary::rebuild(m_owner->m_context);
-            m_owner->toast(QStringLiteral("AI analysis ready"));
+            m_owner->toast(tr("AI analysis ready"));
         });
 }
 
@@ -206,10 +206,6 @@ void EpisodeInsight::ask(const QString &question)
     const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
     if (trimmed.isEmpty() || !isConfigured(config) || !episode || episode->transcriptLines().isEmpty())
         return;
-    QList<AIService::NumberedLine> lines;
-    int index = 0;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        lines.append({ index++, line->t(), line->text() });
     const quint64 serial = ++m_askSerial;
     m_askLoading = true;
     m_askAnswer = QString();
@@ -217,7 +213,7 @@ void EpisodeInsight::ask(const QString &question)
     m_askError.clear();
     Q_EMIT askChanged();
 
-    AIService::ask(trimmed, episode->title(), lines, config, *m_owner->m_exchange)
+    AIService::ask(trimmed, episode->title(), episode->timedTranscript(), config, *m_owner->m_exchange)
         .then(this, [this, serial](const AIResult<AIAnswer> &result) {
             if (serial != m_askSerial) // a later question was sent: its reply decides what is shown
                 return;
@@ -259,11 +255,8 @@ void EpisodeInsight::loadSuggestionsIfNeeded()
     m_suggestionsKey = key;
     m_suggestionsLoading = true;
     Q_EMIT suggestionsChanged();
-    QStringList transcript;
-    for (const TranscriptLineModel *line : episode->sortedTranscriptLines())
-        transcript.append(line->text());
-    AIService::suggestQuestions(transcript, episode->aiSummary(), episode->aiTakeaways(), episode->title(),
-        showTitleOf(episode), config, *m_owner->m_exchange)
+    AIService::suggestQuestions(episode->timedTranscript(), episode->aiSummary(), episode->aiTakeaways(),
+        episode->title(), showTitleOf(episode), config, *m_owner->m_exchange)
         .then(this, [this, key](const AIResult<QStringList> &result) {
             m_suggestionsLoading = false;
             if (m_suggestionsKey == key) {

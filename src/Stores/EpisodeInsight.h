@@ -61,6 +61,10 @@ public:
     // cloud engine when `modelId` is empty.
     Q_INVOKABLE bool transcribeWith(TranscribeStore *transcribes, const QString &modelId);
 
+    // The moment a takeaway's time chip plays from, or -1 for no chip: none is shown for a time that is
+    // negative, past the episode's end, or past a day while the episode's length is unknown.
+    Q_INVOKABLE static double takeawayTime(double t, double duration);
+
     // Summary, takeaways and concepts of the stored transcript, stored on the episode.
     Q_INVOKABLE void analyze();
     // The question trimmed of blanks; nothing for a blank question, an unconfigured provider or an

@@ -84,7 +84,7 @@ PlaybackGlue::PlaybackGlue(
     });
     connect(m_player, &AudioPlayerStore::playbackFailed, this, [this](const QString &, const QString &) {
         m_mediaCommands->clearNowPlaying();
-        m_toasts->toast(QStringLiteral("The audio could not be played."));
+        m_toasts->toast(tr("The audio could not be played."));
     });
 }
 
@@ -113,7 +113,7 @@ void PlaybackGlue::startPlaying(Episode *episode)
     else
         source = remoteAudioUrl(episode->audioUrl());
     if (source.isEmpty()) {
-        m_toasts->toast(QStringLiteral("Bad audio URL"));
+        m_toasts->toast(tr("Bad audio URL"));
         return;
     }
     const QString id = episode->id();

@@ -20,7 +20,7 @@ QString providerName(SettingsKey::Key key)
     case SettingsKey::geminiKey:
         return QStringLiteral("Gemini");
     default:
-        return QStringLiteral("custom provider");
+        return SettingsStore::tr("custom provider");
     }
 }
 
@@ -57,11 +57,14 @@ struct SettingsStore::PendingSave
 
 struct SettingsStore::PendingLoad
 {
-    int generation = 0;
     AppSettings working;
     int outstanding = 0;
     bool rowEmptied = false;
     bool readFailed = false;
+    // Provider keys whose secret-store entry has not answered yet.
+    QSet<SettingsKey::Key> reading;
+    // Fields a save changed while the load ran: the saved value stands over what the load reads.
+    QSet<SettingsKey::Key> saved;
 };
 
 SettingsStore::SettingsStore(
@@ -89,7 +92,7 @@ void SettingsStore::load()
     if (!read)
         return;
     auto load = std::make_shared<PendingLoad>();
-    load->generation = ++m_loadGeneration;
+    m_pendingLoad = load;
 
     QHash<SettingsKey::Key, QString> leftovers;
     for (AppSettingsRecord *row : rows) {
@@ -126,7 +129,11 @@ void SettingsStore::load()
                 finishLoad(load);
             });
         } else {
+            load->reading.insert(key);
             m_secrets->read(name, this, [this, load, key](SecretStore::Status status, const QString &value) {
+                load->reading.remove(key);
+                if (load->saved.contains(key))
+                    return finishLoad(load);
                 // No entry, or one that cannot be read, leaves the key at none.
                 if (status == SecretStore::Status::Ok)
                     load->working.setValue(key, value);
@@ -147,16 +154,17 @@ void SettingsStore::finishLoad(const std::shared_ptr<PendingLoad> &load)
     if (--load->outstanding > 0)
         return;
     // A newer load (a second window's attach) supersedes this one.
-    if (load->generation != m_loadGeneration || !m_context)
+    if (load != m_pendingLoad || !m_context)
         return;
+    m_pendingLoad.reset();
     if (load->rowEmptied)
         m_context->save();
     if (load->readFailed)
-        m_toasts->toast(QStringLiteral("Couldn't read the provider keys from the keyring."));
+        m_toasts->toast(tr("Couldn't read the provider keys from the keyring."));
 
     AppSettings &working = load->working;
     if (working.localWhisperModel == u"openai_whisper-large-v3-turbo") {
-        working.localWhisperModel = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
+        working.localWhisperModel = LocalWhisperModels::id(LocalWhisperModel::Highest);
         save(working);
     }
     if (working.geminiModel == u"gemini-3.1-flash" || working.geminiModel == u"gemini-3.1-flash-preview") {
@@ -174,12 +182,24 @@ void SettingsStore::save(const AppSettings &settings, std::function<void(const S
             done({ false, {} });
         return;
     }
-    setSettings(settings);
+    AppSettings value = settings;
+    if (m_pendingLoad) {
+        // The caller began from what was live before the load: the fields it changed are its own and
+        // stand over what the load still reads; the others are what the stores hold, not what it began
+        // from, so neither the user's edit nor the stored settings are lost.
+        PendingLoad &load = *m_pendingLoad;
+        for (SettingsKey::Key key : SettingsKey::allCases())
+            if (!AppSettings::sameField(settings, m_settings, key))
+                load.saved.insert(key);
+        value = AppSettings::rebased(settings, m_settings, load.working);
+        load.working = value;
+    }
+    setSettings(value);
     auto pending = std::make_shared<PendingSave>();
     pending->done = std::move(done);
     // Held until the rows are written, so keys that answer at once cannot finish the save before them.
     pending->outstanding = 1;
-    storeProviderKeys(settings, pending);
+    storeProviderKeys(value, pending);
 
     QHash<QString, AppSettingsRecord *> rows;
     for (AppSettingsRecord *row : m_context->fetch<AppSettingsRecord>())
@@ -187,11 +207,11 @@ void SettingsStore::save(const AppSettings &settings, std::function<void(const S
     for (SettingsKey::Key key : SettingsKey::allCases()) {
         const QString name = SettingsKey::toText(key);
         const SettingsKey::Column column = SettingsKey::column(key);
-        const QVariant value = settings.value(key);
+        const QVariant field = value.value(key);
         // Provider keys never reach a row: their rows stay empty.
-        const QString text = column == SettingsKey::Column::Text ? value.toString() : QString();
-        const QVariant number = column == SettingsKey::Column::Number ? value : QVariant();
-        const QVariant flag = column == SettingsKey::Column::Flag ? value : QVariant();
+        const QString text = column == SettingsKey::Column::Text ? field.toString() : QString();
+        const QVariant number = column == SettingsKey::Column::Number ? field : QVariant();
+        const QVariant flag = column == SettingsKey::Column::Flag ? field : QVariant();
         AppSettingsRecord *row = rows.value(name);
         if (!row) {
             row = new AppSettingsRecord(name, text, number, flag);
@@ -222,9 +242,11 @@ void SettingsStore::storeProviderKeys(const AppSettings &settings, const std::sh
     for (SettingsKey::Key key : kProviderKeys) {
         const QString name = SettingsKey::toText(key);
         const QString value = settings.value(key).toString();
-        // An entry that could not be read at load may still hold the user's key: a save of the settings
-        // it never reached must not delete it.
-        if (value.isNull() && m_unreadableKeys.contains(key))
+        // An entry that could not be read at load, or that the running load has not read yet, may still
+        // hold the user's key: a save of settings it never reached must not delete it.
+        const bool unread = m_unreadableKeys.contains(key)
+            || (m_pendingLoad && m_pendingLoad->reading.contains(key) && !m_pendingLoad->saved.contains(key));
+        if (value.isNull() && unread)
             continue;
         ++save->outstanding;
         ++m_keyWritesInFlight;
@@ -255,6 +277,6 @@ void SettingsStore::reportUnstoredKey(int key, const QString &value)
     if (m_reportedUnstoredKeys.value(key) == value && m_reportedUnstoredKeys.contains(key))
         return;
     m_reportedUnstoredKeys.insert(key, value);
-    m_toasts->toast(QStringLiteral("Couldn't store the %1 key in the keyring. It is kept until Tuvo quits.")
+    m_toasts->toast(tr("Couldn't store the %1 key in the keyring. It is kept until Tuvo quits.")
                         .arg(providerName(SettingsKey::Key(key))));
 }

@@ -34,7 +34,8 @@ public:
     // `loaded`). A failed read of the rows changes nothing and loads nothing.
     void load();
     // Makes the value live at once and writes all rows and provider keys; `done` hears what the save
-    // reached once the secret store has answered for every key.
+    // reached once the secret store has answered for every key. During a load the fields the value
+    // changes (against the live settings) supersede what the load reads; the rest come from the load.
     void save(const AppSettings &settings, std::function<void(const SettingsSaveOutcome &)> done = {});
 
     // Secret-store writes of earlier saves still waiting for their answer.
@@ -63,7 +64,8 @@ private:
     ToastCenter *m_toasts;
     AppSettings m_settings;
 
-    int m_loadGeneration = 0;
+    // The load waiting for the secret store; a newer load replaces it, a save merges into it.
+    std::shared_ptr<PendingLoad> m_pendingLoad;
     // Provider keys whose secret-store write failed, by value already reported, so a repeated save of the
     // same key does not toast again.
     QHash<int, QString> m_reportedUnstoredKeys;

@@ -6,7 +6,7 @@ StreamingLinesModel::StreamingLinesModel(QObject *parent) : QAbstractListModel(p
 {
 }
 
-qsizetype StreamingLinesModel::contiguousPrefix(const QList<StreamLine> &lines, double maxGap)
+qsizetype StreamingLinesModel::contiguousPrefix(const QList<TimedLine> &lines, double maxGap)
 {
     if (lines.isEmpty() || lines.first().t > kMaxFirstStart)
         return 0;
@@ -47,7 +47,7 @@ void StreamingLinesModel::follow(const QString &episodeId)
         if (found != m_transcribes->jobs().constEnd())
             job = &*found;
     }
-    const QList<StreamLine> next = job ? job->streamingLines : QList<StreamLine>();
+    const QList<TimedLine> next = job ? job->streamingLines : QList<TimedLine>();
     const bool running = job && job->running();
     const qsizetype shown = contiguousPrefix(next, kMaxGap);
     if (next == m_all && running == m_running)
@@ -82,7 +82,7 @@ QVariant StreamingLinesModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const StreamLine &line = m_all[index.row()];
+    const TimedLine &line = m_all[index.row()];
     switch (role) {
     case LineIdRole:
         return line.id;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Stores/StreamLine.h"
+#include "Models/TimedLine.h"
 #include "Stores/TranscribeStore.h"
 
 #include <QAbstractListModel>
@@ -35,7 +35,7 @@ public:
 
     // How many leading lines form the run shown: none when the first starts after 45 s; each next line
     // while its step from the one before is at most `maxGap` (a step back in time never ends it).
-    static qsizetype contiguousPrefix(const QList<StreamLine> &lines, double maxGap);
+    static qsizetype contiguousPrefix(const QList<TimedLine> &lines, double maxGap);
 
     TranscribeStore *transcribes() const { return m_transcribes; }
     void setTranscribes(TranscribeStore *transcribes);
@@ -45,7 +45,7 @@ public:
     bool streams() const { return !m_all.isEmpty(); }
     bool running() const { return m_running; }
     // All the job's lines in time order, for following playback beyond the shown run.
-    const QList<StreamLine> &allLines() const { return m_all; }
+    const QList<TimedLine> &allLines() const { return m_all; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -62,7 +62,7 @@ private:
     QPointer<TranscribeStore> m_transcribes;
     QMetaObject::Connection m_connection;
     QString m_episodeId;
-    QList<StreamLine> m_all;
+    QList<TimedLine> m_all;
     qsizetype m_shown = 0;
     bool m_running = false;
 };

@@ -72,7 +72,7 @@ void SubscriptionStore::subscribe(
         return finish(nullptr);
     const QString showID = QStringLiteral("show_") + IDFactory::djb2(feedUrl);
     if (Show *existing = m_context->fetchById<Show>(showID)) {
-        m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
+        m_toasts->toast(tr("Already subscribed to %1").arg(existing->title()));
         return finish(existing);
     }
     for (auto &[id, inFlight] : m_subscribing) {
@@ -88,14 +88,14 @@ void SubscriptionStore::subscribe(
             // By host only: a private feed's address may carry its access token.
             qCWarning(lcFeeds, "subscribing to a feed on %s failed: %s", qUtf8Printable(QUrl(feedUrl).host()),
                 qUtf8Printable(error));
-            m_toasts->toast(QStringLiteral("Couldn't fetch feed: ") + error);
+            m_toasts->toast(tr("Couldn't fetch feed: %1").arg(error));
             return finishSubscription(showID, nullptr);
         }
         if (!m_context)
             return finishSubscription(showID, nullptr);
         // The show may have been stored meanwhile by other means (a second window's store, a restore).
         if (Show *existing = m_context->fetchById<Show>(showID)) {
-            m_toasts->toast(QStringLiteral("Already subscribed to ") + existing->title());
+            m_toasts->toast(tr("Already subscribed to %1").arg(existing->title()));
             return finishSubscription(showID, existing);
         }
         const ParsedShow &parsed = feed->show;
@@ -116,7 +116,7 @@ void SubscriptionStore::subscribe(
             m_context->insert(newEpisode(id, item, show));
         }
         m_context->save();
-        m_toasts->toast(QStringLiteral("Subscribed to ") + show->title());
+        m_toasts->toast(tr("Subscribed to %1").arg(show->title()));
         finishSubscription(showID, show);
     });
 }
@@ -148,7 +148,7 @@ void SubscriptionStore::unsubscribe(const QString &showId)
     // these episodes hold ids and look them up again before writing, so they find nothing.
     m_context->remove(show);
     m_context->save();
-    m_toasts->toast(QStringLiteral("Unsubscribed"));
+    m_toasts->toast(tr("Unsubscribed"));
 }
 
 Show *SubscriptionStore::subscribedShow(const ITunesPodcast &record) const
@@ -218,7 +218,7 @@ void SubscriptionStore::refreshNext(std::shared_ptr<QStringList> showIDs, std::f
             mergeFeed(showID, *feed);
         } else {
             qCWarning(lcFeeds, "refresh of %s failed: %s", qUtf8Printable(showID), qUtf8Printable(error));
-            m_toasts->toast(QStringLiteral("Refresh failed: ") + error);
+            m_toasts->toast(tr("Refresh failed: %1").arg(error));
         }
         refreshNext(showIDs, done);
     });
@@ -294,6 +294,5 @@ void SubscriptionStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
     std::stable_sort(
         added.begin(), added.end(), [](const Episode *a, const Episode *b) { return a->pubDate() < b->pubDate(); });
     PlayQueue::playNextBatch(m_context, added, QStringLiteral("auto"), m_clock->now());
-    m_toasts->toast(QString::number(added.size()) + QStringLiteral(" new ")
-        + (added.size() == 1 ? QStringLiteral("episode") : QStringLiteral("episodes")) + QStringLiteral(" queued"));
+    m_toasts->toast(tr("%n new episodes queued", "", int(added.size())));
 }

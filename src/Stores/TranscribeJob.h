@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Models/TimedLine.h"
 #include "Platform/CancelToken.h"
-#include "Stores/StreamLine.h"
 
 #include <QList>
 #include <QSet>
@@ -18,7 +18,8 @@ struct TranscribeJob
     Q_PROPERTY(double overallProgress READ overallProgress CONSTANT)
     Q_PROPERTY(QString error MEMBER error CONSTANT)
     Q_PROPERTY(bool running READ running CONSTANT)
-    Q_PROPERTY(QVariantList streamingLines READ streamingLinesValue CONSTANT)
+    // The model in use as the banner names it: the on-device choice in capitals, else the cloud model.
+    Q_PROPERTY(QString modelLabel MEMBER modelLabel CONSTANT)
 
 public:
     enum class Stage { FetchingAudio, LoadingModel, DownloadingModel, Transcribing, Finalizing };
@@ -27,9 +28,10 @@ public:
     Stage stage = Stage::FetchingAudio;
     double stageProgress = 0;
     QString error; // set only on a kept failed job
+    QString modelLabel;
     CancelTokenPtr task; // while it runs
     quint64 serial = 0; // which start of the episode's transcription this is
-    QList<StreamLine> streamingLines; // in time order
+    QList<TimedLine> streamingLines; // in time order
     QSet<qint64> streamingIDs;
 
     bool running() const { return task != nullptr; }
@@ -54,10 +56,10 @@ public:
 
     // Adds lines not seen in this run, keeping the list in time order; a batch that starts at or after
     // the last line is appended without sorting.
-    void appendStreaming(const QList<StreamLine> &lines)
+    void appendStreaming(const QList<TimedLine> &lines)
     {
-        QList<StreamLine> taken;
-        for (const StreamLine &line : lines) {
+        QList<TimedLine> taken;
+        for (const TimedLine &line : lines) {
             if (streamingIDs.contains(line.id))
                 continue;
             streamingIDs.insert(line.id);
@@ -70,7 +72,7 @@ public:
             streamingLines += taken;
             return;
         }
-        QList<StreamLine> merged;
+        QList<TimedLine> merged;
         merged.reserve(streamingLines.size() + taken.size());
         qsizetype i = 0, j = 0;
         while (i < streamingLines.size() && j < taken.size())
@@ -78,15 +80,6 @@ public:
         merged += streamingLines.mid(i);
         merged += taken.mid(j);
         streamingLines = merged;
-    }
-
-private:
-    QVariantList streamingLinesValue() const
-    {
-        QVariantList list;
-        for (const StreamLine &line : streamingLines)
-            list.append(QVariant::fromValue(line));
-        return list;
     }
 };
 

@@ -8,7 +8,6 @@
 #include "Stores/TaskCenter.h"
 #include "Text/ChineseScript.h"
 #include "Text/Graphemes.h"
-#include "Text/Seconds.h"
 #include "Transcription/AudioDownloader.h"
 #include "Transcription/LocalWhisperService.h"
 #include "Transcription/WhisperService.h"
@@ -38,7 +37,6 @@ struct TranscribeStore::Run
     CancelTokenPtr token;
     bool polling = false;
     bool local = false;
-    QSet<QPair<int, qint64>> seenSegments; // window start, start in milliseconds
 
     QString convert(const QString &text) const
     {
@@ -121,12 +119,12 @@ void TranscribeStore::startTranscribe(
     run->onAnalyze = std::move(onAnalyze);
     run->toast = std::move(toast);
     run->token = CancelToken::make();
-    run->local = settings.transcribeEngine == QLatin1String("local");
+    run->local = settings.usesLocalEngine();
 
     TaskItem item;
     item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
     item.title = Graphemes::prefix(episode->title(), 40);
-    item.subtitle = QStringLiteral("Preparing…");
+    item.subtitle = tr("Preparing…");
     item.status = TaskItem::Status::Running;
     item.episodeID = id;
     QPointer<TranscribeStore> self(this);
@@ -143,6 +141,7 @@ void TranscribeStore::startTranscribe(
     run->centerId = m_tasks->add(std::move(item));
 
     TranscribeJob job;
+    job.modelLabel = run->local ? LocalWhisperModels::title(settings.localModel()).toUpper() : settings.whisperModel;
     job.task = run->token;
     job.serial = run->serial;
     m_jobs.insert(id, job);
@@ -196,7 +195,7 @@ void TranscribeStore::fetchAudio(const RunPtr &run)
     if (stopsHere(run))
         return;
     changeJob(*run, [](TranscribeJob &job) { job.stage = TranscribeJob::Stage::FetchingAudio; });
-    m_tasks->setSubtitle(run->centerId, QStringLiteral("Fetching audio…"));
+    m_tasks->setSubtitle(run->centerId, tr("Fetching audio…"));
     Episode *episode = episodeOf(*run);
     if (episode->downloaded() && !episode->localFilePath().isEmpty() && QFileInfo(episode->localFilePath()).isFile()) {
         changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
@@ -230,7 +229,7 @@ void TranscribeStore::poll(const RunPtr &run)
         const double fraction
             = std::clamp(download->total >= 1 ? double(download->loaded) / double(download->total) : 0.0, 0.0, 1.0);
         changeJob(*run, [fraction](TranscribeJob &job) { job.stageProgress = fraction; });
-        m_tasks->setProgress(run->centerId, 0.3 * fraction, QStringLiteral("Fetching audio · ") + percent(fraction));
+        m_tasks->setProgress(run->centerId, 0.3 * fraction, tr("Fetching audio · %1").arg(percent(fraction)));
     }
     QPointer<TranscribeStore> self(this);
     m_clock->schedule(kPollMs, this, [self, run] {
@@ -244,10 +243,7 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
     Episode *episode = episodeOf(*run);
     LocalWhisperService::Request request;
     request.audioPath = audio;
-    const QString modelId = run->settings.localWhisperModel;
-    request.model = modelId == QLatin1String("openai_whisper-small") ? LocalWhisperModel::Fast
-        : modelId == QLatin1String("openai_whisper-medium")          ? LocalWhisperModel::Balanced
-                                                                     : LocalWhisperModel::Highest;
+    request.model = run->settings.localModel();
     request.audioDuration = episode->duration() <= 1 ? 1 : episode->duration();
     request.language = run->settings.transcribeLanguage.isEmpty() ? QString() : run->settings.transcribeLanguage;
     // The stored transcript stays until the new one replaces it, so a cancel or a failure loses nothing.
@@ -260,43 +256,36 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
         TaskCenter *tasks = self->m_tasks;
         switch (stage.kind) {
         case LocalWhisperStage::Waiting:
-            tasks->setSubtitle(run->centerId, QStringLiteral("Waiting for another transcription…"));
+            tasks->setSubtitle(run->centerId, tr("Waiting for another transcription…"));
             break;
         case LocalWhisperStage::Checking:
             self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 0; });
-            tasks->setSubtitle(run->centerId, QStringLiteral("Checking model…"));
+            tasks->setSubtitle(run->centerId, tr("Checking model…"));
             break;
         case LocalWhisperStage::LoadingModel:
             self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 1; });
-            tasks->setSubtitle(run->centerId, QStringLiteral("Loading model…"));
+            tasks->setSubtitle(run->centerId, tr("Loading model…"));
             break;
         case LocalWhisperStage::DownloadingModel:
             self->changeJob(
                 *run, [&](TranscribeJob &j) { j.stage = Stage::DownloadingModel, j.stageProgress = stage.progress; });
-            tasks->setProgress(run->centerId, 0.3 + 0.2 * stage.progress,
-                QStringLiteral("Downloading model · ") + percent(stage.progress));
+            tasks->setProgress(
+                run->centerId, 0.3 + 0.2 * stage.progress, tr("Downloading model · %1").arg(percent(stage.progress)));
             break;
         case LocalWhisperStage::Transcribing:
             self->changeJob(
                 *run, [&](TranscribeJob &j) { j.stage = Stage::Transcribing, j.stageProgress = stage.progress; });
             tasks->setProgress(
-                run->centerId, 0.5 + 0.5 * stage.progress, QStringLiteral("Transcribing · ") + percent(stage.progress));
+                run->centerId, 0.5 + 0.5 * stage.progress, tr("Transcribing · %1").arg(percent(stage.progress)));
             break;
         }
     };
-    auto onSegment = [self, run](const QList<StreamingSegment> &segments) {
+    auto onSegment = [self, run](QList<TimedLine> lines) {
         if (!self || !self->currentJob(*run) || !self->episodeOf(*run))
             return;
-        QList<StreamLine> lines;
-        for (const StreamingSegment &segment : segments) {
-            const qint64 millis = Seconds::millis(segment.start);
-            if (run->seenSegments.contains({ segment.seek, millis }))
-                continue;
-            run->seenSegments.insert({ segment.seek, millis });
-            lines.append({ qint64(segment.seek) * 10000 + millis, segment.t, run->convert(segment.text), QString() });
-        }
-        if (!lines.isEmpty())
-            self->changeJob(*run, [&](TranscribeJob &job) { job.appendStreaming(lines); });
+        for (TimedLine &line : lines)
+            line.text = run->convert(line.text);
+        self->changeJob(*run, [&](TranscribeJob &job) { job.appendStreaming(lines); });
     };
     m_local->transcribe(
         request, this, onStage, onSegment,
@@ -322,9 +311,9 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             Episode *episode = self->episodeOf(*run);
             self->storeLines(run, episode, result, true);
             self->changeJob(*run, [](TranscribeJob &job) { job.streamingLines.clear(); });
-            const QString count = QString::number(episode->transcriptLines().size());
-            self->m_tasks->succeed(run->centerId, QStringLiteral("Done · ") + count + QStringLiteral(" lines"));
-            run->toast(QStringLiteral("Transcribed · ") + count + QStringLiteral(" lines"));
+            const int count = int(episode->transcriptLines().size());
+            self->m_tasks->succeed(run->centerId, tr("Done · %n lines", "", count));
+            run->toast(tr("Transcribed · %n lines", "", count));
             self->changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
             self->succeeded(run);
         },
@@ -334,12 +323,12 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
 void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
 {
     if (run->settings.openaiKey.isEmpty())
-        return failed(run, QStringLiteral("Add your OpenAI API key in Settings to transcribe"));
+        return failed(run, tr("Add your OpenAI API key in Settings to transcribe"));
     changeJob(*run, [](TranscribeJob &job) {
         job.stage = TranscribeJob::Stage::Transcribing;
         job.stageProgress = 0;
     });
-    m_tasks->setSubtitle(run->centerId, QStringLiteral("Transcribing…"));
+    m_tasks->setSubtitle(run->centerId, tr("Transcribing…"));
     QPointer<TranscribeStore> self(this);
     WhisperService::transcribe(audio, run->settings.openaiKey, run->settings.whisperModel, QString(), run->token, this,
         [self, run](const WhisperResult &result, const std::optional<WhisperError> &error) {
@@ -352,9 +341,9 @@ void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
                 job.stage = TranscribeJob::Stage::Finalizing;
                 job.stageProgress = 1;
             });
-            const QString count = QString::number(result.lines.size());
-            self->m_tasks->succeed(run->centerId, QStringLiteral("Done · ") + count + QStringLiteral(" segments"));
-            run->toast(QStringLiteral("Transcribed · ") + count + QStringLiteral(" segments"));
+            const int count = int(result.lines.size());
+            self->m_tasks->succeed(run->centerId, tr("Done · %n segments", "", count));
+            run->toast(tr("Transcribed · %n segments", "", count));
             self->succeeded(run);
         });
 }
@@ -367,7 +356,7 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
     QString lastText;
     bool stored = false;
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        const WhisperLine &line = result.lines[i];
+        const TimedLine &line = result.lines[i];
         const QString text = run->convert(line.text);
         // Lines that differ only in script become equal once converted; the index keeps its gap.
         if (skipRepeats && stored && text == lastText)
@@ -397,7 +386,7 @@ void TranscribeStore::succeeded(const RunPtr &run)
 void TranscribeStore::cancelled(const RunPtr &run)
 {
     run->polling = false;
-    run->toast(QStringLiteral("Transcription cancelled"));
+    run->toast(tr("Transcription cancelled"));
     m_tasks->cancel(run->centerId);
     if (currentJob(*run)) {
         m_jobs.remove(run->id);

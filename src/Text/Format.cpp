@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Text/Graphemes.h"
 #include "Text/HTMLStripper.h"
+#include "Text/LinkText.h"
 
 #include <QStringList>
 #include <cmath>
@@ -72,10 +73,19 @@ bool pointAfterNumber(const QString &trimmedSentence)
 
 QStringList sentencesOf(const QString &text)
 {
+    // A point or a question mark inside a web address never ends a sentence: the link made of the
+    // address later must hold all of it.
+    const QList<LinkText::Span> addresses = LinkText::addresses(text);
+    auto address = addresses.cbegin();
     QStringList sentences;
     QString current;
     for (QStringView character : Graphemes::split(text)) {
         current += character;
+        const qsizetype offset = character.data() - text.constData();
+        while (address != addresses.cend() && address->start + address->length <= offset)
+            ++address;
+        if (address != addresses.cend() && address->start <= offset)
+            continue;
         if (endsSentence(character)) {
             sentences << current.trimmed();
             current.clear();
@@ -159,8 +169,7 @@ QString Fmt::clock(double seconds, bool wide)
     if (!std::isfinite(seconds) || seconds < 0)
         return QStringLiteral("00:00:00");
     const qint64 s = wholeSeconds(seconds);
-    return QString::asprintf(
-        "%02lld:%02d:%02d", static_cast<long long>(s / 3600), int(s % 3600 / 60), int(s % 60));
+    return QString::asprintf("%02lld:%02d:%02d", static_cast<long long>(s / 3600), int(s % 3600 / 60), int(s % 60));
 }
 
 QString Fmt::rate(double rate)

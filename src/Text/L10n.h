@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <QVariantList>
 #include <QtQmlIntegration>
@@ -22,8 +23,14 @@ class QQmlEngine;
 // "lines", "speakers"…) are the measure words shown after a number, and a few rows keep their Latin text
 // on purpose.
 //
-// QML writes `qsTr("Settings")` and nothing else: the instance installs itself as the application's
-// translator and re-evaluates every qsTr binding when the language changes.
+// A text with a count is written with "%n" ("%n lines") and looked up with that count. A row of a table
+// gives either one text for every count, or an object of the language's plural forms by category ("one",
+// "other"). English forms live in data/translations/en.json, which holds nothing else: English shows its
+// other texts as written.
+//
+// QML writes `qsTr("Settings")` and nothing else, `qsTr("%n lines", "", count)` for a count; C++ writes
+// `QCoreApplication::translate("Context", "Settings")` (or its class's `tr`): the instance installs
+// itself as the application's translator and re-evaluates every qsTr binding when the language changes.
 class L10n : public QObject
 {
     Q_OBJECT
@@ -37,14 +44,23 @@ class L10n : public QObject
 
 public:
     using Table = QHash<QString, QString>;
+    // The rows of a table that give a count's forms: by English text, the text for each plural category.
+    using Plurals = QHash<QString, QHash<QString, QString>>;
 
     // Built once on first use (safe from any thread), read-only afterwards.
     static const QHash<QString, Table> &tables();
     static const Table &zh_Hans();
+    // By table code, "en" for the English forms.
+    static const QHash<QString, Plurals> &plurals();
 
     // The text to show for `english` under `language`.
     static QString lookup(
         const QString &english, AppLanguage::Value language, const QLocale &system = QLocale::system());
+    // The same for a text with a count: the form for `count`, its "%n" still to be replaced.
+    static QString lookup(
+        const QString &english, qint64 count, AppLanguage::Value language, const QLocale &system = QLocale::system());
+    // Names joined as the interface language writes a list in words ("OpenAI and Anthropic").
+    Q_INVOKABLE QString listInWords(const QStringList &names) const;
 
     // Hosts of the providers' key consoles, named in the settings screen's help lines.
     static constexpr QLatin1StringView openaiKeyConsole { "platform.openai.com" };

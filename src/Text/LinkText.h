@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration>
@@ -13,9 +15,18 @@ class LinkText : public QObject
     QML_SINGLETON
 
 public:
-    // Rich text for a read-only text item: the escaped text with its line breaks, and each http(s)
-    // address (as far as it runs without blanks, less closing punctuation) as a link to itself.
-    Q_INVOKABLE static QString richText(const QString &plain);
+    // Where an address starts in a text and how long it runs.
+    struct Span
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+
+    // Every http(s) address of `plain` as far as it runs without blanks, less closing punctuation.
+    static QList<Span> addresses(const QString &plain);
+    // Rich text for a read-only text item: the escaped text with its line breaks, and each web address
+    // as a link to itself, drawn in `linkColor`.
+    Q_INVOKABLE static QString richText(const QString &plain, const QColor &linkColor);
     // Opens `url` in the browser when it is an http(s) address with a host; false for anything else.
     Q_INVOKABLE static bool openWebLink(const QString &url);
     Q_INVOKABLE static bool isWebLink(const QString &url);

@@ -1,5 +1,7 @@
 #include "Text/ProviderKey.h"
 
+#include <QCoreApplication>
+
 bool ProviderKey::hasControlCharacter(QStringView key)
 {
     for (QChar c : key) {
@@ -13,7 +15,7 @@ bool ProviderKey::hasControlCharacter(QStringView key)
 
 QString ProviderKey::invalidMessage(const QString &providerLabel)
 {
-    return QStringLiteral("Your %1 API key contains a line break or another control character. "
-                          "Enter it again in Settings.")
+    return QCoreApplication::translate("ProviderKey",
+        "Your %1 API key contains a line break or another control character. Enter it again in Settings.")
         .arg(providerLabel);
 }

@@ -2,7 +2,7 @@
 
 #include "Text/Seconds.h"
 
-#include <QLatin1String>
+#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -39,11 +39,11 @@ QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime
     const double elapsed = double(startedAt.msecsTo(now)) / 1000.0;
     const double speed = elapsed > 0.5 && loaded > 0 ? double(loaded) / elapsed : 0;
     if (!(speed > 0))
-        return QStringLiteral("starting…");
+        return QCoreApplication::translate("TransferText", "starting…");
     if (total < 1)
         return QString::asprintf("%.1f MB/s", speed / kMegabyte);
-    return QString::asprintf("%.1f MB/s · ", speed / kMegabyte) + eta(double(total - loaded) / speed)
-        + QStringLiteral(" left");
+    return QString::asprintf("%.1f MB/s · ", speed / kMegabyte)
+        + QCoreApplication::translate("TransferText", "%1 left").arg(eta(double(total - loaded) / speed));
 }
 
 double TransferText::fraction(qint64 loaded, qint64 total)
@@ -58,13 +58,4 @@ int TransferText::percent(double fraction)
     if (!(fraction > 0))
         return 0;
     return int(std::min(fraction, 1.0) * 100.0);
-}
-
-QString TransferText::modelTitle(const QString &modelId)
-{
-    if (modelId == QLatin1String("openai_whisper-small"))
-        return QStringLiteral("Fast");
-    if (modelId == QLatin1String("openai_whisper-medium"))
-        return QStringLiteral("Balanced");
-    return QStringLiteral("Highest");
 }

@@ -26,6 +26,4 @@ public:
     Q_INVOKABLE static double fraction(qint64 loaded, qint64 total);
     // A fraction as a whole percentage, truncated toward zero: 0.999 is 99.
     Q_INVOKABLE static int percent(double fraction);
-    // "Fast", "Balanced" or "Highest" of an on-device model id; any other id is the highest model.
-    Q_INVOKABLE static QString modelTitle(const QString &modelId);
 };

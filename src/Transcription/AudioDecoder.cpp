@@ -1,5 +1,7 @@
 #include "Transcription/AudioDecoder.h"
 
+#include <QCoreApplication>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -53,19 +55,19 @@ std::optional<std::vector<int16_t>> AudioDecoder::decodeSpeechPcm(
     AVFormatContext *rawFormat = nullptr;
     int rc = avformat_open_input(&rawFormat, path.toUtf8().constData(), nullptr, nullptr);
     if (rc < 0)
-        return fail(QStringLiteral("Couldn't open the audio: ") + avError(rc));
+        return fail(QCoreApplication::translate("AudioDecoder", "Couldn't open the audio: %1").arg(avError(rc)));
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
     if ((rc = avformat_find_stream_info(format.get(), nullptr)) < 0)
-        return fail(QStringLiteral("Couldn't read the audio: ") + avError(rc));
+        return fail(QCoreApplication::translate("AudioDecoder", "Couldn't read the audio: %1").arg(avError(rc)));
     const AVCodec *codec = nullptr;
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream < 0 || !codec)
-        return fail(QStringLiteral("The file holds no audio."));
+        return fail(QCoreApplication::translate("AudioDecoder", "The file holds no audio."));
 
     std::unique_ptr<AVCodecContext, CodecCloser> decoder(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar);
     if ((rc = avcodec_open2(decoder.get(), codec, nullptr)) < 0)
-        return fail(QStringLiteral("Couldn't decode the audio: ") + avError(rc));
+        return fail(QCoreApplication::translate("AudioDecoder", "Couldn't decode the audio: %1").arg(avError(rc)));
     if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
 
@@ -76,7 +78,7 @@ std::optional<std::vector<int16_t>> AudioDecoder::decodeSpeechPcm(
             < 0
         || (rc = swr_init(rawSwr)) < 0) {
         swr_free(&rawSwr);
-        return fail(QStringLiteral("Couldn't convert the audio: ") + avError(rc));
+        return fail(QCoreApplication::translate("AudioDecoder", "Couldn't convert the audio: %1").arg(avError(rc)));
     }
     std::unique_ptr<SwrContext, SwrCloser> resampler(rawSwr);
 

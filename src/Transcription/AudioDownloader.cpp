@@ -2,6 +2,7 @@
 
 #include "Platform/Network.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QUuid>
@@ -42,25 +43,25 @@ FileTransfer *AudioDownloader::download(
 QString AudioDownloader::humanize(const AudioJobError &error)
 {
     if (error.kind == AudioJobError::BadStatus)
-        return QStringLiteral("The server returned a bad response.");
+        return QCoreApplication::translate("AudioDownloader", "The server returned a bad response.");
     if (error.kind != AudioJobError::Network)
         return error.description();
     switch (error.network) {
     case QNetworkReply::BackgroundRequestNotAllowedError:
-        return QStringLiteral("Downloads are blocked on this network.");
+        return QCoreApplication::translate("AudioDownloader", "Downloads are blocked on this network.");
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:
-        return QStringLiteral("The server returned a bad response.");
+        return QCoreApplication::translate("AudioDownloader", "The server returned a bad response.");
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-        return QStringLiteral("No internet connection.");
+        return QCoreApplication::translate("AudioDownloader", "No internet connection.");
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Connection lost mid-download. Click Retry.");
+        return QCoreApplication::translate("AudioDownloader", "Connection lost mid-download. Click Retry.");
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Couldn't reach the host. The feed may be down.");
+        return QCoreApplication::translate("AudioDownloader", "Couldn't reach the host. The feed may be down.");
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("Network timed out. Try again.");
+        return QCoreApplication::translate("AudioDownloader", "Network timed out. Try again.");
     default:
         return error.description();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QString>
 
@@ -20,13 +21,13 @@ struct AudioJobError
     {
         switch (kind) {
         case BadURL:
-            return QStringLiteral("Bad audio URL");
+            return QCoreApplication::translate("AudioJobError", "Bad audio URL");
         case Cancelled:
-            return QStringLiteral("Cancelled");
+            return QCoreApplication::translate("AudioJobError", "Cancelled");
         case BadStatus:
-            return QStringLiteral("The server returned a bad response.");
+            return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
         case EpisodeGone:
-            return QStringLiteral("The episode was removed.");
+            return QCoreApplication::translate("AudioJobError", "The episode was removed.");
         case Network:
         case File:
             break;

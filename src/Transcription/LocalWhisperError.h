@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 struct LocalWhisperError
@@ -20,14 +21,14 @@ struct LocalWhisperError
         };
         switch (kind) {
         case InsufficientDiskSpace:
-            return QStringLiteral("Need ") + megabytes(needed) + QStringLiteral(" free; only ") + megabytes(available)
-                + QStringLiteral(" available.");
+            return QCoreApplication::translate("LocalWhisperError", "Need %1 free; only %2 available.")
+                .arg(megabytes(needed), megabytes(available));
         case ModelDownloadFailed:
-            return QStringLiteral("Model download failed: ") + reason;
+            return QCoreApplication::translate("LocalWhisperError", "Model download failed: %1").arg(reason);
         case TranscribeFailed:
-            return QStringLiteral("Transcribe failed: ") + reason;
+            return QCoreApplication::translate("LocalWhisperError", "Transcribe failed: %1").arg(reason);
         case Cancelled:
-            return QStringLiteral("Transcription cancelled.");
+            return QCoreApplication::translate("LocalWhisperError", "Transcription cancelled.");
         case FileSystem:
             break;
         }

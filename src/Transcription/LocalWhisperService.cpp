@@ -2,6 +2,7 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
+#include "Text/Seconds.h"
 #include "Transcription/PocketSphinxBackend.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,8 @@ QString modelsDirectory(QString *error)
                              .filePath(QStringLiteral("Tuvo/Orvane"));
     if (!QDir().mkpath(path)) {
         if (error)
-            *error = QStringLiteral("Couldn't create the models folder ") + path;
+            *error
+                = QCoreApplication::translate("LocalWhisperService", "Couldn't create the models folder %1").arg(path);
         return {};
     }
     return path;
@@ -81,12 +83,14 @@ LocalWhisperService *LocalWhisperService::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-QStringList LocalWhisperService::modelIds()
+QVariantList LocalWhisperService::models()
 {
-    QStringList ids;
-    for (LocalWhisperModel model : LocalWhisperModels::all())
-        ids.append(LocalWhisperModels::id(model));
-    return ids;
+    QVariantList list;
+    for (const LocalWhisperModels::Choice &choice : LocalWhisperModels::kChoices)
+        list.append(QVariantMap { { QStringLiteral("id"), QString::fromLatin1(choice.id) },
+            { QStringLiteral("title"), QString::fromLatin1(choice.title) },
+            { QStringLiteral("recommended"), choice.recommended } });
+    return list;
 }
 
 bool LocalWhisperService::isModelIdCached(const QString &modelId) const
@@ -173,6 +177,19 @@ QString LocalWhisperService::sizeText(const QVariant &bytes)
     return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(double(value) / (1024.0 * 1024.0))));
 }
 
+QString LocalWhisperService::caption(const QString &modelId, const QVariant &packageBytes)
+{
+    const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
+    if (!model)
+        return {};
+    const LocalWhisperModels::Choice &choice = LocalWhisperModels::choice(*model);
+    QStringList parts;
+    if (const QString size = sizeText(packageBytes); !size.isEmpty())
+        parts << size;
+    parts << QString::fromLatin1(choice.speed) << QString::fromLatin1(choice.quality);
+    return parts.join(QStringLiteral(" · "));
+}
+
 int LocalWhisperService::workerCount(int processors)
 {
     if (processors > 17)
@@ -192,8 +209,8 @@ std::optional<LocalWhisperError> LocalWhisperService::checkDiskSpace(LocalWhispe
         return LocalWhisperError::of(LocalWhisperError::FileSystem, reason);
     const std::optional<qint64> available = m_freeSpace(folder);
     if (!available)
-        return LocalWhisperError::of(
-            LocalWhisperError::FileSystem, QStringLiteral("Couldn't read the free space of ") + folder);
+        return LocalWhisperError::of(LocalWhisperError::FileSystem,
+            QCoreApplication::translate("LocalWhisperService", "Couldn't read the free space of %1").arg(folder));
     if (*available >= requiredBytes(model))
         return std::nullopt;
     LocalWhisperError e = LocalWhisperError::of(LocalWhisperError::InsufficientDiskSpace);
@@ -226,8 +243,7 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
     };
     SegmentsCallback segments;
     if (onSegment)
-        segments
-            = [post, onSegment](const QList<StreamingSegment> &list) { post([onSegment, list] { onSegment(list); }); };
+        segments = [post, onSegment](const QList<TimedLine> &list) { post([onSegment, list] { onSegment(list); }); };
     // `done` runs once: a run that waits behind another ends at once when it is cancelled, not when its
     // turn comes, and its turn then only ends it.
     auto answered = std::make_shared<std::atomic_bool>(false);
@@ -259,7 +275,8 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
     if (auto error = prepare(request.model, report, cancel))
         return error;
     if (!m_pipeline)
-        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline not loaded"));
+        return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+            QCoreApplication::translate("LocalWhisperService", "Pipeline not loaded"));
     report({ LocalWhisperStage::Transcribing, 0 });
 
     // This run keeps the engine it prepared even if a later run loads another one.
@@ -284,11 +301,13 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
         }
         if (!segments)
             return;
-        QList<StreamingSegment> live;
+        QList<TimedLine> live;
         for (const EngineSegment &segment : window) {
             const QString text = segment.text.trimmed();
+            // A segment the engine repeats keeps its key, so the live list takes it once.
             if (!text.isEmpty())
-                live.append({ segment.seek, segment.start, segment.seek / kSampleRate + segment.start, text });
+                live.append({ qint64(segment.seek) * 10000 + Seconds::millis(segment.start),
+                    segment.seek / kSampleRate + segment.start, text, QString() });
         }
         if (!live.isEmpty())
             segments(live);
@@ -309,16 +328,19 @@ std::optional<LocalWhisperError> LocalWhisperService::run(const Request &request
         return failure.cancelled ? LocalWhisperError::of(LocalWhisperError::Cancelled)
                                  : LocalWhisperError::of(LocalWhisperError::TranscribeFailed, failure.description);
 
-    QList<WhisperLine> lines;
+    QList<TimedLine> lines;
     for (const EngineResult &r : *results) {
         result->text += r.text;
         for (const EngineSegment &segment : r.segments)
-            lines.append({ std::floor(segment.start), segment.text.trimmed(), QString() });
+            lines.append({ 0, std::floor(segment.start), segment.text.trimmed(), QString() });
     }
     std::stable_sort(lines.begin(), lines.end(), [](auto &a, auto &b) { return a.t < b.t; });
-    for (const WhisperLine &line : lines)
-        if (result->lines.isEmpty() || result->lines.last().text != line.text)
-            result->lines.append(line);
+    for (TimedLine &line : lines) {
+        if (!result->lines.isEmpty() && result->lines.last().text == line.text)
+            continue;
+        line.id = result->lines.size();
+        result->lines.append(line);
+    }
     if (!results->isEmpty())
         result->language = results->first().language;
     return std::nullopt;
@@ -352,8 +374,8 @@ std::optional<LocalWhisperError> LocalWhisperService::prepare(
             return std::nullopt;
         }
         if (attempt == 1)
-            return LocalWhisperError::of(
-                LocalWhisperError::TranscribeFailed, QStringLiteral("Pipeline init: ") + reason);
+            return LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+                QCoreApplication::translate("LocalWhisperService", "Pipeline init: %1").arg(reason));
         // A model that does not load is taken as damaged: fetch it once more from scratch.
         QDir(folder).removeRecursively();
         folder = ensureDownloaded(model, modelsDir, report, cancel, &error);
@@ -383,7 +405,8 @@ QString LocalWhisperService::ensureDownloaded(LocalWhisperModel model, const QSt
     if (!isFolderComplete(folder)) {
         QDir(folder).removeRecursively();
         *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed,
-            QStringLiteral("Download finished but is missing required model files. Try again."));
+            QCoreApplication::translate(
+                "LocalWhisperService", "Download finished but is missing required model files. Try again."));
         return {};
     }
     return folder;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Models/LocalWhisperModel.h"
 #include "Platform/CancelToken.h"
 #include "Transcription/LocalWhisperError.h"
-#include "Transcription/LocalWhisperModel.h"
 #include "Transcription/LocalWhisperStage.h"
 #include "Transcription/SpeechEngineBackend.h"
-#include "Transcription/StreamingSegment.h"
 #include "Transcription/WhisperResult.h"
 
 #include <QObject>
@@ -29,6 +28,7 @@ class LocalWhisperService : public QObject
     // it: the installed folder when the model is on disk, else what the hub serves. A model whose size is
     // not known (yet) is missing.
     Q_PROPERTY(QVariantMap packageBytes READ packageBytes NOTIFY packageBytesChanged)
+    Q_PROPERTY(QVariantList models READ models CONSTANT)
 public:
     struct Request
     {
@@ -39,7 +39,9 @@ public:
         int workers = 0; // 0: from the number of processors
     };
     using StageCallback = std::function<void(const LocalWhisperStage &)>;
-    using SegmentsCallback = std::function<void(const QList<StreamingSegment> &)>;
+    // The live lines of one decoded window: trimmed texts, never empty; `t` is the window start plus the
+    // segment's start, not rounded.
+    using SegmentsCallback = std::function<void(const QList<TimedLine> &)>;
     using Completion = std::function<void(const WhisperResult &, const std::optional<LocalWhisperError> &)>;
     using FreeSpaceProbe = std::function<std::optional<qint64>(const QString &folder)>;
 
@@ -53,8 +55,9 @@ public:
     static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
 
     static bool isModelCached(LocalWhisperModel model);
-    // Every on-device model's id, in the order of the choices (fast, balanced, highest).
-    Q_INVOKABLE static QStringList modelIds();
+    // Every on-device model in the order of the choices (fast, balanced, highest), each {id, title,
+    // recommended}; caption() tells its size, speed and quality.
+    static QVariantList models();
     // For the screens: whether the model with this id is downloaded and complete.
     Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
     static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete
@@ -66,7 +69,10 @@ public:
     Q_INVOKABLE void measurePackages();
     // A package size for a caption: "~36 MB" (whole megabytes of 1,048,576 bytes, at least 1), "" for an
     // unknown size.
-    Q_INVOKABLE static QString sizeText(const QVariant &bytes);
+    static QString sizeText(const QVariant &bytes);
+    // A model's caption wherever it is chosen: its package size, speed and quality joined by " · ", the
+    // size left out while it is not known ("" for an id that names no model).
+    Q_INVOKABLE static QString caption(const QString &modelId, const QVariant &packageBytes);
     static int workerCount(int processors);
 
     std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;

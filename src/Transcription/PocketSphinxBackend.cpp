@@ -92,7 +92,9 @@ QString PocketSphinxBackend::downloadModel(const QString &modelId, const QString
     const bool fetched = hub.isLocalFile() ? copyPackage(hub.toLocalFile(), staging, progress, cancel, error)
         : (hub.scheme() == QLatin1String("http") || hub.scheme() == QLatin1String("https"))
         ? fetchManifest(hub, staging, progress, cancel, error)
-        : fail(error, QStringLiteral("The model hub must be an http(s) address or a folder."));
+        : fail(error,
+            QCoreApplication::translate(
+                "PocketSphinxBackend", "The model hub must be an http(s) address or a folder."));
     if (!fetched) {
         QDir(staging).removeRecursively();
         return {};
@@ -100,7 +102,7 @@ QString PocketSphinxBackend::downloadModel(const QString &modelId, const QString
     QDir(target).removeRecursively();
     if (!QDir().rename(staging, target)) {
         QDir(staging).removeRecursively();
-        fail(error, QStringLiteral("Couldn't move the model into ") + target);
+        fail(error, QCoreApplication::translate("PocketSphinxBackend", "Couldn't move the model into %1").arg(target));
         return {};
     }
     return target;
@@ -113,13 +115,15 @@ QList<QPair<QString, QString>> PocketSphinxBackend::packageFiles(const QString &
         = firstFile(hubFolder, { QStringLiteral("*.lm.bin"), QStringLiteral("*.lm"), QStringLiteral("*.DMP") });
     const QString dict = firstFile(hubFolder, { QStringLiteral("*.dict") });
     if (mdef.isNull() || lm.isNull() || dict.isNull()) {
-        fail(error, QStringLiteral("No speech model package in ") + hubFolder);
+        fail(error, QCoreApplication::translate("PocketSphinxBackend", "No speech model package in %1").arg(hubFolder));
         return {};
     }
     const QDir acoustic = QFileInfo(mdef).absoluteDir();
     const QString featParams = acoustic.filePath(QStringLiteral("feat.params"));
     if (!QFile::exists(featParams)) {
-        fail(error, QStringLiteral("The speech model package lacks its feature parameters."));
+        fail(error,
+            QCoreApplication::translate(
+                "PocketSphinxBackend", "The speech model package lacks its feature parameters."));
         return {};
     }
     QList<QPair<QString, QString>> copies;
@@ -181,7 +185,7 @@ bool PocketSphinxBackend::copyPackage(const QString &hubFolder, const QString &s
         QDir().mkpath(QFileInfo(destination).absolutePath());
         QFile in(source), out(destination);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            return fail(error, QStringLiteral("Couldn't copy ") + source);
+            return fail(error, QCoreApplication::translate("PocketSphinxBackend", "Couldn't copy %1").arg(source));
         for (QByteArray block; !(block = in.read(1 << 20)).isEmpty();) {
             if (cancel.isCancelled())
                 return fail(error, QStringLiteral("Cancelled"));
@@ -211,7 +215,8 @@ bool PocketSphinxBackend::fetchManifest(
     manifestFile.close();
     QFile::remove(manifestPath);
     if (files.isEmpty())
-        return fail(error, QStringLiteral("The model hub's manifest lists no files."));
+        return fail(
+            error, QCoreApplication::translate("PocketSphinxBackend", "The model hub's manifest lists no files."));
 
     qint64 total = 0, done = 0;
     for (const QJsonValue &file : files)
@@ -223,7 +228,8 @@ bool PocketSphinxBackend::fetchManifest(
         const QByteArray sha = file.value(QLatin1String("sha256")).toString().toLatin1().toLower();
         // The manifest comes from outside: its paths must stay inside the model folder.
         if (!safeRelativePath(path))
-            return fail(error, QStringLiteral("The model hub's manifest names an unsafe path."));
+            return fail(error,
+                QCoreApplication::translate("PocketSphinxBackend", "The model hub's manifest names an unsafe path."));
         const QString destination = QDir(staging).filePath(path);
         const qint64 before = done;
         if (!fetchFile(
@@ -238,7 +244,8 @@ bool PocketSphinxBackend::fetchManifest(
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!check.open(QIODevice::ReadOnly) || !hash.addData(&check) || check.size() != size
             || hash.result().toHex() != sha)
-            return fail(error, QStringLiteral("The model file ") + path + QStringLiteral(" failed its checksum."));
+            return fail(error,
+                QCoreApplication::translate("PocketSphinxBackend", "The model file %1 failed its checksum.").arg(path));
         done += size;
     }
     return true;
@@ -257,7 +264,9 @@ std::shared_ptr<SpeechEngine> PocketSphinxBackend::createEngine(const EngineConf
     if (!QFile::exists(files.featureParams)
         || !QFile::exists(QDir(files.acousticModel).filePath(QStringLiteral("mdef"))) || files.languageModel.isNull()
         || files.dictionary.isNull()) {
-        fail(error, QStringLiteral("The model folder ") + config.modelFolder + QStringLiteral(" is incomplete."));
+        fail(error,
+            QCoreApplication::translate("PocketSphinxBackend", "The model folder %1 is incomplete.")
+                .arg(config.modelFolder));
         return nullptr;
     }
     return SpeechLibrary::createEngine(files, config.modelId, error);

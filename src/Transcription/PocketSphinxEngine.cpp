@@ -1,7 +1,9 @@
 #include "Transcription/PocketSphinxEngine.h"
 
+#include "Models/LocalWhisperModel.h"
 #include "Transcription/AudioDecoder.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -41,15 +43,15 @@ bool isFiller(const char *word)
 
 PocketSphinxEngine::Search PocketSphinxEngine::searchFor(const QString &modelId)
 {
-    Search search;
-    if (modelId == QLatin1String("openai_whisper-small")) {
-        search = { "1e-40", "1e-30", "1e-40", 3000, 5, false, false, 2 };
-    } else if (modelId == QLatin1String("openai_whisper-medium")) {
-        search = { "1e-48", "7e-29", "1e-48", 10000, 10, false, true, 4 };
-    } else {
-        search = { "1e-60", "1e-40", "1e-60", 30000, -1, true, true, 4 };
+    switch (LocalWhisperModels::running(modelId)) {
+    case LocalWhisperModel::Fast:
+        return { "1e-40", "1e-30", "1e-40", 3000, 5, false, false, 2 };
+    case LocalWhisperModel::Balanced:
+        return { "1e-48", "7e-29", "1e-48", 10000, 10, false, true, 4 };
+    case LocalWhisperModel::Highest:
+        break;
     }
-    return search;
+    return { "1e-60", "1e-40", "1e-60", 30000, -1, true, true, 4 };
 }
 
 PocketSphinxEngine::PocketSphinxEngine(Files files, Search search)
@@ -113,8 +115,8 @@ ps_decoder_t *PocketSphinxEngine::takeDecoder(QString *error)
     if (config)
         cmd_ln_free_r(config);
     if (!decoder && error)
-        *error
-            = QStringLiteral("The speech model in ") + m_files.acousticModel + QStringLiteral(" could not be loaded.");
+        *error = QCoreApplication::translate("PocketSphinxEngine", "The speech model in %1 could not be loaded.")
+                     .arg(m_files.acousticModel);
     return decoder;
 }
 

@@ -1,5 +1,6 @@
 #include "Transcription/SpeechLibrary.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <dlfcn.h>
@@ -28,10 +29,12 @@ Loaded load()
 {
     QLibrary library(coreLibraryFolder() + QStringLiteral("/libtuvo_speech"));
     if (!library.load())
-        return { nullptr, QStringLiteral("The on-device engine cannot be loaded: ") + library.errorString() };
+        return { nullptr,
+            QCoreApplication::translate("SpeechLibrary", "The on-device engine cannot be loaded: %1")
+                .arg(library.errorString()) };
     auto create = reinterpret_cast<CreateEngine>(library.resolve("tuvo_createSpeechEngine"));
     if (!create)
-        return { nullptr, QStringLiteral("The on-device engine library is incomplete.") };
+        return { nullptr, QCoreApplication::translate("SpeechLibrary", "The on-device engine library is incomplete.") };
     return { create, {} };
 }
 

@@ -3,18 +3,20 @@
 #include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
 
+#include <QCoreApplication>
+
 QString WhisperError::description() const
 {
     switch (kind) {
     case Http:
-        return QStringLiteral("Whisper failed (") + QString::number(status) + QStringLiteral("): ")
-            + Graphemes::prefix(body, 200);
+        return QCoreApplication::translate("WhisperError", "Whisper failed (%1): %2")
+            .arg(QString::number(status), Graphemes::prefix(body, 200));
     case MissingKey:
-        return QStringLiteral("Add your OpenAI API key in Settings.");
+        return QCoreApplication::translate("WhisperError", "Add your OpenAI API key in Settings.");
     case InvalidKey:
         return ProviderKey::invalidMessage(QStringLiteral("OpenAI"));
     case Cancelled:
-        return QStringLiteral("Cancelled");
+        return QCoreApplication::translate("WhisperError", "Cancelled");
     case Transport:
     case Reply:
     case File:

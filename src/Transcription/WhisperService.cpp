@@ -2,8 +2,10 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
+#include "Platform/ReplyBody.h"
 #include "Text/ProviderKey.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +111,8 @@ std::optional<WhisperResult> WhisperService::resultFromReply(const QByteArray &r
 {
     auto fail = [error](const QString &reason) {
         if (error)
-            *error = QStringLiteral("The transcription reply could not be read: ") + reason;
+            *error = QCoreApplication::translate("WhisperService", "The transcription reply could not be read: %1")
+                         .arg(reason);
         return std::nullopt;
     };
     QJsonParseError parseError;
@@ -138,7 +141,7 @@ std::optional<WhisperResult> WhisperService::resultFromReply(const QByteArray &r
             return fail(QStringLiteral("a segment lacks \"start\", \"end\" or \"text\""));
         // A pause of more than four seconds is taken as a change of voice.
         const bool newSpeaker = start.toDouble() - previousEnd > 4.0;
-        result.lines.append({ std::floor(start.toDouble()), text.toString().trimmed(),
+        result.lines.append({ result.lines.size(), std::floor(start.toDouble()), text.toString().trimmed(),
             newSpeaker ? QStringLiteral("Speaker") : QString() });
         previousEnd = end.toDouble();
     }
@@ -186,6 +189,7 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
         request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
         QNetworkReply *reply = Network::uncached()->post(request, body);
         body->setParent(reply);
+        ReplyBody *received = ReplyBody::collect(reply, kMaxReplyBytes);
         auto userCancelled = std::make_shared<std::atomic_bool>(false);
         if (cancel) {
             QPointer<QNetworkReply> guard(reply);
@@ -198,7 +202,7 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
             });
         }
         QObject::connect(reply, &QNetworkReply::finished, context, [=] {
-            const QByteArray bytes = reply->readAll();
+            const QByteArray bytes = received->take();
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const QNetworkReply::NetworkError code = reply->error();
             const QString transportError = reply->errorString();
@@ -207,6 +211,12 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
             reply->deleteLater();
             if (*userCancelled)
                 return done({}, WhisperError::of(WhisperError::Cancelled));
+            if (received->tooLarge())
+                return done({},
+                    WhisperError::of(WhisperError::Reply,
+                        QCoreApplication::translate(
+                            "WhisperService", "The transcription reply could not be read: it is larger than %1 MB")
+                            .arg(kMaxReplyBytes >> 20)));
             if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
                 WhisperError e = WhisperError::of(WhisperError::Http, utf8OrEmpty(bytes));
                 e.status = status.toInt();

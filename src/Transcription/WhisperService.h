@@ -17,6 +17,9 @@ namespace WhisperService {
 
 using Completion = std::function<void(const WhisperResult &result, const std::optional<WhisperError> &error)>;
 
+// A reply larger than this is refused as unreadable: the lines of hours of audio take a few megabytes.
+inline constexpr qint64 kMaxReplyBytes = 64LL * 1024 * 1024;
+
 // `done` runs once on the thread of `context` (the main thread), unless `context` is gone.
 void transcribe(const QString &audioFilePath, const QString &apiKey, const QString &model, const QString &language,
     const CancelTokenPtr &cancel, QObject *context, Completion done);

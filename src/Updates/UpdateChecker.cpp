@@ -2,6 +2,7 @@
 
 #include "Platform/Hosts.h"
 #include "Platform/HttpReply.h"
+#include "Platform/ReplyBody.h"
 #include "Updates/SemVer.h"
 
 #include <QDesktopServices>
@@ -96,14 +97,15 @@ void UpdateChecker::checkNow()
     address.setQuery(query);
     if (!address.isValid())
         address = m_endpoint;
-    HttpReply::get(QNetworkRequest(address), this, [this](QNetworkReply *reply) { finish(reply); });
+    HttpReply::get(QNetworkRequest(address), kMaxManifestBytes, this,
+        [this](QNetworkReply *reply, ReplyBody *body) { finish(reply, body); });
 }
 
-void UpdateChecker::finish(QNetworkReply *reply)
+void UpdateChecker::finish(QNetworkReply *reply, ReplyBody *body)
 {
-    // A failed request or an unreadable manifest leaves any earlier offer as it was.
+    // A failed request, an oversized reply or an unreadable manifest leaves any earlier offer as it was.
     const std::optional<Manifest> manifest
-        = HttpReply::transportFailed(reply) ? std::nullopt : readManifest(reply->readAll());
+        = body->tooLarge() || HttpReply::transportFailed(reply) ? std::nullopt : readManifest(body->take());
     if (manifest) {
         const auto remote = SemVer::parse(manifest->version);
         const auto current = SemVer::parse(m_runningVersion);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QNetworkReply;
+class ReplyBody;
 
 // Finds out whether a newer Tuvo is published: fetches the manifest from the web site, compares it with
 // the running version and the version the user chose to skip (user defaults,
@@ -40,6 +41,8 @@ public:
     };
 
     static constexpr const char *kSkippedVersionKey = "tuvo.update.skippedVersion";
+    // A manifest is a few hundred bytes; a larger reply is a failed check.
+    static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
 
     explicit UpdateChecker(Clock *clock = Clock::system(), QString runningVersion = QStringLiteral(TUVO_VERSION),
         QObject *parent = nullptr);
@@ -76,7 +79,7 @@ signals:
     void checkFinished();
 
 private:
-    void finish(QNetworkReply *reply);
+    void finish(QNetworkReply *reply, ReplyBody *body);
     void setAvailable(std::optional<AvailableUpdate> update);
 
     Clock *m_clock;

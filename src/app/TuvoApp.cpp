@@ -61,7 +61,7 @@ bool TuvoApp::start()
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
-        m_startFailure = QStringLiteral("Opening the library failed: ") + error;
+        m_startFailure = tr("Opening the library failed: %1").arg(error);
         qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));
         return false;
     }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switch (operation) {
     case 0:
         if (const auto analysis
-            = finished(AIService::analyze({ { 1, QStringLiteral("line") } }, {}, {}, config, exchange));
+            = finished(AIService::analyze({ { 0, 1, QStringLiteral("line"), {} } }, {}, {}, config, exchange));
             analysis.ok()) {
             FUZZ_CHECK(analysis.value().concepts.size() <= 10);
             for (const auto &takeaway : analysis.value().takeaways)

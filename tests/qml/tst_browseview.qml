@@ -101,6 +101,43 @@ Item {
             compare(store.toasts.length, 0);
         }
 
+        // Choosing the region already chosen reloads its chart and keeps its tick; another region moves it.
+        // By keyboard, as the menu lies below the window's fold.
+        function test_regionMenuTicksTheCurrentRegion() {
+            const page = createTemporaryObject(browse, root);
+            tryCompare(grid(page, "chart"), "count", 2);
+            const picker = findChild(page, "regionPicker");
+            const menu = findChild(picker, "regionMenu");
+            const entries = () => Array.from({ length: menu.count }, (_, i) => menu.itemAt(i));
+            const open = () => {
+                picker.forceActiveFocus(Qt.TabFocusReason);
+                keyClick(Qt.Key_Return);
+                tryCompare(menu, "opened", true);
+            };
+            const ticked = () => {
+                open();
+                const names = entries().filter(e => findChild(e, "checkmark").visible).map(e => e.objectName);
+                keyClick(Qt.Key_Escape);
+                tryCompare(menu, "visible", false);
+                return names;
+            };
+            const choose = code => {
+                open();
+                const at = entries().findIndex(e => e.objectName === "region-" + code);
+                for (let i = 0; i <= at; ++i)
+                    keyClick(Qt.Key_Down);
+                keyClick(Qt.Key_Return);
+                tryCompare(menu, "visible", false);
+            };
+            compare(ticked(), ["region-cn"]);
+            choose("cn");
+            compare(ticked(), ["region-cn"]);
+            choose("us");
+            compare(picker.chart.region, "us");
+            choose("us");
+            compare(ticked(), ["region-us"]);
+        }
+
         function test_searchShowsResultsUntilCleared() {
             const page = createTemporaryObject(browse, root);
             const field = findChild(page, "directorySearchField");
@@ -113,7 +150,8 @@ Item {
             mouseClick(findChild(page, "clearSearch"));
             compare(found.visible, false);
             compare(field.text, "");
-            verify(grid(page, "chart").visible);
+            // The chart, once it has come (on a loaded machine it may still be on its way).
+            tryCompare(grid(page, "chart"), "visible", true);
         }
 
         function test_previewThenSubscribe() {
@@ -158,7 +196,9 @@ Item {
                 { tag: "good", address: "  " + Fixture.url("/feeds/alpha.xml") + " ", shows: 1, kept: false,
                   toast: "Subscribed to Alpha Hour" },
                 { tag: "bad scheme", address: "ftp://127.0.0.1/feed.xml", shows: 0, kept: true,
-                  toast: "Couldn't fetch feed: Couldn't parse the feed." },
+                  toast: "Couldn't fetch feed: Only web addresses (http or https) can be used." },
+                { tag: "local file", address: "file:///etc/hostname", shows: 0, kept: true,
+                  toast: "Couldn't fetch feed: Only web addresses (http or https) can be used." },
                 { tag: "unreachable", address: "http://127.0.0.1:9/feed.xml", shows: 0, kept: true,
                   toast: "Couldn't fetch feed: Connection refused" },
                 { tag: "not a feed", address: Fixture.url("/lookup"), shows: 0, kept: true,
@@ -169,7 +209,7 @@ Item {
             const page = createTemporaryObject(browse, root);
             const field = findChild(page, "feedUrlField");
             if (data.kept)
-                ignoreWarning(/subscribing to a feed on 127.0.0.1 failed/);
+                ignoreWarning(/subscribing to a feed on (127.0.0.1)? failed/);
             type(field, data.address);
             keyClick(Qt.Key_Return);
             tryCompare(findChild(page, "addFeedButton"), "text", "Add feed");

@@ -117,6 +117,7 @@ Item {
             tryVerify(() => !testEnv.downloads.job(episode.id));
             episode.downloaded = true;
             compare(button.text, "Downloaded");
+            verify(Qt.colorEqual(button.symbolColor, Tokens.successPrimary));
             mouseClick(button);
             const dialog = findChild(page, "removeDownloadDialog");
             tryVerify(() => dialog.opened);
@@ -158,6 +159,8 @@ Item {
             mouseClick(findChild(page, "transcribeButton"));
             verify(page.pickingModel);
             waitForRendering(page);
+            // As in the settings, a size nobody could measure is left out of the caption.
+            compare(findChild(findChild(page, "modelOption-Fast"), "modelCaption").text, "~3 min/h · basic");
             mouseClick(findChild(page, "modelOption-Balanced"));
             compare(page.pickerSelection, "openai_whisper-medium");
             const go = findChild(page, "downloadAndGo");

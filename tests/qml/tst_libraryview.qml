@@ -175,6 +175,20 @@ Item {
             compare(store.view.text, "show_craft");
         }
 
+        // A card with its newest-episode line ends 32 points above the card under it.
+        function test_showGridRowsAre32Apart() {
+            for (let i = 0; i < 12; ++i)
+                Fixture.addEpisode(Fixture.addShow("show_" + i, day(1 + i), "Show " + i), "ep_" + i, day(2));
+            Fixture.modelContext.save();
+            const page = createTemporaryObject(libraryPage, root);
+            const grid = findChild(page, "showGrid");
+            const first = itemAt(grid, 0);
+            const below = itemAt(grid, grid.columns);
+            verify(findChild(first, "newestEpisode").visible);
+            compare(below.x, first.x);
+            fuzzyCompare(below.y - (first.y + first.height), 32, 0.5);
+        }
+
         function test_keyboard() {
             const craft = Fixture.addShow("show_craft", day(1), "Craft");
             Fixture.addEpisode(craft, "ep_a", day(3));

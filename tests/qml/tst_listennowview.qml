@@ -165,6 +165,33 @@ Item {
             verify(!child(page, "clearQueue").visible);
         }
 
+        // However few they hold, the grids' cells keep a sixth (shows) or a third (in progress) of the row,
+        // from its leading edge.
+        function test_gridCellsKeepTheirWidth_data() {
+            return [{ tag: "one", count: 1 }, { tag: "four", count: 4 }, { tag: "six", count: 6 }];
+        }
+        function test_gridCellsKeepTheirWidth(data) {
+            for (let i = 0; i < data.count; ++i) {
+                const show = Fixture.addShow("show_" + i, day(1 + i), "Show " + i);
+                Fixture.addEpisode(show, "ep_" + i, day(1 + i)).played = 0.5;
+            }
+            Fixture.modelContext.save();
+            const page = createTemporaryObject(listenNowPage, root);
+            const cases = [{ grid: "yourShows", columns: 6, spacing: 16, count: data.count },
+                           { grid: "inProgress", columns: 3, spacing: 14, count: Math.min(data.count, 3) }];
+            for (const c of cases) {
+                const grid = child(page, c.grid);
+                tryVerify(() => shownCards(grid, "record").length === c.count, 5000, c.grid);
+                waitForRendering(page);
+                const cell = (grid.width - (c.columns - 1) * c.spacing) / c.columns;
+                verify(cell > 100 && cell < grid.width / 2, c.grid);
+                shownCards(grid, "record").forEach((card, i) => {
+                    fuzzyCompare(card.width, cell, 0.5, c.grid + " " + i);
+                    fuzzyCompare(card.x, i * (cell + c.spacing), 0.5, c.grid + " " + i);
+                });
+            }
+        }
+
         // An entry whose show was unsubscribed stays in the queue but shows no row.
         function test_entryWithoutEpisodeShowsNoRow() {
             const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");

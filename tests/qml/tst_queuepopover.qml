@@ -124,6 +124,20 @@ Item {
             tryCompare(findChild(rowOf(list, 0), "nowBadge"), "visible", true);
         }
 
+        // The remove button is a circle: a click in its square's corner lands on the row, which opens the
+        // episode and removes nothing.
+        function test_removeButtonTakesClicksInItsCircleOnly() {
+            queueOf(["H", "A"]);
+            const list = open();
+            const remove = findChild(rowOf(list, 1), "removeFromQueue");
+            mouseClick(remove, 2, 2);
+            compare(ids(), ["H", "A"]);
+            compare(store.view.kind, AppView.Episode);
+            compare(store.view.text, "A");
+            mouseClick(remove, remove.width - 6, remove.height / 2);
+            compare(ids(), ["H"]);
+        }
+
         function test_rowOpensItsEpisode() {
             queueOf(["H", "A"]);
             const list = open();

@@ -210,6 +210,21 @@ Item {
             verify(findChild(findChild(page, "cloudKey"), "keyProblem").visible);
         }
 
+        // Keys the keyring refused are named as a list in words.
+        function test_keysTheKeyringRefusedAreListed() {
+            Fixture.failKeyring(["openaiKey", "anthropicKey"]);
+            const page = open(s => s.transcribeEngine = "openai");
+            for (const row of ["anthropicFields", "cloudKey"]) {
+                const field = findChild(findChild(page, row), "keyField");
+                content.page.reveal(field);
+                field.forceActiveFocus();
+                keyClick(Qt.Key_K);
+            }
+            Fixture.advance(600);
+            tryCompare(findChild(page, "saveStatusText"), "text",
+                       "Couldn't store the OpenAI and Anthropic keys in the keyring.");
+        }
+
         function test_providersShowTheirOwnFields() {
             const page = open(s => s.summaryProvider = "mistral");
             const fields = ["anthropicFields", "openaiFields", "geminiFields", "customFields"];

@@ -226,17 +226,47 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
         if (reply.chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else if (reply.contentLength)
-            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            head += "Content-Length: "
+                + QByteArray::number(reply.streamedLength > 0 ? reply.streamedLength : reply.body.size()) + "\r\n";
         else
             head += "Connection: close\r\n";
         head += "\r\n";
         guard->write(head);
-        writeBody(guard, std::make_shared<QByteArray>(reply.body), 0, reply);
+        if (reply.streamedLength > 0)
+            stream(guard, reply);
+        else
+            writeBody(guard, std::make_shared<QByteArray>(reply.body), 0, reply);
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, send);
     else
         send();
+}
+
+void LoopbackServer::stream(QTcpSocket *socket, const ScriptedReply &reply)
+{
+    static constexpr qint64 kPiece = 64 * 1024;
+    QByteArray piece;
+    while (piece.size() < kPiece)
+        piece += reply.body.isEmpty() ? QByteArray(" ") : reply.body;
+    piece.truncate(kPiece);
+    auto sent = std::make_shared<qint64>(0);
+    auto more = [this, socket, sent, piece, reply] {
+        if (socket->bytesToWrite() > 0 || *sent >= reply.streamedLength)
+            return;
+        const QByteArray part = piece.left(qMin(kPiece, reply.streamedLength - *sent));
+        *sent += part.size();
+        m_streamed += part.size();
+        socket->write(reply.chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part);
+        if (*sent < reply.streamedLength)
+            return;
+        if (reply.chunked)
+            socket->write("0\r\n\r\n");
+        else if (!reply.contentLength)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 void LoopbackServer::writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset,

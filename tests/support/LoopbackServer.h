@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,10 @@ struct ScriptedReply
     int chunkSize = 0;          // > 0: write the body in pieces of this size ...
     int chunkDelayMs = 0;       // ... with this pause between them
     qint64 dropAfter = -1;      // >= 0: abort the connection after this many body bytes
+    // > 0: a body of this many bytes in pieces of 64 KiB, each `body` repeated and cut to fit, each written
+    // only once the client has taken the one before: a body of any size costs the server nothing, and
+    // the client sets the pace.
+    qint64 streamedLength = 0;
 
     static ScriptedReply text(QByteArray body, QByteArray contentType = "text/plain", int status = 200);
 };
@@ -63,6 +68,8 @@ public:
     void route(const QString &path, Handler handler);
 
     QList<RecordedRequest> requests() const;
+    // Body bytes of streamed replies handed to the network so far, over all requests.
+    qint64 streamedBytes() const { return m_streamed; }
     int requestCount(const QString &path = {}) const;
     void clearRequests();
 
@@ -71,6 +78,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const RecordedRequest &request);
     void writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset, const ScriptedReply &reply);
+    void stream(QTcpSocket *socket, const ScriptedReply &reply);
 
     QTcpServer *m_server = nullptr;
     QThread *m_thread = nullptr;
@@ -78,4 +86,5 @@ private:
     mutable QMutex m_mutex;
     QList<QPair<QString, Handler>> m_routes;
     QList<RecordedRequest> m_requests;
+    std::atomic<qint64> m_streamed = 0;
 };

@@ -5,6 +5,7 @@
 #include "Models/CuratedCanon.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
+#include "Models/LocalWhisperModel.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
@@ -15,7 +16,6 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
-#include "Transcription/LocalWhisperModel.h"
 #include "Transcription/PocketSphinxBackend.h"
 #include "app/TuvoApp.h"
 
@@ -46,6 +46,7 @@
 #include <QUuid>
 #include <cstdio>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -82,7 +83,7 @@ constexpr qint64 kDirectoryIds = 9100;
 const char *kLines[] = {
     "Welcome back. Today we talk about attention and how it shapes the work we make.",
     "Most of what we call focus is really a decision about what to ignore.",
-    "I keep a notebook by the bench, and every mistake goes into it with the date.",
+    "I keep a notebook on the kitchen table, and every mistake goes into it with the date.",
     "The interesting part is that the mistakes repeat in seasons, not in days.",
     "When the light changes in autumn I make the same three errors every year.",
     "So the craft is less about skill and more about noticing the pattern.",
@@ -242,7 +243,7 @@ void seedConcepts(ModelContext *ctx)
                                               "other habit stands on."));
 }
 
-bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base)
+bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base, const QString &language)
 {
     QString error;
     auto ctx = ModelContext::open(ModelContext::defaultStorePath(), &error);
@@ -306,6 +307,8 @@ bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base
     }
     seedConcepts(ctx.get());
     ctx->insert(new AppSettingsRecord(QStringLiteral("userName"), QStringLiteral("Ada"), {}, {}));
+    if (!language.isEmpty())
+        ctx->insert(new AppSettingsRecord(QStringLiteral("appLanguage"), language, {}, {}));
     if (!ctx->save(&error)) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
         return false;
@@ -516,7 +519,7 @@ void PageLibrary::offerUpdate()
     m_site->offering = true;
 }
 
-bool PageLibrary::seed()
+bool PageLibrary::seed(const QString &appLanguage)
 {
     LocalSite &site = *m_site;
     site.base = QDateTime::currentDateTimeUtc();
@@ -549,7 +552,7 @@ bool PageLibrary::seed()
         site.speech = speech.readAll();
     site.speechPath = audioPath(kShows[1], 3).toUtf8();
     site.artwork = artwork;
-    if (!seedStore(artwork, site.address(), site.base))
+    if (!seedStore(artwork, site.address(), site.base, appLanguage))
         return false;
     for (const SeedShow &s : kDirectory)
         writeArtwork(artwork, site.address(), QString::fromLatin1(s.id), QString::fromUtf8(s.title), s.art);
@@ -586,7 +589,7 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         { AppView::Settings, {}, QStringLiteral("settings") },
         { AppView::Show, seededShowId(here, kShows[0]), QStringLiteral("show") },
         { AppView::Episode, seededEpisodeId(here, kShows[0], 2), QStringLiteral("episode") },
-        { AppView::Search, QStringLiteral("craft"), QStringLiteral("search") },
+        { AppView::Search, QStringLiteral("kitchen"), QStringLiteral("search") },
     };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
     // On the show page, a transcription of the episode whose audio stalls.
@@ -642,16 +645,22 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                                   "store.saveSettings(s); page.startTranscribe()")
                        .arg(seededEpisodeId(here, kShows[1], 3), LocalWhisperModels::id(LocalWhisperModel::Highest)),
         QStringLiteral("episode-transcribing") });
-    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five.
+    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five:
+    // that episode at the head, the seeded four after it.
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append(
-        { QStringLiteral("%1([\"%2\", \"%3\", \"%4\", \"%5\"]).forEach(e => store.enqueue(e, \"manual\", true))")
-                .arg(lookUp, seededEpisodeId(here, kShows[0], 1), seededEpisodeId(here, kShows[2], 0),
-                    seededEpisodeId(here, kShows[1], 2), seededEpisodeId(here, kShows[3], 1)),
-            QStringLiteral("queue") });
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\")"), QStringLiteral("queue") });
+    // The home page of a library of one show, as after a first subscription.
+    QStringList others;
+    for (const SeedShow &s : std::span(kShows).subspan(1))
+        others.append(u'"' + seededShowId(here, s) + u'"');
+    steps.append({ QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "
+                                  "environment); l.context = modelContext; l.showId = id; modelContext.remove(l.show); "
+                                  "}); modelContext.save()")
+                       .arg(others.join(u',')),
+        QStringLiteral("listen-now-first-show") });
     steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
                                   "store.toast(\"Subscribed to Slow Craft\")"),
         QStringLiteral("update-offer") });

@@ -31,8 +31,9 @@ public:
     PageLibrary &operator=(const PageLibrary &) = delete;
 
     // Points the outside hosts at the loopback site, writes the covers and the spoken audio and seeds the
-    // store. False, with the reason on standard error, when the store cannot be written.
-    bool seed();
+    // store, with `appLanguage` as the interface language when it is given. False, with the reason on
+    // standard error, when the store cannot be written.
+    bool seed(const QString &appLanguage = {});
     // A transcription in the background, for the task pill; call once the program has started.
     void addBackgroundTask() const;
     // From now on the site offers an update.

@@ -78,10 +78,16 @@ template<typename T> void QmlFixture::removeAll()
     m_app.context->save();
 }
 
+void QmlFixture::failKeyring(const QStringList &names)
+{
+    m_app.secrets.failing = QSet<QString>(names.cbegin(), names.cend());
+}
+
 void QmlFixture::reset()
 {
     m_app.player->teardown();
     m_app.player->setPlaybackRateValue(1);
+    m_app.secrets.failing.clear();
     AppStore *store = m_app.store.get();
     store->updateSearch(QString());
     store->goTo(AppView::listenNow());

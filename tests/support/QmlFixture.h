@@ -78,6 +78,8 @@ public:
     // Every record removed, the player empty, the first page without a back stack, default settings (not
     // saved), no search, toast, task or update offer.
     Q_INVOKABLE void reset();
+    // The keyring refuses every write of the secrets with these names ("openaiKey"…) until the next reset.
+    Q_INVOKABLE void failKeyring(const QStringList &names);
     // Moves the fake clock; timers that fall due (toasts, throttles, task removal) fire inside.
     Q_INVOKABLE void advance(double ms);
     // The audio engine reports `duration` and lands the player's start or seek at `seconds`.

@@ -98,17 +98,34 @@ void TranscriptFollower::reconnect()
                   << connect(player, &AudioPlayerStore::seeked, this, &TranscriptFollower::update)
                   << connect(player, &AudioPlayerStore::currentEpisodeIDChanged, this, again);
     // Lines that come or go (a transcription that streams, ends or is deleted) start the search afresh.
-    for (QAbstractItemModel *model :
-        { static_cast<QAbstractItemModel *>(m_lines.data()), static_cast<QAbstractItemModel *>(m_streaming.data()) }) {
-        if (!model)
-            continue;
-        m_connections << connect(model, &QAbstractItemModel::rowsInserted, this, again)
-                      << connect(model, &QAbstractItemModel::rowsRemoved, this, again)
-                      << connect(model, &QAbstractItemModel::modelReset, this, again);
+    if (m_lines) {
+        const auto stored = [this, again] {
+            readStored();
+            again();
+        };
+        m_connections << connect(m_lines, &QAbstractItemModel::rowsInserted, this, stored)
+                      << connect(m_lines, &QAbstractItemModel::rowsRemoved, this, stored)
+                      << connect(m_lines, &QAbstractItemModel::rowsMoved, this, stored)
+                      << connect(m_lines, &QAbstractItemModel::modelReset, this, stored);
     }
     if (m_streaming)
         m_connections << connect(m_streaming, &StreamingLinesModel::linesChanged, this, again);
+    readStored();
     again();
+}
+
+void TranscriptFollower::readStored()
+{
+    m_stored.clear();
+    if (!m_lines)
+        return;
+    for (const Record *record : m_lines->records())
+        m_stored.append(static_cast<const TranscriptLineModel *>(record)->timedLine());
+}
+
+const QList<TimedLine> &TranscriptFollower::followed() const
+{
+    return m_streaming && m_streaming->running() ? m_streaming->allLines() : m_stored;
 }
 
 void TranscriptFollower::update(double time)
@@ -118,18 +135,7 @@ void TranscriptFollower::update(double time)
         return;
     }
     // While the job runs its live lines are followed, also beyond the run the list shows.
-    if (m_streaming && m_streaming->running()) {
-        const QList<StreamLine> &all = m_streaming->allLines();
-        setActiveIndex(int(linesStarted([&](qsizetype i) { return all[i].t; }, all.size(), time)) - 1);
-    } else if (m_lines) {
-        const QList<Record *> &records = m_lines->records();
-        setActiveIndex(
-            int(linesStarted(
-                [&](qsizetype i) { return static_cast<TranscriptLineModel *>(records[i])->t(); }, records.size(), time))
-            - 1);
-    } else {
-        setActiveIndex(-1);
-    }
+    setActiveIndex(int(TimedLine::spokenAt(followed(), time)));
 }
 
 void TranscriptFollower::setActiveIndex(int index)
@@ -150,16 +156,10 @@ void TranscriptFollower::autoScroll()
         return;
     if (m_userScrolledMs && at - *m_userScrolledMs < kUserScrollPauseMs)
         return;
-    qint64 key = 0;
-    if (m_streaming && m_streaming->running()) {
-        if (m_activeIndex >= m_streaming->allLines().size())
-            return;
-        key = m_streaming->allLines()[m_activeIndex].id;
-    } else {
-        if (!m_lines || m_activeIndex >= m_lines->records().size())
-            return;
-        key = static_cast<TranscriptLineModel *>(m_lines->records()[m_activeIndex])->lineIndex();
-    }
+    const QList<TimedLine> &lines = followed();
+    if (m_activeIndex >= lines.size())
+        return;
+    const qint64 key = lines[m_activeIndex].id;
     if (m_lastScrolledKey == key)
         return;
     m_lastScrolledKey = key;

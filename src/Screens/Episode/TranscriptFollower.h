@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/TimedLine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -52,20 +54,6 @@ public:
 
     // The user moved the list by hand.
     Q_INVOKABLE void userScrolled();
-    // The number of leading times at or before `time` (upper bound), for any list of start times.
-    template<class Times> static qsizetype linesStarted(const Times &startOf, qsizetype count, double time)
-    {
-        qsizetype lo = 0, hi = count;
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi) / 2;
-            if (time >= startOf(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    }
-
 Q_SIGNALS:
     void storeChanged();
     void episodeIdChanged();
@@ -81,6 +69,10 @@ protected:
 
 private:
     void reconnect();
+    // The stored lines in the list's order, copied again whenever its rows change.
+    void readStored();
+    // The lines the list follows: the live ones while the episode's transcription runs, else the stored.
+    const QList<TimedLine> &followed() const;
     // The player's time against the list followed.
     void update(double time);
     void setActiveIndex(int index);
@@ -92,6 +84,7 @@ private:
     QPointer<TranscriptLinesModel> m_lines;
     QPointer<StreamingLinesModel> m_streaming;
     QList<QMetaObject::Connection> m_connections;
+    QList<TimedLine> m_stored;
     bool m_active = false;
     int m_activeIndex = -1;
     std::optional<qint64> m_lastScrollMs;

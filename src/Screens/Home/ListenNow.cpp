@@ -55,8 +55,8 @@ QString ListenNow::greetingLine(const QString &greeting, const QString &name, co
 {
     QString shownName = name.toHtmlEscaped();
     shownName.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
-    return greeting.toHtmlEscaped() + QObject::tr(", ")
-        + QStringLiteral("<i><font color=\"%1\">%2</font></i>").arg(accent.name(), shownName) + QObject::tr(".");
+    return greeting.toHtmlEscaped() + tr(", ")
+        + QStringLiteral("<i><font color=\"%1\">%2</font></i>").arg(accent.name(), shownName) + tr(".");
 }
 
 QString ListenNow::today() const
@@ -71,9 +71,8 @@ QString ListenNow::summaryOf(const Episode *episode)
         return {};
     // A null text is one never written; an empty one was written empty and is kept.
     const QString text = !episode->aiSummary().isNull() ? episode->aiSummary()
-        : !episode->episodeDescription().isNull()
-        ? episode->episodeDescription()
-        : QStringLiteral("Open the episode to download, transcribe, and analyze.");
+        : !episode->episodeDescription().isNull()       ? episode->episodeDescription()
+                                                        : tr("Open the episode to download, transcribe, and analyze.");
     return HTMLStripper::toPlainText(text);
 }
 

@@ -1,7 +1,5 @@
 #include "Screens/Player/ActiveLineLookup.h"
 
-#include "Models/TranscriptLineModel.h"
-
 ActiveLineLookup::ActiveLineLookup(QObject *parent) : QObject(parent)
 {
 }
@@ -34,20 +32,6 @@ void ActiveLineLookup::setTime(double time)
     Q_EMIT timeChanged();
 }
 
-qsizetype ActiveLineLookup::findActive(const QList<TimedLine> &lines, double time)
-{
-    qsizetype lo = 0;
-    qsizetype hi = lines.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        if (time >= lines[mid].t)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo - 1;
-}
-
 QString ActiveLineLookup::cacheKey(const Episode *episode)
 {
     if (!episode)
@@ -62,20 +46,14 @@ void ActiveLineLookup::refresh(bool force)
     if (!force && key == m_key)
         return;
     m_key = key;
-    m_lines.clear();
-    if (m_episode) {
-        const QList<TranscriptLineModel *> sorted = m_episode->sortedTranscriptLines();
-        m_lines.reserve(sorted.size());
-        for (const TranscriptLineModel *line : sorted)
-            m_lines.append({ line->t(), line->text(), line->speaker(), !line->speaker().isNull() });
-    }
+    m_lines = m_episode ? m_episode->timedTranscript() : QList<TimedLine>();
     Q_EMIT linesChanged();
     locate(true);
 }
 
 void ActiveLineLookup::locate(bool force)
 {
-    const qsizetype index = findActive(m_lines, m_time);
+    const qsizetype index = TimedLine::spokenAt(m_lines, m_time);
     if (!force && index == m_index)
         return;
     m_index = index;

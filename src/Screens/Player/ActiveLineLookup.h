@@ -29,14 +29,6 @@ class ActiveLineLookup : public QObject
     Q_PROPERTY(bool hasSpeaker READ hasSpeaker NOTIFY lineChanged)
 
 public:
-    struct TimedLine
-    {
-        double t = 0;
-        QString text;
-        QString speaker;
-        bool hasSpeaker = false;
-    };
-
     explicit ActiveLineLookup(QObject *parent = nullptr);
 
     Episode *episode() const { return m_episode; }
@@ -49,11 +41,8 @@ public:
     double start() const { return active() ? m_lines[m_index].t : 0; }
     QString text() const { return active() ? m_lines[m_index].text : QString(); }
     QString speaker() const { return active() ? m_lines[m_index].speaker : QString(); }
-    bool hasSpeaker() const { return active() && m_lines[m_index].hasSpeaker; }
+    bool hasSpeaker() const { return active() && !m_lines[m_index].speaker.isNull(); }
 
-    // The index of the last line of `lines` (sorted by start) whose start is at or before `time`, or -1
-    // when there is none: an upper-bound binary search, so of lines that start together the last wins.
-    static qsizetype findActive(const QList<TimedLine> &lines, double time);
     // What the copy was made from: the episode's id, its number of lines and its transcription time.
     static QString cacheKey(const Episode *episode);
 

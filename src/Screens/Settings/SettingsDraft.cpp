@@ -205,6 +205,16 @@ QVariantList SettingsDraft::providers()
     return list;
 }
 
+QString SettingsDraft::provider() const
+{
+    return AIProviders::rawValue(AIClientConfig::fromSettings(m_settings).provider);
+}
+
+QString SettingsDraft::providerLabel(const QString &provider)
+{
+    return AIProviders::label(AIProviders::fromRawValue(provider).value_or(AIProvider::Anthropic));
+}
+
 QString SettingsDraft::keyProblem(const QString &key, const QString &providerLabel)
 {
     return ProviderKey::hasControlCharacter(key) ? ProviderKey::invalidMessage(providerLabel) : QString();

@@ -47,6 +47,8 @@ class SettingsDraft : public QObject
     Q_PROPERTY(QString testQuote READ testQuote NOTIFY testChanged)
     // The AI providers in the order the page offers them, each {value: the stored name, label}.
     Q_PROPERTY(QVariantList providers READ providers CONSTANT)
+    // The stored name of the provider the draft's setting runs: "anthropic" for a name that is none of them.
+    Q_PROPERTY(QString provider READ provider NOTIFY settingsChanged)
 
 public:
     enum class SaveStatus { Idle, Pending, Saving, Saved, Failed };
@@ -77,6 +79,9 @@ public:
     QString testError() const { return m_testError; }
     QString testQuote() const;
     static QVariantList providers();
+    QString provider() const;
+    // The label of the provider with this stored name ("OpenAI").
+    Q_INVOKABLE static QString providerLabel(const QString &provider);
 
     // Saves a waiting edit now; nothing when no edit waits.
     Q_INVOKABLE void flush();

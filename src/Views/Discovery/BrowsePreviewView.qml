@@ -108,6 +108,7 @@ Item {
                                 visible: preview.existingShow !== null
                                 text: qsTr("Subscribed")
                                 symbol: "checkmark"
+                                symbolColor: Tokens.successPrimary
                                 onClicked: preview.env.store.navigate(AppView.Show, preview.existingShow.id)
                             }
                             PrimaryButtonStyle {
@@ -132,7 +133,7 @@ Item {
                             MetaMono {
                                 objectName: "episodeCount"
                                 visible: feed.loaded
-                                text: feed.episodeCount + " episodes"
+                                text: qsTr("%n episodes", "", feed.episodeCount)
                             }
                         }
                     }

@@ -55,11 +55,11 @@ Item {
 
     DirectorySearch {
         id: directorySearch
-        onFailed: (message) => page.env.store.toast("Search failed: " + message)
+        onFailed: (message) => page.env.store.toast(qsTr("Search failed: %1").arg(message))
     }
     TopChart {
         id: topChart
-        onFailed: (message) => page.env.store.toast("Couldn't load top: " + message)
+        onFailed: (message) => page.env.store.toast(qsTr("Couldn't load top: %1").arg(message))
     }
     CuratedCatalogue {
         id: curatedCatalogue
@@ -192,7 +192,7 @@ Item {
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
-                    eyebrow: directorySearch.count + " " + qsTr("results")
+                    eyebrow: qsTr("%n results", "", directorySearch.count)
                     title: "\"" + page.query + "\""
                     TextButtonStyle {
                         objectName: "clearSearch"

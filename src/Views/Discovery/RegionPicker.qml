@@ -58,11 +58,11 @@ Clickable {
         y: picker.height + 4
         Repeater {
             model: picker.chart.regions
-            MenuItem {
+            ChoiceMenuItem {
                 required property iTunesRegion modelData
+                objectName: "region-" + modelData.code
                 text: modelData.name
-                checkable: true
-                checked: modelData.code === picker.chart.region
+                current: modelData.code === picker.chart.region
                 onTriggered: picker.chart.selectRegion(modelData.code)
             }
         }

@@ -45,7 +45,7 @@ Item {
             Text {
                 objectName: "searchTotal"
                 Layout.bottomMargin: 24
-                text: search.total + " " + qsTr("local results")
+                text: qsTr("%n local results", "", search.total)
                 font.family: Tokens.mono
                 font.pointSize: Tokens.pt(11)
                 font.weight: Font.Medium
@@ -93,7 +93,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
                 eyebrow: qsTr("Shows")
-                title: search.shows.count + " " + qsTr("shows")
+                title: qsTr("%n shows", "", search.shows.count)
             }
             GridView {
                 id: showGrid
@@ -163,7 +163,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
                 eyebrow: qsTr("Episodes")
-                title: search.episodes.count + " " + qsTr("episodes")
+                title: qsTr("%n episodes", "", search.episodes.count)
             }
             Item {
                 visible: search.episodes.count > 0
@@ -198,7 +198,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
                 eyebrow: qsTr("Highlights")
-                title: search.highlights.count + " " + qsTr("highlights")
+                title: qsTr("%n highlights", "", search.highlights.count)
             }
             ListView {
                 id: highlightList
@@ -296,7 +296,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
                 eyebrow: qsTr("Transcripts")
-                title: search.lines.count + " " + qsTr("matches")
+                title: qsTr("%n matches", "", search.lines.count)
             }
             ListView {
                 id: lineList

@@ -224,8 +224,10 @@ ColumnLayout {
                         required property string modelData
                         required property int index
                         readonly property var times: inspector.episode.aiTakeawayTimes
-                        // -1, any other negative value and a missing entry all mean no time; 0 is one.
-                        readonly property real time: index < times.length && times[index] >= 0 ? times[index] : -1
+                        // A missing entry means no time, as do the times the insight gives no chip; 0 is one.
+                        readonly property real time: index < times.length
+                                                     ? inspector.insight.takeawayTime(times[index], inspector.episode.duration)
+                                                     : -1
                         Layout.fillWidth: true
                         implicitHeight: takeawayRow.implicitHeight + 22
                         RowLayout {

@@ -19,8 +19,8 @@ ColumnLayout {
     readonly property var suggestions: insight.suggestedQuestions.length > 0 ? insight.suggestedQuestions
                                                                               : fallbackSuggestions
     readonly property string placeholder: !insight.configured
-                                          ? "Add your " + insight.providerLabel + " key in Settings"
-                                          : !hasLines ? "Transcribe first" : "Ask anything about this episode…"
+                                          ? qsTr("Add your %1 key in Settings").arg(insight.providerLabel)
+                                          : !hasLines ? qsTr("Transcribe first") : qsTr("Ask anything about this episode…")
 
     function send(question) {
         field.text = question;

@@ -56,8 +56,6 @@ RowLayout {
             Layout.bottomMargin: 12
             text: header.episode.title
             wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(30)
             font.weight: Font.Medium
@@ -81,6 +79,7 @@ RowLayout {
                 // The transcription fetches the audio itself while in that stage.
                 enabled: !(header.transcription !== null && header.transcription.stage === TranscribeJob.FetchingAudio)
                 symbol: header.episode.downloaded ? "checkmark.circle.fill" : header.downloading ? "" : "arrow.down.circle"
+                symbolColor: header.episode.downloaded ? Tokens.successPrimary : Tokens.inkPrimary
                 text: {
                     if (header.episode.downloaded)
                         return qsTr("Downloaded");
@@ -103,6 +102,7 @@ RowLayout {
                 objectName: "transcribeButton"
                 Layout.minimumWidth: 130
                 symbol: header.transcribing && !header.episode.transcribed ? "" : "text.alignleft"
+                labelColor: header.episode.transcribed ? Tokens.successPrimary : Tokens.inkPrimary
                 // Room for the pulsing dot in front of the stage.
                 leftPadding: header.transcribing && !header.episode.transcribed ? 28 : 14
                 text: {

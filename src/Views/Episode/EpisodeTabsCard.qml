@@ -72,7 +72,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Text {
                 visible: card.episode.transcribed
-                text: qsTr("%1 lines").arg(card.episode.transcriptLineCount)
+                text: qsTr("%n lines", "", card.episode.transcriptLineCount)
                 font.family: Tokens.mono
                 font.pointSize: Tokens.pt(11)
                 font.weight: Font.Medium
@@ -124,7 +124,7 @@ ColumnLayout {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.RichText
                 visible: card.episode.episodeDescription !== ""
-                text: visible ? LinkText.richText(Fmt.segmented(card.episode.episodeDescription)) : ""
+                text: visible ? LinkText.richText(Fmt.segmented(card.episode.episodeDescription), card.env.brandAccent) : ""
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(16)
                 font.weight: Font.Medium

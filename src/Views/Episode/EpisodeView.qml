@@ -199,7 +199,7 @@ Item {
                 return;
             const error = page.store.deleteTranscript(page.episode);
             if (error !== "")
-                page.store.toast("Couldn't delete the transcript: " + error);
+                page.store.toast(qsTr("Couldn't delete the transcript: %1").arg(error));
         }
     }
     ConfirmDialog {
@@ -211,7 +211,7 @@ Item {
             if (!page.episode)
                 return;
             const error = page.env.downloads.removeDownload(page.episode, page.env.modelContext);
-            page.store.toast(error === "" ? "Download removed" : error);
+            page.store.toast(error === "" ? qsTr("Download removed") : error);
         }
     }
 }

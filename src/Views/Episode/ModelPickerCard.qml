@@ -14,12 +14,6 @@ ColumnLayout {
     signal downloadAndGo()
     signal useCloud()
 
-    readonly property var models: [
-        { id: "openai_whisper-small", title: "Fast", speed: "~3 min/h", quality: "basic", badge: false },
-        { id: "openai_whisper-medium", title: "Balanced", speed: "~6 min/h", quality: "great", badge: false },
-        { id: "openai_whisper-large-v3-v20240930_turbo", title: "Highest", speed: "~4 min/h", quality: "best", badge: true }
-    ]
-
     spacing: 12
     Component.onCompleted: LocalWhisperService.measurePackages()
 
@@ -52,7 +46,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: card.models
+        model: LocalWhisperService.models
         Choice {
             id: option
             required property var modelData
@@ -95,7 +89,7 @@ ColumnLayout {
                             textFormat: Text.PlainText
                         }
                         Text {
-                            visible: option.modelData.badge
+                            visible: option.modelData.recommended
                             text: qsTr("Recommended")
                             leftPadding: 5
                             rightPadding: 5
@@ -117,8 +111,8 @@ ColumnLayout {
                     Text {
                         objectName: "modelCaption"
                         // The size is the package this engine really downloads, measured from the hub or disk.
-                        text: [LocalWhisperService.sizeText(LocalWhisperService.packageBytes[option.modelData.id]) || "…",
-                               option.modelData.speed, option.modelData.quality].join(" · ")
+                        text: LocalWhisperService.caption(option.modelData.id,
+                                                          LocalWhisperService.packageBytes[option.modelData.id])
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(11)
                         font.weight: Font.Medium

@@ -20,11 +20,6 @@ Item {
     readonly property bool streams: live.streams
     readonly property alias follower: follower
     readonly property alias list: list
-    readonly property string modelLabel: {
-        const settings = env.store.settings;
-        return settings.transcribeEngine === "local" ? TransferText.modelTitle(settings.localWhisperModel).toUpperCase()
-                                                     : settings.whisperModel;
-    }
 
     TranscriptLinesModel {
         id: stored
@@ -90,7 +85,7 @@ Item {
             Layout.bottomMargin: 16
             stage: tab.transcription ? tab.transcription.stage : TranscribeJob.FetchingAudio
             progress: tab.transcription ? tab.transcription.overallProgress : 0
-            modelLabel: tab.modelLabel
+            modelLabel: tab.transcription ? tab.transcription.modelLabel : ""
             accent: tab.env.brandAccent
         }
 

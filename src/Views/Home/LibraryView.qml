@@ -47,7 +47,8 @@ Item {
         topMargin: 8 + showsHeading.height
         bottomMargin: 140
         cellWidth: cardWidth + 22
-        cellHeight: cardWidth + 110 + 32
+        // Rows 32 apart: a card is its square cover over the texts of a show with episodes.
+        cellHeight: cardWidth + captionProbe.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         maximumFlickVelocity: 4000
         activeFocusOnTab: false
@@ -82,6 +83,14 @@ Item {
         delegate: ShowCard {
             env: page.env
             width: showGrid.cardWidth
+        }
+        ShowCardCaption {
+            id: captionProbe
+            visible: false
+            width: showGrid.cardWidth
+            title: " "
+            host: " "
+            hasNewest: true
         }
     }
 

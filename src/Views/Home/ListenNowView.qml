@@ -38,6 +38,10 @@ Item {
     GlassScroll {
         anchors.fill: parent
         ColumnLayout {
+            id: column
+            // The grids keep the width of a sixth (a third) of the row for each cell, however few they hold.
+            readonly property real showCellWidth: (width - 5 * 16) / 6
+            readonly property real progressCellWidth: (width - 2 * 14) / 3
             x: 32
             width: Math.max(0, Math.min(parent.width - 64, 1180))
             spacing: 0
@@ -130,7 +134,7 @@ Item {
                 eyebrow: qsTr("Continue Listening")
                 title: qsTr("In progress")
             }
-            GridLayout {
+            Grid {
                 objectName: "inProgress"
                 visible: shows.count > 0 && inProgress.count > 0
                 Layout.fillWidth: true
@@ -138,12 +142,11 @@ Item {
                 columns: 3
                 columnSpacing: 14
                 rowSpacing: 14
+                verticalItemAlignment: Grid.AlignTop
                 Repeater {
                     model: inProgress
                     InProgressCard {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
-                        Layout.alignment: Qt.AlignTop
+                        width: column.progressCellWidth
                         env: page.env
                     }
                 }
@@ -206,19 +209,18 @@ Item {
                 eyebrow: qsTr("Your Shows")
                 title: qsTr("Recently updated")
             }
-            GridLayout {
+            Grid {
                 objectName: "yourShows"
                 visible: shows.count > 0
                 Layout.fillWidth: true
                 columns: 6
                 columnSpacing: 16
                 rowSpacing: 16
+                verticalItemAlignment: Grid.AlignTop
                 Repeater {
                     model: shows
                     ShowTile {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
-                        Layout.alignment: Qt.AlignTop
+                        width: column.showCellWidth
                         env: page.env
                     }
                 }

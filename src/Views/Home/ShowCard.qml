@@ -33,54 +33,20 @@ Clickable {
         spacing: 0
         CoverView {
             Layout.fillWidth: true
-            Layout.preferredHeight: width
+            // As tall as the card is wide (the layout's width is the card's, its own follows the layout).
+            Layout.preferredHeight: layout.width
             artworkUrl: card.record.artworkUrl
             title: card.record.title
             size: 240
             radius: 22
             fill: true
         }
-        Text {
-            id: title
-            objectName: "showTitle"
+        ShowCardCaption {
             Layout.fillWidth: true
-            Layout.topMargin: 12
-            // Two lines always, so the cards of a row line up.
-            Layout.preferredHeight: fontMetrics.lineSpacing * 2
-            verticalAlignment: Text.AlignTop
-            text: card.record.title
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            font.family: Tokens.serif
-            font.pointSize: Tokens.pt(16)
-            font.weight: Font.Medium
-            color: Tokens.inkPrimary
-            textFormat: Text.PlainText
-            FontMetrics {
-                id: fontMetrics
-                font: title.font
-            }
-        }
-        Text {
-            objectName: "showHost"
-            Layout.fillWidth: true
-            Layout.topMargin: 3
-            text: card.record.host !== "" ? card.record.host : " "
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.family: Tokens.sans
-            font.pointSize: Tokens.pt(12.5)
-            color: Tokens.inkTertiary
-            textFormat: Text.PlainText
-        }
-        MetaMono {
-            objectName: "newestEpisode"
-            visible: card.newest !== null
-            Layout.fillWidth: true
-            Layout.topMargin: 6
-            text: card.newest ? "↓ " + Fmt.cut(card.newest.title, 28) : ""
-            elide: Text.ElideRight
+            title: card.record.title
+            host: card.record.host
+            hasNewest: card.newest !== null
+            newest: card.newest ? Fmt.cut(card.newest.title, 28) : ""
         }
     }
 }

@@ -193,7 +193,7 @@ Item {
                             Item { Layout.fillWidth: true }
                             MetaMono {
                                 objectName: "episodeCount"
-                                text: (page.show ? page.show.episodes.length : 0) + " episodes"
+                                text: qsTr("%n episodes", "", page.show ? page.show.episodes.length : 0)
                             }
                         }
                     }

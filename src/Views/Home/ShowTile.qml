@@ -22,7 +22,8 @@ Clickable {
         spacing: 0
         CoverView {
             Layout.fillWidth: true
-            Layout.preferredHeight: width
+            // As tall as the card is wide (the layout's width is the card's, its own follows the layout).
+            Layout.preferredHeight: layout.width
             artworkUrl: tile.record.artworkUrl
             title: tile.record.title
             size: 140

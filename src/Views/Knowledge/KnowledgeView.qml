@@ -142,13 +142,13 @@ Item {
                 spacing: 18
                 Repeater {
                     model: [
-                        { count: conceptList.count, word: qsTr("concepts") },
-                        { count: summary.highlightCount, word: qsTr("highlights") },
-                        { count: summary.transcribedCount, word: qsTr("transcripts") }
+                        qsTr("%n concepts", "", conceptList.count),
+                        qsTr("%n highlights", "", summary.highlightCount),
+                        qsTr("%n transcripts", "", summary.transcribedCount)
                     ]
                     Text {
-                        required property var modelData
-                        text: modelData.count + " " + modelData.word
+                        required property string modelData
+                        text: modelData
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(12.5)
                         font.weight: Font.Medium

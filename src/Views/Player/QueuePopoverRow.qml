@@ -103,6 +103,13 @@ Clickable {
             ToolTip.text: qsTr("Remove from queue")
             ToolTip.delay: 600
             onClicked: row.removeClicked()
+            // Only the circle takes clicks; its corners belong to the row, which opens the episode.
+            containmentMask: QtObject {
+                function contains(point: point): bool {
+                    const r = remove.width / 2;
+                    return (point.x - r) * (point.x - r) + (point.y - r) * (point.y - r) <= r * r;
+                }
+            }
             contentItem: Icon {
                 name: "xmark"
                 size: 11

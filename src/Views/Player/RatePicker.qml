@@ -47,35 +47,12 @@ Clickable {
         width: 112
         Instantiator {
             model: picker.presets
-            delegate: MenuItem {
-                id: choice
+            delegate: ChoiceMenuItem {
                 required property real modelData
-                readonly property bool current: modelData === picker.rate
                 objectName: "rate-" + modelData
                 text: Fmt.rate(modelData)
-                // The menu only reports the pick: the player's rate decides which preset is checked.
-                checkable: true
-                checked: current
-                onToggled: checked = Qt.binding(() => current)
-                indicator: null
-                contentItem: Row {
-                    spacing: 6
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: choice.text
-                        font.family: Tokens.mono
-                        font.pointSize: Tokens.pt(11.5)
-                        color: Tokens.inkPrimary
-                    }
-                    Icon {
-                        objectName: "checkmark"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: choice.current
-                        name: "checkmark"
-                        size: 11
-                        color: Tokens.inkPrimary
-                    }
-                }
+                current: modelData === picker.rate
+                labelFont: Qt.font({ family: Tokens.mono, pointSize: Tokens.pt(11.5) })
                 onTriggered: picker.store.choosePlaybackRate(modelData)
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)

@@ -23,7 +23,7 @@ SettingsCard {
             key: card.draft.settings.openaiKey
             revealed: card.revealed
             placeholder: "sk-…"
-            provider: "OpenAI"
+            provider: card.draft.providerLabel("openai")
             accessibleName: "OpenAI API key"
             onEdited: text => card.draft.settings.openaiKey = text
             onRevealToggled: card.revealToggled()

@@ -17,7 +17,7 @@ SettingsCard {
         symbol: "arrow.clockwise"
         onClicked: {
             card.store.rebuildConcepts();
-            card.store.toast("Concepts rebuilt");
+            card.store.toast(qsTr("Concepts rebuilt"));
         }
     }
 }

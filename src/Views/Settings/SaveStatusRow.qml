@@ -76,7 +76,8 @@ RowLayout {
                 if (row.draft.rowsUnsaved)
                     parts.push(qsTr("Couldn't save the settings."));
                 if (row.draft.unstoredKeys.length > 0)
-                    parts.push(qsTr("Couldn't store the %1 key in the keyring.").arg(row.draft.unstoredKeys.join(", ")));
+                    parts.push(qsTr("Couldn't store the %1 key in the keyring.", "", row.draft.unstoredKeys.length)
+                                   .arg(L10n.listInWords(row.draft.unstoredKeys)));
                 return parts.join(" ");
             }
             default:

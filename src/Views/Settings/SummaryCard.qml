@@ -13,8 +13,7 @@ SettingsCard {
     signal revealToggled(string provider)
 
     readonly property appSettings settings: draft.settings
-    readonly property string shown: ["openai", "gemini", "custom"].includes(settings.summaryProvider)
-                                    ? settings.summaryProvider : "anthropic"
+    readonly property string shown: draft.provider
 
     CardHeading {
         title: qsTr("Summary & analysis")
@@ -44,7 +43,7 @@ SettingsCard {
                 key: card.settings.anthropicKey
                 revealed: card.revealed.anthropic === true
                 placeholder: "sk-ant-…"
-                provider: "Anthropic Claude"
+                provider: card.draft.providerLabel("anthropic")
                 accessibleName: "Anthropic API key"
                 onEdited: text => card.draft.settings.anthropicKey = text
                 onRevealToggled: card.revealToggled("anthropic")
@@ -80,7 +79,7 @@ SettingsCard {
                 key: card.settings.openaiKey
                 revealed: card.revealed.openai === true
                 placeholder: "sk-…"
-                provider: "OpenAI"
+                provider: card.draft.providerLabel("openai")
                 accessibleName: "OpenAI API key"
                 onEdited: text => card.draft.settings.openaiKey = text
                 onRevealToggled: card.revealToggled("openai")
@@ -116,7 +115,7 @@ SettingsCard {
                 key: card.settings.geminiKey
                 revealed: card.revealed.gemini === true
                 placeholder: "AIza…"
-                provider: "Google Gemini"
+                provider: card.draft.providerLabel("gemini")
                 accessibleName: "Gemini API key"
                 onEdited: text => card.draft.settings.geminiKey = text
                 onRevealToggled: card.revealToggled("gemini")
@@ -177,7 +176,7 @@ SettingsCard {
                 key: card.settings.customKey
                 revealed: card.revealed.custom === true
                 placeholder: "sk-…"
-                provider: "Custom (OpenAI-compatible)"
+                provider: card.draft.providerLabel("custom")
                 accessibleName: "Custom provider API key"
                 onEdited: text => card.draft.settings.customKey = text
                 onRevealToggled: card.revealToggled("custom")

@@ -10,12 +10,6 @@ SettingsCard {
     required property SettingsDraft draft
     property color accent: Tokens.brandOrange
     readonly property appSettings settings: draft.settings
-    // The three choices share one model package and differ in search effort; by model, in choice order.
-    readonly property var tiers: [
-        { name: "Fast", speed: "~3 min/h", quality: "basic" },
-        { name: "Balanced", speed: "~6 min/h", quality: "great" },
-        { name: "Highest", speed: "~4 min/h", quality: "best" }
-    ]
     readonly property var languages: [
         { value: "", label: qsTr("Auto-detect") },
         { value: "zh", label: "中文 · Chinese" },
@@ -37,6 +31,7 @@ SettingsCard {
         label: "Engine"
         DarkSegmented {
             objectName: "engineControl"
+            // The stored names themselves: a stored engine that is neither marks no segment.
             items: [{ value: "local", label: qsTr("Local · Orvane") },
                     { value: "openai", label: qsTr("Cloud · OpenAI Whisper") }]
             selection: card.settings.transcribeEngine
@@ -46,22 +41,20 @@ SettingsCard {
     SettingsField {
         objectName: "localModels"
         label: "Local model"
-        visible: card.settings.transcribeEngine === "local"
+        visible: card.settings.usesLocalEngine
         Repeater {
-            // Made anew each time the on-device engine is chosen, so the badges read the disk again.
-            model: card.settings.transcribeEngine === "local" ? LocalWhisperService.modelIds() : []
+            // Made anew each time the on-device engine is chosen, so the badges read the disk again. The
+            // three choices share one model package and differ in search effort.
+            model: card.settings.usesLocalEngine ? LocalWhisperService.models : []
             ModelRow {
-                required property string modelData
-                required property int index
-                readonly property var tier: card.tiers[index]
-                readonly property string size: LocalWhisperService.sizeText(LocalWhisperService.packageBytes[modelData])
-                modelId: modelData
-                name: tier.name
-                caption: (size !== "" ? [size, tier.speed, tier.quality] : [tier.speed, tier.quality]).join(" · ")
-                selected: card.settings.localWhisperModel === modelData
+                required property var modelData
+                modelId: modelData.id
+                name: modelData.title
+                caption: LocalWhisperService.caption(modelData.id, LocalWhisperService.packageBytes[modelData.id])
+                selected: card.settings.localWhisperModel === modelData.id
                 accent: card.accent
                 onPicked: {
-                    card.draft.settings.localWhisperModel = modelData;
+                    card.draft.settings.localWhisperModel = modelData.id;
                     card.draft.settings.localWhisperPicked = true;
                 }
             }

@@ -1,0 +1,198 @@
+#include "AI/AIService.h"
+#include "Directory/ITunesService.h"
+#include "Feeds/RSSService.h"
+#include "LoopbackServer.h"
+#include "Platform/Hosts.h"
+#include "Platform/Network.h"
+#include "Platform/ReplyBody.h"
+#include "TempDataDirs.h"
+#include "Transcription/WhisperService.h"
+#include "Updates/UpdateChecker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// What the network may carry past a refused body: the read buffer, the HTTP layer's socket buffer and the
+// kernel's buffers on both ends of the loopback connection. Without a read buffer the whole body comes.
+constexpr qint64 kInFlight = 24LL << 20;
+
+// One peer's call against `server`, to its end: the message its failure shows, empty when it shows none.
+using Caller = std::function<QString(LoopbackServer &server)>;
+
+struct Service
+{
+    QString path;
+    qint64 cap;
+    Caller call;
+    QString message;
+};
+
+template<typename Done> bool waitFor(const Done &done)
+{
+    return QTest::qWaitFor(done, 60'000);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Service)
+
+class TestReplyBody : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bodyPastTheCapIsRefusedWithoutBeingHeld_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << true << false;
+        QTest::newRow("no length, ends with the connection") << false << false;
+        QTest::newRow("chunked") << false << true;
+    }
+
+    void bodyPastTheCapIsRefusedWithoutBeingHeld()
+    {
+        QFETCH(bool, announced);
+        QFETCH(bool, chunked);
+        // A body of 1 GiB, made as it is sent, against a cap of 1 MiB.
+        constexpr qint64 cap = 1 << 20;
+        LoopbackServer server(true);
+        ScriptedReply big = ScriptedReply::text("<rss>", "text/xml");
+        big.streamedLength = 1LL << 30;
+        big.contentLength = announced;
+        big.chunked = chunked;
+        server.route(QStringLiteral("/big"), big);
+
+        QNetworkReply *reply = Network::shared()->get(QNetworkRequest(server.url(QStringLiteral("/big"))));
+        ReplyBody *body = ReplyBody::collect(reply, cap);
+        qint64 mostHeld = 0;
+        connect(reply, &QNetworkReply::downloadProgress, this,
+            [&] { mostHeld = qMax(mostHeld, body->size() + reply->bytesAvailable()); });
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(30'000));
+        QVERIFY(body->tooLarge());
+        QVERIFY(body->take().isEmpty());
+        QVERIFY2(mostHeld <= cap + ReplyBody::kReadBufferBytes, qPrintable(QString::number(mostHeld)));
+        QVERIFY2(server.streamedBytes() < cap + kInFlight, qPrintable(QString::number(server.streamedBytes())));
+        delete reply;
+    }
+
+    void bodyWithinTheCapArrivesWhole()
+    {
+        LoopbackServer server(true);
+        const QByteArray pattern = "0123456789abcdef";
+        ScriptedReply whole = ScriptedReply::text(pattern, "text/plain");
+        whole.streamedLength = 3 << 20;
+        whole.contentLength = false;
+        server.route(QStringLiteral("/whole"), whole);
+        QNetworkReply *reply = Network::shared()->get(QNetworkRequest(server.url(QStringLiteral("/whole"))));
+        ReplyBody *body = ReplyBody::collect(reply, 3 << 20);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(30'000));
+        QVERIFY(!body->tooLarge());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(body->take() == pattern.repeated((3 << 20) / pattern.size()));
+        delete reply;
+    }
+
+    void everyPeerHasItsCap_data()
+    {
+        QTest::addColumn<Service>("service");
+        QTest::newRow("feed") << Service { QStringLiteral("/feed"), RSSService::kMaxBodyBytes,
+            [](LoopbackServer &server) {
+                QObject context;
+                std::optional<FeedResult> result;
+                RSSService::fetchAndParse(
+                    server.url(QStringLiteral("/feed")).toString(), &context, [&](const FeedResult &r) { result = r; });
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                                                                                    : QString();
+            },
+            QStringLiteral("Feed is too large (over 64 MB once unpacked).") };
+        QTest::newRow("directory") << Service { QStringLiteral("/search"), ITunesService::kMaxReplyBytes,
+            [](LoopbackServer &server) {
+                Hosts::current().directory = server.url();
+                QObject context;
+                std::optional<DirectoryResult> result;
+                ITunesService::search(
+                    QStringLiteral("big"), 30, &context, [&](const DirectoryResult &r) { result = r; });
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                                                                                    : QString();
+            },
+            QStringLiteral("The directory's reply is too large (over 16 MB).") };
+        QTest::newRow("AI provider") << Service { QStringLiteral("/v1/chat/completions"), AIService::kMaxReplyBytes,
+            [](LoopbackServer &server) {
+                Hosts::current().openai = server.url();
+                AIClientConfig config;
+                config.provider = AIProvider::OpenAI;
+                config.apiKey = QStringLiteral("sk-test");
+                config.model = QStringLiteral("m-1");
+                QFuture<AIResult<QString>> future
+                    = AIService::call(config, QStringLiteral("S"), QStringLiteral("U"), 16, false);
+                return waitFor([&] { return future.isFinished(); }) && !future.result().ok()
+                    ? future.result().error().description()
+                    : QString();
+            },
+            QStringLiteral("OpenAI sent a reply that could not be read: it is larger than 16 MB") };
+        QTest::newRow("cloud transcription")
+            << Service { QStringLiteral("/v1/audio/transcriptions"), WhisperService::kMaxReplyBytes,
+                   [](LoopbackServer &server) {
+                       Hosts::current().openai = server.url();
+                       const QString audio = QDir::temp().filePath(QStringLiteral("tuvo-replybody.mp3"));
+                       QFile file(audio);
+                       if (!file.open(QIODevice::WriteOnly) || file.write("ID3 audio") < 0)
+                           return QStringLiteral("no audio file");
+                       file.close();
+                       QObject context;
+                       std::optional<WhisperError> failure;
+                       bool done = false;
+                       WhisperService::transcribe(audio, QStringLiteral("sk-test"), QStringLiteral("whisper-1"),
+                           QStringLiteral("en"), CancelToken::make(), &context,
+                           [&](const WhisperResult &, const std::optional<WhisperError> &error) {
+                               failure = error;
+                               done = true;
+                           });
+                       waitFor([&] { return done; });
+                       QFile::remove(audio);
+                       return failure ? failure->description() : QString();
+                   },
+                   QStringLiteral("The transcription reply could not be read: it is larger than 64 MB") };
+        // A failed check tells nobody: it only offers nothing.
+        QTest::newRow("update manifest") << Service { QStringLiteral("/version.json"), UpdateChecker::kMaxManifestBytes,
+            [](LoopbackServer &server) {
+                Hosts::current().website = server.url();
+                UpdateChecker checker(Clock::system(), QStringLiteral("1.0.0"));
+                QSignalSpy finished(&checker, &UpdateChecker::checkFinished);
+                checker.checkNow();
+                return finished.wait(60'000) && !checker.available() ? QString() : QStringLiteral("offered");
+            },
+            QString() };
+    }
+
+    void everyPeerHasItsCap()
+    {
+        QFETCH(Service, service);
+        LoopbackServer server(true);
+        ScriptedReply reply = ScriptedReply::text(" ", "application/json");
+        reply.streamedLength = service.cap + 2 * kInFlight;
+        reply.contentLength = false;
+        server.route(service.path, reply);
+        QCOMPARE(service.call(server), service.message);
+        QCOMPARE(server.requestCount(service.path), 1);
+        // The connection is gone, so the server stops.
+        QVERIFY(waitFor([&server] {
+            const qint64 before = server.streamedBytes();
+            QTest::qWait(100);
+            return server.streamedBytes() == before;
+        }));
+        QVERIFY2(server.streamedBytes() < service.cap + kInFlight, qPrintable(QString::number(server.streamedBytes())));
+    }
+};
+
+TUVO_TEST_MAIN(TestReplyBody)
+#include "tst_replybody.moc"
