@@ -1,9 +1,10 @@
 // The real window read as a screen reader reads it: over AT-SPI, the desktop's accessibility bus, through
 // tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked: what shows and acts is
 // named, a checkable control says whether it is checked, the page's content texts are in the tree, Tab
-// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, and the
-// Press action acts. Runs on the suite's session bus and virtual display.
+// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, an open
+// popup holds the focus until Escape gives it back, and the Press action acts. Runs on the suite's session bus and virtual display.
 
+#include "FocusSight.h"
 #include "PageLibrary.h"
 #include "TempDataDirs.h"
 #include "app/TuvoApp.h"
@@ -97,30 +98,6 @@ QList<Element> readTree()
     return elements;
 }
 
-bool inside(const QQuickItem *item, const QQuickItem *outer)
-{
-    for (const QQuickItem *p = item; p; p = p->parentItem())
-        if (p == outer)
-            return true;
-    return false;
-}
-
-// Where keyboard focus must never be: outside the window, scrolled out of a view that clips it, or
-// under the dock.
-QString outOfSight(QQuickItem *item, QQuickItem *dock)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    const QRectF window(QPointF(0, 0), item->window()->size());
-    if (!window.contains(centre))
-        return QStringLiteral("outside the window");
-    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
-        if (p->clip() && !p->mapRectToScene(p->boundingRect()).contains(centre))
-            return QStringLiteral("scrolled out of ") + QString::fromLatin1(p->metaObject()->className());
-    if (dock && dock->isVisible() && !inside(item, dock) && centre.y() > dock->mapToScene(QPointF(0, 0)).y())
-        return QStringLiteral("under the dock");
-    return {};
-}
-
 bool isPopup(const QQuickItem *item)
 {
     return QLatin1StringView(item->metaObject()->className()) == QLatin1StringView("QQuickPopupItem");
@@ -144,6 +121,9 @@ bool isListRowControl(QQuickItem *item)
 }
 
 } // namespace
+
+using FocusSight::inside;
+using FocusSight::outOfSight;
 
 class TestAccessibility : public QObject
 {
@@ -330,6 +310,17 @@ private slots:
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        // Escape closes the popup, and the focus goes back to the window's controls: to the one that
+        // opened the popup where the page was opened by it.
+        if (popup) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY2(!popup->isVisible(), "Escape leaves the popup open");
+            QTRY_VERIFY2(m_window->activeFocusItem() && m_window->activeFocusItem() != m_window->contentItem(),
+                "the focus is lost when the popup closes");
+            if (QLatin1StringView(QTest::currentDataTag()) == QLatin1StringView("queue"))
+                QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("queueButton"));
+        }
     }
 
     // A sidebar row pressed over AT-SPI opens its page.

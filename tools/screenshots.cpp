@@ -212,11 +212,8 @@ int main(int argc, char *argv[])
         run(steps[next++].first);
         if (steps[next - 1].second == QStringLiteral("dock"))
             QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });
-        if (steps[next - 1].second == QStringLiteral("queue")) {
-            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
+        if (steps[next - 1].second == QStringLiteral("queue"))
             moveMouse(window, QPointF(5, 5));
-            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "open");
-        }
         if (steps[next - 1].second == QStringLiteral("listen-now-first-show")) {
             QQuickItem *dock = findItem(window->contentItem(), "playerDock");
             QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "close");

@@ -37,3 +37,9 @@ function press(view, event, windowHeight) {
         if (p === row)
             return target.forceActiveFocus(Qt.TabFocusReason);
 }
+
+// A view with rows and no current row gets its first row as the current one.
+function ensureCurrent(view) {
+    if (view.currentIndex < 0 && view.count > 0)
+        view.currentIndex = 0;
+}

@@ -651,7 +651,10 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                                   "playing.position = 320; store.startPlaying(playing)")
                        .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
         QStringLiteral("dock") });
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\")"), QStringLiteral("queue") });
+    // The queue opened from its button, as the keyboard opens it.
+    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const button = dockLoader.item.queueButton; "
+                                  "button.forceActiveFocus(Qt.TabFocusReason); button.clicked()"),
+        QStringLiteral("queue") });
     // The home page of a library of one show, as after a first subscription.
     QStringList others;
     for (const SeedShow &s : std::span(kShows).subspan(1))
