@@ -4,7 +4,11 @@
 //   transcript lines, beside the same navigation to a page that shows only a title.
 // - FollowTick: the main-thread cost of one player tick while the transcript list follows playback, the
 //   line changing at every tick (the worst case), position saves included.
+// - OpenLongText: from the choice to the first frame of text from outside that runs long without a break:
+//   the Highlights tab of an episode whose one highlight quotes one word of 1 MB (with a note as long),
+//   and the page of an episode whose description is one word of 300 KB.
 #include "Models/Episode.h"
+#include "Models/Highlight.h"
 #include "Models/Show.h"
 #include "Playback/AudioPlayerStore.h"
 #include "QmlFixture.h"
@@ -18,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,11 +40,12 @@ struct Window
     {
         engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Tuvo\n"
-                          "Window { width: 1440; height: 920; visible: true; required property var fx\n"
-                          "ContentView { anchors.fill: parent; store: fx.store; updater: fx.updater;"
-                          " downloads: fx.downloads; transcribes: fx.transcribes; taskCenter: fx.taskCenter;"
-                          " modelContext: fx.modelContext } }",
+        component.setData(
+            "import QtQuick\nimport Tuvo\n"
+            "Window { width: 1440; height: 920; visible: true; required property var fx\n"
+            "ContentView { objectName: \"content\"; anchors.fill: parent; store: fx.store; updater: fx.updater;"
+            " downloads: fx.downloads; transcribes: fx.transcribes; taskCenter: fx.taskCenter;"
+            " modelContext: fx.modelContext } }",
             QUrl());
         if (!component.isReady())
             qFatal("episode bench: %s", qPrintable(component.errorString()));
@@ -65,16 +71,29 @@ struct Window
     {
         fixture.store()->goTo(AppView::listenNow());
         settle();
+        return frameAfterMs([&] { fixture.store()->goTo(view); });
+    }
+
+    // Milliseconds from `change` to the first frame drawn after it.
+    double frameAfterMs(const std::function<void()> &change)
+    {
         bool drawn = false;
         const auto connection = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
         QElapsedTimer timer;
         timer.start();
-        fixture.store()->goTo(view);
+        change();
         window->update();
         while (!drawn)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QObject::disconnect(connection);
         return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // The page on screen.
+    QObject *page() const
+    {
+        QObject *content = window->findChild<QObject *>(QStringLiteral("content"));
+        return content ? content->property("page").value<QObject *>() : nullptr;
     }
 
     void settle()
@@ -126,6 +145,40 @@ void FollowTick(benchmark::State &state)
     }
 }
 BENCHMARK(FollowTick)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void OpenLongText(benchmark::State &state)
+{
+    Window *w = shared();
+    const bool highlight = state.range(0) == 0;
+    Show *show = w->fixture.modelContext()->fetchById<Show>(QStringLiteral("show_bench"));
+    const QString id = highlight ? QStringLiteral("show_bench_ep_quote") : QStringLiteral("show_bench_ep_word");
+    Episode *episode = w->fixture.modelContext()->fetchById<Episode>(id);
+    if (!episode) {
+        episode = w->fixture.addEpisode(show, id);
+        if (highlight) {
+            const QString quote(1024 * 1024, u'q'); // one word: no place to break a line
+            auto *saved = new Highlight(QStringLiteral("hl_bench"), 12, quote, quote, QDateTime::currentDateTimeUtc());
+            saved->setEpisode(episode);
+            w->fixture.modelContext()->insert(saved);
+        } else {
+            episode->setEpisodeDescription(QString(300 * 1024, u'a'));
+        }
+        w->fixture.modelContext()->save();
+    }
+    for (auto _ : state) {
+        double ms = 0;
+        if (highlight) {
+            w->openMs(AppView::episode(id));
+            w->settle();
+            ms = w->frameAfterMs([&] { w->page()->setProperty("tab", QStringLiteral("highlights")); });
+        } else {
+            ms = w->openMs(AppView::episode(id));
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetLabel(highlight ? "Highlights tab, a 1 MB quote" : "description of one 300 KB word");
+}
+BENCHMARK(OpenLongText)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -190,6 +190,30 @@ private slots:
         QCOMPARE(Fmt::cut(text, 28), cut);
     }
 
+    void bounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bounded");
+        const qsizetype n = Fmt::boundedLength;
+        const QString ellipsis(QChar(u'\u2026'));
+        const QString full(n, u'a');
+        QTest::newRow("at the length it stays whole") << full << full;
+        QTest::newRow("one more is cut") << full + u'b' << full + ellipsis;
+        QTest::newRow("a megabyte without a break") << QString(1 << 20, u'a') << full + ellipsis;
+        // A character that straddles the cut goes whole: no half of a pair, no accent without its letter.
+        QTest::newRow("a pair across the cut")
+            << full.left(n - 1) + QString::fromUtf8("\U0001F600") + u'z' << full.left(n - 1) + ellipsis;
+        QTest::newRow("an accent across the cut")
+            << full.left(n - 1) + QString::fromUtf8("e\u0301") + u'z' << full.left(n - 1) + ellipsis;
+        QTest::newRow("short") << "Slow Craft"
+                               << "Slow Craft";
+    }
+    void bounded()
+    {
+        QFETCH(QString, text);
+        QTEST(Fmt::bounded(text), "bounded");
+    }
+
     void colorsFor_data()
     {
         QTest::addColumn<QString>("title");

@@ -8,6 +8,7 @@
 #include "TempDataDirs.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -253,6 +254,13 @@ private slots:
         // 85 user-perceived characters of two code units each: the first 80 stay whole.
         const QString accented = QStringLiteral("e\u0301");
         QTest::newRow("eighty characters") << accented.repeated(85) + QStringLiteral(" ") << accented.repeated(80);
+        // A file address would decode "%2F" into a path separator; a leading dot hides the file.
+        QTest::newRow("escape by percent") << "..%2Fescaped-by-title"
+                                           << "-2Fescaped-by-title";
+        QTest::newRow("line breaks inside") << "One\nTwo\u2028Three\tFour"
+                                            << "One Two Three Four";
+        QTest::newRow("dots alone") << ". . ."
+                                    << "transcript";
     }
 
     void suggestedFilename()
@@ -260,6 +268,59 @@ private slots:
         QFETCH(QString, title);
         m_episode->setTitle(title);
         QTEST(ShareExport::suggestedFilename(m_episode), "name");
+    }
+
+    void chosenFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QUrl>("dialogFile");
+        QTest::addColumn<QString>("expected"); // relative to the dialog's folder; empty: no file
+        const QUrl desktop = QUrl::fromLocalFile(QStringLiteral("/srv/picked/notes.md"));
+        QTest::newRow("plain") << "notes.md" << QUrl() << "notes.md";
+        QTest::newRow("extension added") << "notes" << QUrl() << "notes.md";
+        QTest::newRow("extension in capitals") << "NOTES.MD" << QUrl() << "NOTES.MD";
+        QTest::newRow("other extension kept") << "notes.txt" << QUrl() << "notes.txt.md";
+        QTest::newRow("relative") << "sub/notes.md" << QUrl() << "sub/notes.md";
+        QTest::newRow("parent") << "../up.md" << QUrl() << "../up.md";
+        QTest::newRow("percent stays") << "a%2Fb.md" << QUrl() << "a%2Fb.md";
+        QTest::newRow("absolute") << "/srv/elsewhere.md" << QUrl() << "/srv/elsewhere.md";
+        QTest::newRow("a folder") << "sub/" << QUrl() << "";
+        QTest::newRow("dots") << ".." << QUrl() << "";
+        // A desktop's own dialog leaves the field to it and names the file itself.
+        QTest::newRow("desktop dialog") << "" << desktop << "/srv/picked/notes.md";
+        QTest::newRow("desktop dialog, no extension")
+            << "" << QUrl::fromLocalFile(QStringLiteral("/srv/notes")) << "/srv/notes.md";
+        QTest::newRow("a folder picked in the list") << "" << QUrl::fromLocalFile(QDir::rootPath()) << "";
+        QTest::newRow("not on this computer") << "" << QUrl(QStringLiteral("https://example.com/notes.md")) << "";
+    }
+
+    void chosenFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QUrl, dialogFile);
+        QFETCH(QString, expected);
+        const QString folder = QStringLiteral("/home/ada/Documents");
+        const QUrl file
+            = ShareExport::chosenFile(QUrl::fromLocalFile(folder), typed, dialogFile, ShareExport::Markdown);
+        if (expected.isEmpty())
+            QCOMPARE(file, QUrl());
+        else
+            QCOMPARE(file.toLocalFile(), QDir::cleanPath(QDir(folder).filePath(expected)));
+    }
+
+    void saveDialogOpensInDocumentsThenWhereTheLastFileWent()
+    {
+        ShareExport share;
+        QCOMPARE(share.saveFolder(), QUrl::fromLocalFile(m_dirs->documents()));
+        const QString elsewhere = m_dirs->root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QSignalSpy exported(&share, &ShareExport::exported);
+        share.exportTranscript(m_episode, ShareExport::Srt, QUrl::fromLocalFile(elsewhere + QStringLiteral("/a.srt")));
+        QTRY_COMPARE(exported.size(), 1);
+        QCOMPARE(share.saveFolder(), QUrl::fromLocalFile(elsewhere));
+        // A folder that has gone since is not offered.
+        QVERIFY(QDir(elsewhere).removeRecursively());
+        QCOMPARE(share.saveFolder(), QUrl::fromLocalFile(m_dirs->documents()));
     }
 
     void reachableFromQml()

@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -397,6 +398,77 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("The library file is damaged; nothing is saved."));
         ctx.reset();
         QCOMPARE(fileHash(storePath()), damaged);
+    }
+
+    void aDamagedTableStillShowsTheRowsThatCanBeRead()
+    {
+        int total = 0;
+        {
+            Library lib = library();
+            // Days 3 to 27: several rows share a date, so the order below also runs over ties.
+            for (int i = 0; i < 600; ++i)
+                addEpisode(lib.ctx.get(), lib.show, QStringLiteral("show_a_ep_x%1").arg(i), 3 + i % 25);
+            QVERIFY(lib.ctx->save());
+            total = lib.ctx->count<Episode>();
+        }
+        // Garbage over every seventh leaf page of the Episode table's b-tree: the rows on them are lost.
+        QList<std::pair<qint64, int>> leaves; // page, rows on it
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            QSqlQuery pages(db);
+            QVERIFY(pages.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            QVERIFY(pages.exec(QStringLiteral(
+                "SELECT pageno, ncell FROM dbstat WHERE name = 'Episode' AND pagetype = 'leaf' ORDER BY pageno")));
+            while (pages.next())
+                leaves.append({ pages.value(0).toLongLong(), pages.value(1).toInt() });
+            pages.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+        QVERIFY2(leaves.size() > 14, "the table spans many pages");
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        int damaged = 0;
+        int lost = 0;
+        for (qsizetype i = 3; i < leaves.size(); i += 7) {
+            file.seek((leaves[i].first - 1) * 4096);
+            file.write(QByteArray(4096, '\x5a'));
+            ++damaged;
+            lost += leaves[i].second;
+        }
+        file.close();
+        const QByteArray before = fileHash(storePath());
+
+        auto ctx = ModelContext::open(storePath());
+        QVERIFY(ctx);
+        QSignalSpy noticed(ctx.get(), &ModelContext::damageChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Episode has damaged pages")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("is damaged:\n(.+\n){%1}").arg(damaged - 1)));
+        // Newest first, as the screens ask: the readable rows all come, in order, the lost ones not.
+        bool ok = false;
+        const QList<Episode *> episodes = ctx->fetch<Episode>({ {}, {}, QStringLiteral("pubDate DESC") }, &ok);
+        QVERIFY(ok);
+        QCOMPARE(episodes.size(), total - lost);
+        QVERIFY(std::is_sorted(
+            episodes.begin(), episodes.end(), [](Episode *a, Episode *b) { return a->pubDate() > b->pubDate(); }));
+        QCOMPARE(ctx->count<Episode>(), total - lost);
+        Show *show = ctx->fetchById<Show>(QStringLiteral("show_a"));
+        QVERIFY(show);
+        QCOMPARE(show->episodes().size(), total - lost);
+        QCOMPARE(ctx->fetchKeys(Episode::staticMetaObject, { {}, {}, QStringLiteral("pubDate DESC"), 10 }).size(), 10);
+
+        // The read that broke off started the check: one sentence with the count, nothing more saved.
+        QVERIFY(noticed.wait(10000));
+        QVERIFY2(ctx->damage().contains(QStringLiteral("(%1 problems found)").arg(damaged)), qPrintable(ctx->damage()));
+        QVERIFY2(ctx->damage().endsWith(QStringLiteral("saves no changes until the file is replaced.")),
+            qPrintable(ctx->damage()));
+        episodes.first()->setTitle(QStringLiteral("Renamed"));
+        QVERIFY(!ctx->save());
+        ctx.reset();
+        QCOMPARE(fileHash(storePath()), before);
     }
 
     void transcriptSearchFoldsCaseAndAccents_data()

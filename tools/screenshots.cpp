@@ -9,6 +9,7 @@
 
 #include "PageLibrary.h"
 #include "Text/L10n.h"
+#include "WindowAtRest.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -102,29 +102,125 @@ void countQmlProblems(QtMsgType type, const QMessageLogContext &context, const Q
     printMessage(type, context, message);
 }
 
-QQuickItem *findItem(QQuickItem *root, const char *name)
-{
-    if (root->objectName() == QLatin1StringView(name))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 void moveMouse(QQuickWindow *window, const QPointF &at)
 {
     QMouseEvent move(QEvent::MouseMove, at, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QGuiApplication::sendEvent(window, &move);
 }
 
-// The pointer rests over `item`, a fraction of its width from its left end, halfway down.
-void hoverOver(QQuickItem *item, double fraction)
+// How long a step may take to come ready on a slow or loaded machine before the run fails.
+constexpr qint64 kStepLimitMs = 120'000;
+constexpr int kPollMs = 50;
+
+// Takes the tour's steps one after another, each as soon as what it needs holds: its condition before
+// it runs, then the window at rest with the page's own conditions, and then its picture. A step that
+// does not come ready within the limit ends the run, naming the shot and what it waited for.
+class Tour : public QObject
 {
-    if (!item)
-        return;
-    moveMouse(item->window(), item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)));
-}
+public:
+    // `act` does what the pointer or the site does before a step of that name runs.
+    Tour(QQuickWindow *window, QObject *content, const QString &out, QList<PageLibrary::Page> steps,
+        QHash<QString, int> heights, std::function<void(const QString &)> act)
+        : m_window(window),
+          m_content(content),
+          m_out(out),
+          m_steps(std::move(steps)),
+          m_heights(std::move(heights)),
+          m_act(std::move(act)),
+          m_normal(window->size())
+    {
+        connect(&m_poll, &QTimer::timeout, this, &Tour::poll);
+    }
+
+    // Calls `done` once every picture is taken (true) or at the first failure (false).
+    void start(std::function<void(bool)> done)
+    {
+        m_done = std::move(done);
+        begin();
+        m_poll.start(kPollMs);
+    }
+
+private:
+    const PageLibrary::Page &step() const { return m_steps[m_next]; }
+    QSize size() const
+    {
+        return m_heights.contains(step().name) ? QSize(m_normal.width(), m_heights.value(step().name)) : m_normal;
+    }
+
+    void begin()
+    {
+        m_ran = false;
+        m_waited.start();
+        m_window->resize(size());
+    }
+
+    bool holds(const QString &condition) const
+    {
+        QQmlExpression check(qmlContext(m_content), m_content, condition);
+        const QVariant value = check.evaluate();
+        return !check.hasError() && value.toBool();
+    }
+
+    void run()
+    {
+        m_act(step().name);
+        QQmlExpression run(qmlContext(m_content), m_content, step().expression);
+        run.evaluate();
+        if (run.hasError())
+            qWarning("QML %s", qUtf8Printable(run.error().toString()));
+        m_ran = true;
+    }
+
+    void poll()
+    {
+        if (!m_ran && (step().ready.isEmpty() || holds(step().ready)))
+            return run(); // what it shows is looked at from the next turn on
+        const std::optional<QString> missing = m_ran
+            ? WindowAtRest::stillWaitingFor(m_window, m_content, size(), step().shown)
+            : std::optional<QString>(step().ready);
+        if (missing) {
+            if (m_waited.hasExpired(kStepLimitMs))
+                fail(QStringLiteral("was not ready after %1 s: still waiting for %2")
+                         .arg(kStepLimitMs / 1000)
+                         .arg(*missing));
+            return;
+        }
+        if (!step().name.isEmpty()
+            && !m_window->grabWindow().save(QDir(m_out).filePath(step().name + QStringLiteral(".png"))))
+            return fail(QStringLiteral("could not be saved"));
+        if (++m_next == m_steps.size())
+            return finish(true);
+        begin();
+    }
+
+    void fail(const QString &why)
+    {
+        QString shot = step().name;
+        for (qsizetype i = m_next; shot.isEmpty() && i < m_steps.size(); ++i)
+            shot = m_steps[i].name;
+        std::fprintf(stderr, "screenshots: the shot \"%s\" %s\n", qUtf8Printable(shot), qUtf8Printable(why));
+        finish(false);
+    }
+
+    void finish(bool ok)
+    {
+        m_poll.stop();
+        m_done(ok);
+    }
+
+    QQuickWindow *m_window;
+    QObject *m_content;
+    QString m_out;
+    QList<PageLibrary::Page> m_steps;
+    QHash<QString, int> m_heights;
+    std::function<void(const QString &)> m_act;
+    QSize m_normal;
+    qsizetype m_next = 0;
+    bool m_ran = false;
+    QTimer m_poll;
+    QElapsedTimer m_waited;
+    std::function<void(bool)> m_done;
+};
 
 } // namespace
 
@@ -159,83 +255,37 @@ int main(int argc, char *argv[])
     QQuickWindow *window = tuvo.window();
     QObject *content = window->property("content").value<QObject *>();
 
-    auto run = [&](const QString &expression) {
-        QQmlExpression step(qmlContext(content), content, expression);
-        step.evaluate();
-        if (step.hasError())
-            qWarning("QML %s", qUtf8Printable(step.error().toString()));
-    };
     // The discovery pages and the home page are shot taller, so one picture holds their sections.
-    const QHash<QString, int> tall
+    QHash<QString, int> heights
         = { { QStringLiteral("listen-now"), 1540 }, { QStringLiteral("listen-now-first-show"), 1540 },
               { QStringLiteral("browse"), 2480 }, { QStringLiteral("search"), 1640 } };
-    const QSize normalSize = window->size();
-    auto shoot = [&](const QString &name) {
-        const bool saved = window->grabWindow().save(QDir(out).filePath(name + QStringLiteral(".png")));
-        window->resize(normalSize);
-        return saved;
+    auto queuePopover = [&] {
+        const QList<QObject *> docks = WindowAtRest::objectsNamed(window->contentItem(), "playerDock");
+        return docks.isEmpty() ? nullptr : docks.first()->property("queuePopover").value<QObject *>();
     };
-
-    QList<std::pair<QString, QString>> steps;
-    QStringList ready;
-    for (const PageLibrary::Page &page : library.pages()) {
-        steps.append({ page.expression, page.name });
-        ready.append(page.ready);
-    }
-    auto isReady = [&](const QString &condition) {
-        QQmlExpression check(qmlContext(content), content, condition);
-        return check.evaluate().toBool();
-    };
-
-    int next = 0;
-    int failures = 0;
-    std::function<void()> step = [&] {
-        if (next > 0 && !steps[next - 1].second.isEmpty() && !shoot(steps[next - 1].second))
-            ++failures;
-        if (next == steps.size()) {
-            if (qmlProblems > 0)
-                std::fprintf(
-                    stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
-            const QStringList missing = translated ? missingFromTable(recorder, *language) : QStringList();
-            for (const QString &text : missing)
-                std::fprintf(stderr, "screenshots: not in the %s table: %s\n", qUtf8Printable(arguments.at(1)),
-                    qUtf8Printable(text));
-            app.exit(failures == 0 && qmlProblems == 0 && missing.isEmpty() ? 0 : 1);
-            return;
-        }
-        if (steps[next].second == QStringLiteral("update-offer"))
-            library.offerUpdate();
-        if (tall.contains(steps[next].second))
-            window->resize(normalSize.width(), tall.value(steps[next].second));
-        if (!ready[next].isEmpty() && !QTest::qWaitFor([&] { return isReady(ready[next]); }, 30'000))
-            std::fprintf(stderr, "screenshots: still waiting for %s\n", qUtf8Printable(ready[next]));
-        run(steps[next++].first);
-        if (steps[next - 1].second == QStringLiteral("dock"))
-            QTimer::singleShot(1000, [&] { hoverOver(findItem(window->contentItem(), "scrubber"), 0.42); });
-        if (steps[next - 1].second == QStringLiteral("queue"))
+    auto act = [&](const QString &step) {
+        // The pointer rests over the seek bar, 42% along, for its tooltip.
+        if (step == QStringLiteral("dock"))
+            for (QObject *object : WindowAtRest::objectsNamed(window->contentItem(), "scrubber"))
+                if (auto *bar = qobject_cast<QQuickItem *>(object); bar && bar->isVisible())
+                    moveMouse(window, bar->mapToScene(QPointF(bar->width() * 0.42, bar->height() / 2)));
+        if (step == QStringLiteral("queue"))
             moveMouse(window, QPointF(5, 5));
-        if (steps[next - 1].second == QStringLiteral("listen-now-first-show")) {
-            QQuickItem *dock = findItem(window->contentItem(), "playerDock");
-            QMetaObject::invokeMethod(dock->property("queuePopover").value<QObject *>(), "close");
-        }
-        // The on-device transcription is shot once a few of its lines have streamed in.
-        if (steps[next - 1].second == QStringLiteral("episode-transcribing")) {
-            auto *poll = new QTimer(&app);
-            QElapsedTimer waited;
-            waited.start();
-            QObject::connect(poll, &QTimer::timeout, poll, [&, poll, waited] {
-                QQuickItem *list = findItem(window->contentItem(), "transcriptList");
-                if ((list && list->property("count").toInt() >= 4) || waited.hasExpired(30'000)) {
-                    poll->deleteLater();
-                    step();
-                }
-            });
-            // Not before the page before it has faded out with its own list.
-            QTimer::singleShot(1500, poll, [poll] { poll->start(100); });
-            return;
-        }
-        QTimer::singleShot(1500, step);
+        if (step == QStringLiteral("listen-now-first-show"))
+            QMetaObject::invokeMethod(queuePopover(), "close");
+        // The site offers an update only from here on, so the pages before are shot without the chip.
+        if (step == QStringLiteral("update-offer"))
+            library.offerUpdate();
     };
-    QTimer::singleShot(4000, step);
+    Tour tour(window, content, out, library.pages(), heights, act);
+    tour.start([&](bool ok) {
+        if (qmlProblems > 0)
+            std::fprintf(stderr, "screenshots: %d QML warning(s) or error(s) while visiting the pages\n", qmlProblems);
+        const QStringList missing = translated ? missingFromTable(recorder, *language) : QStringList();
+        for (const QString &text : missing)
+            std::fprintf(stderr, "screenshots: not in the %s table: %s\n", qUtf8Printable(arguments.at(1)),
+                qUtf8Printable(text));
+        app.exit(ok && qmlProblems == 0 && missing.isEmpty() ? 0 : 1);
+    });
     return app.exec();
 }

@@ -9,11 +9,13 @@
 #include "Text/Seconds.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrlQuery>
 #include <QtConcurrent>
 #include <algorithm>
@@ -258,10 +260,55 @@ QString ShareExport::exportText(TranscriptFormat format, const Snapshot &episode
 QString ShareExport::suggestedFilename(Episode *episode)
 {
     QString name = episode ? episode->title() : QString();
-    for (QChar reserved : QStringView(u"/\\:?*|\""))
+    // Beside the characters no file name should hold: "%", which a file address would decode, and
+    // control characters such as line breaks inside a feed's title.
+    for (QChar reserved : QStringView(u"/\\:?*|\"%"))
         name.replace(reserved, u'-');
-    name = Graphemes::prefix(name.trimmed(), kFilenameCap);
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    name = name.trimmed();
+    // A leading dot would hide the file, and dots alone would name a folder.
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == u'.' || name[start].isSpace()))
+        ++start;
+    name = Graphemes::prefix(QStringView(name).sliced(start), kFilenameCap);
     return name.isEmpty() ? QStringLiteral("transcript") : name;
+}
+
+QUrl ShareExport::saveFolder() const
+{
+    if (QFileInfo(m_lastFolder.toLocalFile()).isDir())
+        return m_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+QUrl ShareExport::proposedFile(const QUrl &folder, Episode *episode, TranscriptFormat format)
+{
+    return QUrl::fromLocalFile(
+        QDir(folder.toLocalFile()).filePath(suggestedFilename(episode) + u'.' + fileExtension(format)));
+}
+
+QUrl ShareExport::chosenFile(
+    const QUrl &folder, const QString &typedName, const QUrl &dialogFile, TranscriptFormat format)
+{
+    QString path;
+    if (!typedName.isEmpty()) {
+        // What the user typed is a path, never an address: "%2F" stays three characters of the name.
+        const QString last = typedName.section(u'/', -1);
+        if (last.isEmpty() || last == u'.' || last == QLatin1String("..") || !folder.isLocalFile())
+            return {};
+        path = QDir::cleanPath(QDir(folder.toLocalFile()).filePath(typedName));
+    } else if (dialogFile.isLocalFile() && !QFileInfo(dialogFile.toLocalFile()).isDir()) {
+        path = dialogFile.toLocalFile();
+    } else {
+        return {};
+    }
+    const QString extension = u'.' + fileExtension(format);
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return QUrl::fromLocalFile(path);
 }
 
 QString ShareExport::fileExtension(TranscriptFormat format)
@@ -305,6 +352,10 @@ bool ShareExport::writeFile(const QString &text, const QString &path, QString *e
 void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptFormat format, const QUrl &file)
 {
     const QString name = file.fileName();
+    if (file.isEmpty()) {
+        emit exportFailed(tr("Couldn't save: the name given is not a file name."));
+        return;
+    }
     if (!episode || !file.isLocalFile()) {
         emit exportFailed(tr("Couldn't save \"%1\": only files on this computer can be written.").arg(name));
         return;
@@ -315,10 +366,12 @@ void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptForm
     QtConcurrent::run([=] {
         QString error;
         return writeFile(exportText(format, values, sorted), path, &error) ? QString() : error;
-    }).then(this, [this, file, name](const QString &error) {
-        if (error.isEmpty())
+    }).then(this, [this, file, name, path](const QString &error) {
+        if (error.isEmpty()) {
+            m_lastFolder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
             emit exported(file);
-        else
+        } else {
             emit exportFailed(tr("Couldn't save \"%1\": %2").arg(name, error));
+        }
     });
 }

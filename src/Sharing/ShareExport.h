@@ -61,8 +61,20 @@ public:
     // `lines` in the order they are written (the episode's timedTranscript()).
     static QString exportText(TranscriptFormat format, const Snapshot &episode, const QList<TimedLine> &lines);
 
-    // A file name without extension, proposed in the save dialog.
+    // A file name without extension, proposed in the save dialog: the title without path separators,
+    // "%", control characters or leading dots, cut to 80 characters; "transcript" when nothing is left.
     Q_INVOKABLE static QString suggestedFilename(Episode *episode);
+    // Where the save dialog opens: the folder last saved to in this run, else the user's documents
+    // folder, else the home folder.
+    Q_INVOKABLE QUrl saveFolder() const;
+    // The suggested name with the format's extension in `folder`.
+    Q_INVOKABLE static QUrl proposedFile(const QUrl &folder, Episode *episode, ShareExport::TranscriptFormat format);
+    // The file an accepted save dialog names: the name typed into the built-in dialog's own field, as a
+    // path relative to its folder (or absolute), else the local file the dialog chose; with the
+    // format's extension added when it does not end with it. An empty address when no file is named
+    // (a folder, dots, an address that is not a local file).
+    Q_INVOKABLE static QUrl chosenFile(
+        const QUrl &folder, const QString &typedName, const QUrl &dialogFile, ShareExport::TranscriptFormat format);
     Q_INVOKABLE static QString fileExtension(TranscriptFormat format);
     // The save dialog's filter for the format, such as "Markdown (*.md)".
     Q_INVOKABLE static QString nameFilter(TranscriptFormat format);
@@ -72,10 +84,14 @@ public:
     static bool writeFile(const QString &text, const QString &path, QString *error);
 
     // Builds the transcript file off the main thread and writes it to the chosen local `file`; reports
-    // with `exported` or `exportFailed` (a message meant for a toast) on the main thread.
+    // with `exported` or `exportFailed` (a message meant for a toast) on the main thread. A written
+    // file's folder is where the next save dialog opens.
     Q_INVOKABLE void exportTranscript(Episode *episode, ShareExport::TranscriptFormat format, const QUrl &file);
 
 Q_SIGNALS:
     void exported(const QUrl &file);
     void exportFailed(const QString &message);
+
+private:
+    QUrl m_lastFolder;
 };

@@ -1,6 +1,7 @@
 #include "Storage/ModelContext.h"
 
 #include "Platform/Logging.h"
+#include "Storage/ReadableKeys.h"
 #include "Storage/TextFold.h"
 
 #include <QCoreApplication>
@@ -108,9 +109,11 @@ QVariant fromColumn(Kind kind, const QVariant &column)
     return {};
 }
 
-QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString &columns)
+QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString &columns, bool notIndexed = false)
 {
     QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns, QString::fromLatin1(table.name));
+    if (notIndexed)
+        sql += QStringLiteral(" NOT INDEXED");
     if (!fetch.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + fetch.where;
     if (!fetch.orderBy.isEmpty())
@@ -118,6 +121,13 @@ QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString 
     if (fetch.limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(fetch.limit);
     return sql;
+}
+
+// A read that broke off at a damaged page of the file.
+bool isDamage(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    return (code & 0xff) == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 int connectionCounter = 0;
@@ -261,31 +271,41 @@ void ModelContext::checkpointInBackground(int walPages)
 
 void ModelContext::checkIntegrityInBackground()
 {
+    m_integrityChecked = true;
     m_integrity = QtConcurrent::run([path = m_filePath.toUtf8()] {
         sqlite3 *db = nullptr;
-        QString problem;
+        QStringList report;
         sqlite3_stmt *check = nullptr;
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
             || sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-            problem = QString::fromUtf8(sqlite3_errmsg(db));
+            report.append(QString::fromUtf8(sqlite3_errmsg(db)));
         } else {
-            const int step = sqlite3_step(check);
-            const QString first = step == SQLITE_ROW
-                ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)))
-                : QString::fromUtf8(sqlite3_errmsg(db));
-            if (first != QLatin1String("ok"))
-                problem = first;
+            // One row per problem, or one row holding a line per problem; a check that cannot go on
+            // ends with an error of its own, which is a problem too when nothing came before it.
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(check)) == SQLITE_ROW)
+                report.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))));
+            if (step != SQLITE_DONE && report.isEmpty())
+                report.append(QString::fromUtf8(sqlite3_errmsg(db)));
         }
         sqlite3_finalize(check);
         sqlite3_close(db);
-        return problem;
+        return report == QStringList { QStringLiteral("ok") } ? QString() : report.join(u'\n');
     });
-    m_integrity.then(this, [this](const QString &problem) {
-        if (problem.isEmpty())
+    m_integrity.then(this, [this](const QString &report) {
+        if (report.isEmpty())
             return;
-        m_damage = QStringLiteral("The library file %1 is damaged (%2). Tuvo shows what it can still read, but "
-                                  "saves no changes until the file is replaced.")
-                       .arg(QDir::toNativeSeparators(m_filePath), problem);
+        // The window has room for one sentence; the whole report goes to the log.
+        qCWarning(lcStore, "the library file %s is damaged:\n%s", qUtf8Printable(m_filePath), qUtf8Printable(report));
+        qsizetype problems = 0;
+        for (QStringView line : QStringView(report).split(u'\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith(u"***"))
+                ++problems;
+        m_damage = QCoreApplication::translate("ModelContext",
+            "The library file %1 is damaged (%n problems found). Tuvo shows what it can still read, but saves no "
+            "changes until the file is replaced.",
+            nullptr, int(problems))
+                       .arg(QDir::toNativeSeparators(m_filePath));
         emit damageChanged();
     });
 }
@@ -380,6 +400,7 @@ bool ModelContext::insert(Record *record, QString *error)
             it->rowId = it->target->m_rowId;
     m_identity[table.meta].insert(record->m_rowId, record);
     m_changes.addRows(table.meta);
+    m_readable.clear();
     return true;
 }
 
@@ -437,7 +458,7 @@ bool ModelContext::flush(QString *error)
 
 bool ModelContext::save(QString *error)
 {
-    if (!m_damage.isEmpty()) {
+    if (!m_damage.isEmpty() || m_readBroken) {
         m_lastError = QCoreApplication::translate("ModelContext", "The library file is damaged; nothing is saved.");
         if (error)
             *error = m_lastError;
@@ -486,64 +507,89 @@ Record *ModelContext::materialize(const Schema::Table &table, const QSqlQuery &q
     return record;
 }
 
-QSqlQuery *ModelContext::run(const Schema::Table &table, const Fetch &fetch, const QString &columns)
+bool ModelContext::select(const Schema::Table &table, const Fetch &fetch, const QString &columns,
+    const std::function<void(const QSqlQuery &)> &row, const std::function<void()> &restart)
 {
     flush();
-    QSqlQuery &query = statement(selectSql(table, fetch, columns));
-    for (int i = 0; i < fetch.args.size(); ++i)
-        query.bindValue(i, fetch.args[i]);
-    if (!query.exec()) {
-        m_lastError = query.lastError().databaseText();
-        qCWarning(lcStore, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
-        return nullptr;
+    // A table known to be damaged is read around its damage at once: a whole read would break off
+    // again, or, answered from an index alone, count rows that cannot be read.
+    QSqlError error = m_readBroken && m_damagedTables.contains(table.meta)
+        ? readAroundDamage(table, fetch, columns, row)
+        : readRows(selectSql(table, fetch, columns), fetch.args, row);
+    if (error.isValid() && isDamage(error) && !m_damagedTables.contains(table.meta)) {
+        restart();
+        error = readAroundDamage(table, fetch, columns, row);
     }
-    return &query;
+    if (!error.isValid())
+        return true;
+    m_lastError = error.databaseText();
+    qCWarning(lcStore, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
+    return false;
 }
 
-bool ModelContext::finish(QSqlQuery &query)
+QSqlError ModelContext::readRows(
+    const QString &sql, const QVariantList &args, const std::function<void(const QSqlQuery &)> &row)
 {
-    const QSqlError readError = query.lastError();
+    QSqlQuery &query = statement(sql);
+    for (int i = 0; i < args.size(); ++i)
+        query.bindValue(i, args[i]);
+    if (query.exec())
+        while (query.next())
+            row(query);
+    const QSqlError error = query.lastError();
     query.finish();
-    if (readError.isValid()) {
-        m_lastError = readError.databaseText();
-        return false;
+    return error;
+}
+
+QSqlError ModelContext::readAroundDamage(const Schema::Table &table, const Fetch &fetch, const QString &columns,
+    const std::function<void(const QSqlQuery &)> &row)
+{
+    if (!m_readBroken) {
+        m_readBroken = true;
+        // Nothing may be written from now on, whether or not the check has got this far.
+        if (!m_integrityChecked)
+            checkIntegrityInBackground();
     }
-    return true;
+    m_damagedTables.insert(table.meta);
+    auto readable = m_readable.constFind(table.meta);
+    if (readable == m_readable.constEnd()) {
+        readable = m_readable.insert(table.meta, readableKeys(m_db, table));
+        qCWarning(lcStore, "%s has damaged pages: reading only its %lld rows that can still be read",
+            table.name.constData(), qlonglong(readable->size()));
+    }
+    QJsonArray keys;
+    for (qint64 key : *readable)
+        keys.append(key);
+    // The same question over the rows that can be read, each sought by its key; NOT INDEXED keeps the
+    // read off the table's indexes, whose pages may be damaged too.
+    Fetch within = fetch;
+    within.where = QStringLiteral("pk IN (SELECT value FROM json_each(?))")
+        + (fetch.where.isEmpty() ? QString() : QStringLiteral(" AND (") + fetch.where + u')');
+    within.args.prepend(QString::fromLatin1(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
+    return readRows(selectSql(table, within, columns, true), within.args, row);
 }
 
 QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch &fetch, bool *ok)
 {
     QList<Record *> records;
-    if (ok)
-        *ok = false;
     const Schema::Table &table = Schema::table(&type);
-    QSqlQuery *query = run(table, fetch, table.selectColumns());
-    if (!query)
-        return records;
-    while (query->next())
-        records.append(materialize(table, *query));
-    if (!finish(*query))
-        return {};
+    const bool read = select(
+        table, fetch, table.selectColumns(), [&](const QSqlQuery &query) { records.append(materialize(table, query)); },
+        [&] { records.clear(); });
     if (ok)
-        *ok = true;
-    return records;
+        *ok = read;
+    return read ? records : QList<Record *>();
 }
 
 QList<qint64> ModelContext::fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok)
 {
     QList<qint64> keys;
+    const bool read = select(
+        Schema::table(&type), fetch, QStringLiteral("pk"),
+        [&](const QSqlQuery &query) { keys.append(query.value(0).toLongLong()); }, [&] { keys.clear(); });
     if (ok)
-        *ok = false;
-    QSqlQuery *query = run(Schema::table(&type), fetch, QStringLiteral("pk"));
-    if (!query)
-        return keys;
-    while (query->next())
-        keys.append(query->value(0).toLongLong());
-    if (!finish(*query))
-        return {};
-    if (ok)
-        *ok = true;
-    return keys;
+        *ok = read;
+    return read ? keys : QList<qint64>();
 }
 
 QList<Record *> ModelContext::recordsFor(const QMetaObject &type, const QList<qint64> &keys)
@@ -572,11 +618,10 @@ QList<Record *> ModelContext::recordsFor(const QMetaObject &type, const QList<qi
 
 int ModelContext::countRecords(const QMetaObject &type, const Fetch &fetch)
 {
-    QSqlQuery *query = run(Schema::table(&type), fetch, QStringLiteral("COUNT(*)"));
-    if (!query)
-        return 0;
-    const int n = query->next() ? query->value(0).toInt() : 0;
-    query->finish();
+    int n = 0;
+    select(
+        Schema::table(&type), fetch, QStringLiteral("COUNT(*)"),
+        [&](const QSqlQuery &query) { n = query.value(0).toInt(); }, [&] { n = 0; });
     return n;
 }
 
@@ -658,6 +703,7 @@ void ModelContext::remove(Record *record)
     flush();
     detach(record);
     noteRemoval(record->metaObject());
+    m_readable.clear();
     if (ensureTransaction())
         execute(QStringLiteral("DELETE FROM \"%1\" WHERE pk = ?").arg(QString::fromLatin1(table)), { rowId });
 }

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -43,8 +45,10 @@ public:
     static QString defaultStorePath();
 
     // Opening reads only the schema, so a file with damaged pages opens; this reads every page on a
-    // worker thread. When it finds damage, `damage` says so, reading goes on as far as it can, and
-    // save() writes nothing more: changes stay in memory for this run.
+    // worker thread. When it finds damage, `damage` says so in one sentence with the number of problems
+    // (the whole report goes to the log), fetches read the rows that can still be read, and save()
+    // writes nothing more: changes stay in memory for this run. A read that breaks off at a damaged page
+    // before the check has found it stops saving too, and starts the check if it has not run.
     void checkIntegrityInBackground();
     QString damage() const { return m_damage; }
 
@@ -91,10 +95,14 @@ private:
     bool prepareSchema(QString *error);
     bool execute(const QString &sql, const QVariantList &args = {}, QString *error = nullptr);
     QSqlQuery &statement(const QString &sql);
-    // Runs a select of these columns with the fetch's values bound; null when it failed.
-    QSqlQuery *run(const Schema::Table &table, const Fetch &fetch, const QString &columns);
-    // Ends a read; false when it broke off.
-    bool finish(QSqlQuery &query);
+    // Runs a select of these columns with the fetch's values bound and hands over its rows; false when
+    // it failed. Where a damaged page breaks the read off, `restart` forgets the rows handed so far and
+    // the rows that can still be read are handed instead.
+    bool select(const Schema::Table &table, const Fetch &fetch, const QString &columns,
+        const std::function<void(const QSqlQuery &)> &row, const std::function<void()> &restart);
+    QSqlError readRows(const QString &sql, const QVariantList &args, const std::function<void(const QSqlQuery &)> &row);
+    QSqlError readAroundDamage(const Schema::Table &table, const Fetch &fetch, const QString &columns,
+        const std::function<void(const QSqlQuery &)> &row);
     bool ensureTransaction();
     bool flush(QString *error = nullptr);
     void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;
@@ -113,7 +121,14 @@ private:
     QSqlDatabase m_db;
     QFuture<void> m_checkpoint;
     QFuture<QString> m_integrity; // the worker's part alone: the destructor waits for it
+    bool m_integrityChecked = false;
     QString m_damage;
+    // A read broke off at a damaged page: nothing is saved, the tables where reads broke off are read
+    // around their damage from then on, and each keeps the keys of its rows that can be read until a
+    // row is added or removed.
+    bool m_readBroken = false;
+    QSet<const QMetaObject *> m_damagedTables;
+    QHash<const QMetaObject *, QList<qint64>> m_readable;
     QHash<QString, QSqlQuery *> m_statements;
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;

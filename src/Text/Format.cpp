@@ -6,6 +6,8 @@
 #include "Text/LinkText.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -119,6 +121,18 @@ QString Fmt::cut(const QString &text, int count)
 {
     const QString kept = Graphemes::prefix(text, count);
     return kept.size() < text.size() ? kept + QChar(u'\u2026') : kept;
+}
+
+QString Fmt::bounded(const QString &text)
+{
+    if (text.size() <= boundedLength)
+        return text;
+    // Grapheme boundaries are local: a few characters past the cut decide the last one before it.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, QStringView(text).first(boundedLength + 32));
+    characters.setPosition(boundedLength);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.first(std::max<qsizetype>(characters.position(), 0)) + QChar(u'\u2026');
 }
 
 qint64 Fmt::wholeSeconds(double seconds)

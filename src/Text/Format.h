@@ -39,6 +39,11 @@ public:
     Q_INVOKABLE static QString segmented(const QString &description);
     // The first `count` user-perceived characters of `text`, with "…" after them when it has more.
     Q_INVOKABLE static QString cut(const QString &text, int count);
+    // Text from outside as a text item may lay it out: beyond `boundedLength` UTF-16 units it is cut at
+    // the last whole character before them, with "…" after it. Laying out a long run grows faster than
+    // its length, so a feed, a provider or a saved quote of a megabyte would stall the window.
+    static constexpr qsizetype boundedLength = 20000;
+    Q_INVOKABLE static QString bounded(const QString &text);
     // Whole seconds, truncated toward zero and clamped to the 64-bit range; not-a-number gives 0.
     static qint64 wholeSeconds(double seconds);
     // An opaque sRGB colour from hexadecimal text ("#d06a3a", "abc"); unreadable text gives black.

@@ -191,6 +191,20 @@ Item {
             tryCompare(grid(page, "chart"), "count", 2);
         }
 
+        // What the chart gives for a row it does not have (yet): no record at all, or an empty one.
+        property iTunesPodcast emptyRecord
+        function test_aPreviewOfAMissingOrEmptyRecord() {
+            const page = createTemporaryObject(browse, root);
+            page.open(undefined);
+            verify(!page.previewing);
+            // An empty record previews with the reason there is nothing to show, and Back returns.
+            page.open(emptyRecord);
+            tryVerify(() => page.previewing);
+            tryCompare(findChild(page, "episodesMessage"), "text", "This show has no RSS feed URL.");
+            mouseClick(findChild(page, "previewBack"));
+            verify(!page.previewing);
+        }
+
         function test_pastedAddress_data() {
             return [
                 { tag: "good", address: "  " + Fixture.url("/feeds/alpha.xml") + " ", shows: 1, kept: false,

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tuvo
 import TuvoTest
@@ -226,27 +227,68 @@ Item {
             compare(Fixture.requestCount("/v1/messages") >= 1, true);
         }
 
-        function test_exportWritesTheChosenFile() {
+        // The first shown item under `item` for which `test` holds.
+        function shownItem(item, test) {
+            if (item.visible && test(item))
+                return item;
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = shownItem(item.children[i], test);
+                if (found)
+                    return found;
+            }
+            return null;
+        }
+
+        // Through the real built-in save dialog, as a user does it: choose the format, type a name in the
+        // dialog's own field (or keep the one proposed) and press Return.
+        function test_exportThroughTheSaveDialog() {
             const episode = seed([{ t: 5, text: "First" }, { t: 65, text: "Second" }]);
-            episode.title = "Part: one";
+            // A title from a feed that would lead outside the folder if decoded as an address.
+            episode.title = "..%2Fescaped-by-title\n";
             const page = open(episode);
             const dialog = findChild(page, "saveDialog");
-            dialog.currentFolder = Fixture.scratchFolder();
-            mouseClick(findChild(page, "shareButton"));
-            const menu = findChild(page, "shareMenu");
-            tryVerify(() => menu.opened);
-            mouseClick(findChild(menu.contentItem, "exportPlainText"));
-            tryVerify(() => dialog.visible);
-            // The suggested name, in the folder the dialog shows, without the title's path separators.
-            const chosen = Fixture.scratchFolder() + "/Part- one.txt";
-            compare(dialog.selectedFile.toString(), chosen);
-            const spy = createTemporaryObject(signalSpy, top, { target: ShareExport, signalName: "exported" });
-            dialog.accept();
-            spy.wait();
-            compare(spy.signalArguments[0][0].toString(), chosen);
-            const text = Fixture.readFile(chosen);
-            verify(text.startsWith("Part: one\n"), text);
-            verify(text.endsWith("\n[00:05] First\n[01:05] Second\n"), text);
+            const documents = Fixture.documentsFolder().toString();
+            const scratch = Fixture.scratchFolder().toString();
+            // What is typed (null: the proposed name is kept) and where the file must land.
+            const cases = [
+                [null, documents + "/-2Fescaped-by-title.txt"],
+                ["notes.txt", documents + "/notes.txt"],
+                ["draft", documents + "/draft.txt"],
+                ["a%2Fb.txt", documents + "/a%2Fb.txt"],
+                ["../beside.txt", scratch + "/beside.txt"],
+                // The folder last saved to is where the dialog opens next.
+                ["again.txt", scratch + "/again.txt"],
+            ];
+            for (const [typed, expected] of cases) {
+                const folder = expected.substring(0, expected.lastIndexOf("/"));
+                mouseClick(findChild(page, "shareButton"));
+                const menu = findChild(page, "shareMenu");
+                tryVerify(() => menu.opened);
+                mouseClick(findChild(menu.contentItem, "exportPlainText"));
+                tryVerify(() => dialog.visible);
+                compare(dialog.currentFolder.toString(), typed === "again.txt" ? scratch : documents);
+                const field = shownItem(Overlay.overlay, item => item.objectName === "fileNameTextField");
+                verify(field, "the dialog's name field");
+                verify(shownItem(Overlay.overlay, item => item instanceof Button && item.text === "Save"),
+                       "a Save button");
+                mouseClick(field);
+                if (typed !== null) {
+                    keySequence(StandardKey.SelectAll);
+                    for (const c of typed)
+                        keyClick(c);
+                }
+                compare(field.text, typed !== null ? typed : "-2Fescaped-by-title.txt");
+                const spy = createTemporaryObject(signalSpy, top, { target: ShareExport, signalName: "exported" });
+                keyClick(Qt.Key_Return);
+                spy.wait();
+                tryVerify(() => !dialog.visible);
+                compare(decodeURIComponent(spy.signalArguments[0][0].toString()), expected);
+                const text = Fixture.readFile(spy.signalArguments[0][0]);
+                verify(text.startsWith("..%2Fescaped-by-title\n\n"), text);
+                verify(text.endsWith("\n[00:05] First\n[01:05] Second\n"), text);
+            }
+            compare(Fixture.readFile(scratch + "/escaped-by-title.txt"), "");
+            compare(toasts(), []);
         }
 
         function test_savingAHighlightFromARow() {

@@ -149,8 +149,8 @@ QString seededEpisodeTitle(const SeedShow &s, int e)
 {
     return QStringLiteral("%1 — part %2").arg(QString::fromUtf8(s.title)).arg(episodeCount(s) - e);
 }
-// The audio of the first show's third episode arrives in part and then stalls, so that a transcription
-// of it stays at fetching the audio.
+// The audio of the first show's third episode arrives in part and then all but stalls, so that a
+// transcription of it stays at fetching the audio.
 QString audioPath(const SeedShow &s, int e)
 {
     return &s == &kShows[0] && e == 2 ? QStringLiteral("/audio/stalled.mp3")
@@ -325,14 +325,6 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
         { QStringLiteral("feedUrl"), feedUrl }, { QStringLiteral("artworkUrl600"), artworkUrl } };
 }
 
-// A page to visit: the store's destination kind, its text, and the file name of the shot.
-struct Visit
-{
-    AppView::Kind kind;
-    QString text;
-    QString file;
-};
-
 } // namespace
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
@@ -364,6 +356,11 @@ public:
                     if (target.value(0) == "/audio/stalled.mp3") {
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1000000\r\n\r\n"
                             + QByteArray(400000, '\0'));
+                        // Then a byte now and then: the download neither ends nor times out, and its
+                        // progress, which the screens take at most every 0.1 s, comes to rest at 40%.
+                        auto *trickle = new QTimer(socket);
+                        connect(trickle, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(1, '\0')); });
+                        trickle->start(200);
                         return;
                     }
                     if (target.value(0) == "/v1/audio/transcriptions")
@@ -578,101 +575,119 @@ void PageLibrary::addBackgroundTask() const
 
 QList<PageLibrary::Page> PageLibrary::pages() const
 {
-    // Every page, then the update offer with a toast, then the update alert.
-    QList<std::pair<QString, QString>> steps; // expression to run, then the shot to take once it settled
     const QUrl here = site();
-    const QList<Visit> visits = {
-        { AppView::ListenNow, {}, QStringLiteral("listen-now") },
-        { AppView::Browse, {}, QStringLiteral("browse") },
-        { AppView::Library, {}, QStringLiteral("library") },
-        { AppView::Knowledge, {}, QStringLiteral("knowledge") },
-        { AppView::Settings, {}, QStringLiteral("settings") },
-        { AppView::Show, seededShowId(here, kShows[0]), QStringLiteral("show") },
-        { AppView::Episode, seededEpisodeId(here, kShows[0], 2), QStringLiteral("episode") },
-        { AppView::Search, QStringLiteral("kitchen"), QStringLiteral("search") },
-    };
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
-    // On the show page, a transcription of the episode whose audio stalls.
-    const QString transcribing = QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === "
-                                                "\"%1\"), store.settings, modelContext, () => {}, () => {})")
-                                     .arg(seededEpisodeId(here, kShows[0], 2));
-    for (const Visit &v : visits) {
-        steps.append(
-            { QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(v.kind)), v.text)
-                    + (v.kind == AppView::Show ? transcribing : QString()),
-                v.kind == AppView::Knowledge ? QString() : v.file });
-        // The chart's first show, previewed from the browse page.
-        if (v.kind == AppView::Browse)
-            steps.append({ QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
-                               .arg(Qt::UserRole + 1),
-                QStringLiteral("preview") });
-        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
-        if (v.kind == AppView::Knowledge) {
-            steps.append({ QStringLiteral("page.selected = \"Perception\""), v.file });
-            steps.append({ QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""),
-                v.file + QStringLiteral("-timeline") });
-            steps.append({ QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""),
-                v.file + QStringLiteral("-drawer") });
-        }
-        // The settings page scrolled to its transcription card, then to its about card.
-        if (v.kind == AppView::Settings)
-            for (const char *card : { "transcriptionCard", "aboutCard" })
-                steps.append({ QStringLiteral("page.scroll.flickable.contentY = Math.min(page.%1.y, "
-                                              "page.scroll.flickable.contentHeight - page.scroll.height)")
-                                   .arg(QLatin1StringView(card)),
-                    QStringLiteral("settings-") + QString::fromLatin1(card).chopped(4).toLower() });
-    }
+    auto goTo = [&](AppView::Kind kind, const QString &text = {}) {
+        return QStringLiteral("store.goTo(AppView.%1, \"%2\")").arg(QLatin1StringView(kinds.valueToKey(kind)), text);
+    };
     const QString lookUp = QStringLiteral("(function (ids) { return ids.map(id => { const l = Qt.createQmlObject("
                                           "'import Tuvo; EpisodeLookup {}', environment); l.context = modelContext; "
                                           "l.episodeId = id; return l.episode; }); })");
-    // The episode page: playing and followed, asked about, shared, and transcribing in the cloud.
     const QString analysed = seededEpisodeId(here, kShows[0], 0);
-    steps.append({ QStringLiteral("store.goTo(AppView.Episode, \"%2\"); const playing = %1([\"%2\"])[0]; "
-                                  "playing.position = 30; store.startPlaying(playing)")
-                       .arg(lookUp, analysed),
-        QStringLiteral("episode-analysed") });
-    steps.append(
+    const QString stalled = seededEpisodeId(here, kShows[0], 2);
+    auto playing = [](int from) {
+        return Condition { QStringLiteral("store.player.isPlaying && store.player.currentTime >= %1").arg(from) };
+    };
+    auto settingsCard = [](const char *card) {
+        return QStringLiteral("Math.min(page.%1.y, page.scroll.flickable.contentHeight - page.scroll.height)")
+            .arg(QLatin1StringView(card));
+    };
+    QStringList others;
+    for (const SeedShow &s : std::span(kShows).subspan(1))
+        others.append(u'"' + seededShowId(here, s) + u'"');
+    // Every page, then the update offer with a toast, then the update alert.
+    return {
+        { goTo(AppView::ListenNow), QStringLiteral("listen-now") },
+        { goTo(AppView::Browse), QStringLiteral("browse"), {},
+            { { QStringLiteral("page.chart.results.rowCount() > 0") } } },
+        // The chart's first show, previewed from the browse page.
+        { QStringLiteral("page.open(page.chart.results.data(page.chart.results.index(0, 0), %1))")
+                .arg(Qt::UserRole + 1),
+            QStringLiteral("preview"), QStringLiteral("page.chart && page.chart.results.rowCount() > 0"),
+            { { QStringLiteral("visible"), "previewEpisodes" } } },
+        { goTo(AppView::Library), QStringLiteral("library") },
+        // The map with a concept selected, the timeline, and the drawer of a concept with a definition.
+        { goTo(AppView::Knowledge), {} },
+        { QStringLiteral("page.selected = \"Perception\""), QStringLiteral("knowledge"), {},
+            { { QStringLiteral("visible"), "galaxy" }, { QStringLiteral("visible"), "drawer" } } },
+        { QStringLiteral("page.selected = \"\"; page.mode = \"timeline\""), QStringLiteral("knowledge-timeline"), {},
+            { { QStringLiteral("visible"), "timeline" } } },
+        { QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""), QStringLiteral("knowledge-drawer"), {},
+            { { QStringLiteral("visible"), "galaxy" }, { QStringLiteral("visible"), "drawer" },
+                { QStringLiteral("page.selectedConcept !== null && page.selectedConcept.name === \"Sleep\"") } } },
+        // The settings page, then scrolled to its transcription card and to its about card.
+        { goTo(AppView::Settings), QStringLiteral("settings") },
+        { QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("transcriptionCard"),
+            QStringLiteral("settings-transcription"), {},
+            { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("transcriptionCard") } } },
+        { QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("aboutCard"),
+            QStringLiteral("settings-about"), {},
+            { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("aboutCard") } } },
+        // On the show page, a transcription of the episode whose audio stalls, shown once 40% of it came.
+        { goTo(AppView::Show, seededShowId(here, kShows[0]))
+                + QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === \"%1\"), "
+                                 "store.settings, modelContext, () => {}, () => {})")
+                      .arg(stalled),
+            QStringLiteral("show"), {}, { { QStringLiteral("visible && progress > 0.1"), "jobRing" } } },
+        { goTo(AppView::Episode, stalled), QStringLiteral("episode") },
+        { goTo(AppView::Search, QStringLiteral("kitchen")), QStringLiteral("search") },
+        // The episode page: playing and followed, asked about, shared, and transcribing on the device.
+        { goTo(AppView::Episode, analysed)
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 30; store.startPlaying(playing)")
+                      .arg(lookUp, analysed),
+            QStringLiteral("episode-analysed"), {}, { playing(30) } },
         { QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-shots\"; s.openaiKey = \"sk-shots\"; "
                          "s.transcribeEngine = \"openai\"; store.saveSettings(s); "
                          "page.aiTab = \"ask\"; store.insight(\"%1\").ask(\"What is the notebook for?\")")
                 .arg(analysed),
-            QStringLiteral("episode-ask") });
-    steps.append({ QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share") });
-    // The player stops first, so the dock's shot starts its episode afresh.
-    steps.append({ QStringLiteral("store.player.teardown(); store.goTo(AppView.Episode, \"%1\"); "
-                                  "const s = store.settings; s.transcribeEngine = \"local\"; "
-                                  "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; "
-                                  "store.saveSettings(s); page.startTranscribe()")
-                       .arg(seededEpisodeId(here, kShows[1], 3), LocalWhisperModels::id(LocalWhisperModel::Highest)),
-        QStringLiteral("episode-transcribing") });
-    // The dock playing an episode with chapters (the pointer over its seek bar), then its queue of five:
-    // that episode at the head, the seeded four after it.
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const playing = %1([\"%2\"])[0]; "
-                                  "playing.position = 320; store.startPlaying(playing)")
-                       .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
-        QStringLiteral("dock") });
-    // The queue opened from its button, as the keyboard opens it.
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); const button = dockLoader.item.queueButton; "
-                                  "button.forceActiveFocus(Qt.TabFocusReason); button.clicked()"),
-        QStringLiteral("queue") });
-    // The home page of a library of one show, as after a first subscription.
-    QStringList others;
-    for (const SeedShow &s : std::span(kShows).subspan(1))
-        others.append(u'"' + seededShowId(here, s) + u'"');
-    steps.append({ QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "
-                                  "environment); l.context = modelContext; l.showId = id; modelContext.remove(l.show); "
-                                  "}); modelContext.save()")
-                       .arg(others.join(u',')),
-        QStringLiteral("listen-now-first-show") });
-    steps.append({ QStringLiteral("store.goTo(AppView.ListenNow, \"\"); updater.checkNow(); "
-                                  "store.toast(\"Subscribed to Slow Craft\")"),
-        QStringLiteral("update-offer") });
-    steps.append({ QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert") });
-    // The chart's first show is previewed once the chart has arrived from the site.
-    const QHash<QString, QString> ready
-        = { { QStringLiteral("preview"), QStringLiteral("page.chart && page.chart.results.rowCount() > 0") } };
-    QList<Page> tour;
-    for (const auto &[expression, name] : steps)
-        tour.append({ expression, name, ready.value(name) });
-    return tour;
+            QStringLiteral("episode-ask"), {}, { { QStringLiteral("page.insight.askAnswer !== \"\"") } } },
+        { QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share"), {},
+            { { QStringLiteral("opened"), "shareMenu" } } },
+        // The player stops first, so the dock's shot starts its episode afresh.
+        { QStringLiteral("store.player.teardown(); %1; const s = store.settings; s.transcribeEngine = \"local\"; "
+                         "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; store.saveSettings(s); "
+                         "page.startTranscribe()")
+                .arg(goTo(AppView::Episode, seededEpisodeId(here, kShows[1], 3)),
+                    LocalWhisperModels::id(LocalWhisperModel::Highest)),
+            QStringLiteral("episode-transcribing"), {},
+            { { QStringLiteral("visible && count >= 4"), "transcriptList" } } },
+        // The dock playing an episode with chapters; its shot is taken with the pointer over its seek bar
+        // (the screenshots move it there), then its queue of five.
+        { goTo(AppView::ListenNow)
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 320; store.startPlaying(playing)")
+                      .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
+            {}, {}, { playing(320), { QStringLiteral("visible && width > 0"), "scrubber" } } },
+        // Nothing to run (it only reads): the pointer does it.
+        { QStringLiteral("store.player.isPlaying"), QStringLiteral("dock"), {},
+            { { QStringLiteral("visible"), "hoverTooltip" } } },
+        // Its queue of five: that episode at the head, the seeded four after it, opened from its button as
+        // the keyboard opens it.
+        { goTo(AppView::ListenNow)
+                + QStringLiteral("; const button = dockLoader.item.queueButton; "
+                                 "button.forceActiveFocus(Qt.TabFocusReason); button.clicked()"),
+            QStringLiteral("queue"), {},
+            { { QStringLiteral("queuePopover.opened"), "playerDock" },
+                { QStringLiteral("count === 5"), "queueList" } } },
+        // The home page of a library of one show, as after a first subscription.
+        { QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "
+                         "environment); l.context = modelContext; l.showId = id; modelContext.remove(l.show); "
+                         "}); modelContext.save()")
+                .arg(others.join(u',')),
+            QStringLiteral("listen-now-first-show"), {},
+            { { QStringLiteral("!queuePopover.visible"), "playerDock" } } },
+        // The toast, which lasts three seconds, comes once the check has answered, with the offer when the
+        // site makes one, so both are on screen together.
+        { goTo(AppView::ListenNow)
+                + QStringLiteral(
+                    "; const toast = () => { if (updater.isChecking) return; "
+                    "updater.isCheckingChanged.disconnect(toast); store.toast(\"Subscribed to Slow Craft\"); "
+                    "}; updater.isCheckingChanged.connect(toast); updater.checkNow()"),
+            QStringLiteral("update-offer"), {},
+            { { QStringLiteral("updater.hasUpdate") }, { QStringLiteral("opacity === 1 && y === 14"), "updateChip" },
+                { QStringLiteral("visible"), "toastText" } } },
+        { QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert"), {},
+            { { QStringLiteral("visible"), "updateMessage" } } },
+    };
 }

@@ -15,14 +15,24 @@ class LocalSite;
 class PageLibrary
 {
 public:
+    // What a page needs before it shows what it is there for: a QML expression that gives true, run in
+    // the window's content or, with `item` set, on any object of that name (a page's inner parts are
+    // reached by their object names).
+    struct Condition
+    {
+        QString expression;
+        const char *item = nullptr;
+    };
     // A step of the tour: a QML expression run in the window's content, then the name of the page it
-    // shows once it has settled (empty: a step that only prepares the next), and a QML condition to wait
-    // for before the expression runs (empty: none).
+    // shows once it has settled (empty: a step that only prepares the next), a QML condition to wait
+    // for before the expression runs (empty: none), and what must hold once it ran, beside the window at
+    // rest (WindowAtRest), before the page counts as shown.
     struct Page
     {
         QString expression;
         QString name;
-        QString ready;
+        QString ready = {};
+        QList<Condition> shown = {};
     };
 
     PageLibrary();

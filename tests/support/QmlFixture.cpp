@@ -229,6 +229,11 @@ QUrl QmlFixture::scratchFolder() const
     return QUrl::fromLocalFile(m_app.dirs.root());
 }
 
+QUrl QmlFixture::documentsFolder() const
+{
+    return QUrl::fromLocalFile(m_app.dirs.documents());
+}
+
 QString QmlFixture::readFile(const QUrl &file) const
 {
     QFile in(file.toLocalFile());

@@ -118,6 +118,8 @@ public:
     Q_INVOKABLE int requestCount(const QString &path) const;
     // The fixture's own temporary folder as a URL, and what a file holds as UTF-8.
     Q_INVOKABLE QUrl scratchFolder() const;
+    // The desktop's documents folder of the run, inside the scratch folder.
+    Q_INVOKABLE QUrl documentsFolder() const;
     Q_INVOKABLE QString readFile(const QUrl &file) const;
 
 Q_SIGNALS:

@@ -4,8 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Points XDG_DATA_HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME into a fresh temporary folder for as long as
-// it lives, so the store, downloads, models, caches and QSettings of a test never touch the user's files.
+// Points XDG_DATA_HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME, and the documents folder, into a fresh
+// temporary folder for as long as it lives, so the store, downloads, models, caches, QSettings and saved
+// files of a test never touch the user's files.
 class TempDataDirs
 {
 public:
@@ -18,6 +19,7 @@ public:
     QString dataHome() const { return m_dir.filePath(QStringLiteral("data")); }
     QString cacheHome() const { return m_dir.filePath(QStringLiteral("cache")); }
     QString configHome() const { return m_dir.filePath(QStringLiteral("config")); }
+    QString documents() const { return m_dir.filePath(QStringLiteral("documents")); }
 
 private:
     QTemporaryDir m_dir;

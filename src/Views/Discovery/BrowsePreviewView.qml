@@ -58,25 +58,25 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         spacing: 0
                         EyebrowText {
-                            text: preview.podcast.primaryGenreName !== "" ? preview.podcast.primaryGenreName : "Podcast"
+                            text: preview.podcast.primaryGenreName !== "" ? Fmt.bounded(preview.podcast.primaryGenreName) : "Podcast"
                             Layout.bottomMargin: 6
                         }
                         Text {
                             Layout.fillWidth: true
                             Layout.bottomMargin: 8
-                            text: preview.podcast.collectionName
+                            text: Fmt.bounded(preview.podcast.collectionName)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(36)
                             font.weight: Font.Medium
                             color: Tokens.inkPrimary
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             textFormat: Text.PlainText
                         }
                         Text {
                             visible: preview.podcast.artistName !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 14
-                            text: preview.podcast.artistName
+                            text: Fmt.bounded(preview.podcast.artistName)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(14)
                             color: Tokens.inkSecondary
@@ -88,14 +88,14 @@ Item {
                             visible: feed.loaded && feed.show.description !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 16
-                            text: HTMLStripper.toPlainText(feed.show.description)
+                            text: Fmt.bounded(HTMLStripper.toPlainText(feed.show.description))
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(14)
                             font.weight: Font.Medium
                             font.italic: true
                             color: Tokens.inkSecondary
                             lineHeight: 1.12
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             maximumLineCount: 4
                             elide: Text.ElideRight
                             textFormat: Text.PlainText

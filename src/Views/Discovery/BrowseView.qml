@@ -31,6 +31,9 @@ Item {
             addTicket = env.store.subscribe(address);
     }
     function open(podcast) {
+        // A row the chart does not hold (yet) gives no record, and the store cannot look up nothing.
+        if (podcast === undefined || podcast === null)
+            return;
         const show = env.store.subscribedShow(podcast);
         if (show) {
             env.store.navigate(AppView.Show, show.id);

@@ -39,7 +39,7 @@ Item {
             listRow: tile
             Layout.fillWidth: true
             implicitHeight: openColumn.implicitHeight
-            text: tile.podcast.collectionName
+            text: Fmt.bounded(tile.podcast.collectionName)
             focusRadius: 14
             onClicked: tile.open()
 
@@ -77,19 +77,19 @@ Item {
                         spacing: 2
                         Text {
                             width: parent.width
-                            text: tile.podcast.collectionName
+                            text: Fmt.bounded(tile.podcast.collectionName)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(15)
                             font.weight: Font.Medium
                             color: Tokens.inkPrimary
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                         }
                         Text {
                             width: parent.width
-                            text: tile.podcast.artistName
+                            text: Fmt.bounded(tile.podcast.artistName)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkTertiary

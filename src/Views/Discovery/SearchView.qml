@@ -115,7 +115,7 @@ Item {
                     required property Show record
                     width: showGrid.tileWidth
                     height: showGrid.cellHeight - 18
-                    text: record.title
+                    text: Fmt.bounded(record.title)
                     focusRadius: 14
                     onClicked: page.env.store.navigate(AppView.Show, record.id)
                     contentItem: Item {}
@@ -133,12 +133,12 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: showTile.record.title
+                            text: Fmt.bounded(showTile.record.title)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(15)
                             font.weight: Font.Medium
                             color: Tokens.inkPrimary
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
@@ -146,7 +146,7 @@ Item {
                         Text {
                             visible: text !== ""
                             width: parent.width
-                            text: showTile.record.host
+                            text: Fmt.bounded(showTile.record.host)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkTertiary
@@ -218,7 +218,7 @@ Item {
                     readonly property Show show: episode ? episode.show : null
                     width: ListView.view.width
                     implicitHeight: highlightLayout.implicitHeight + 28
-                    text: record.quote
+                    text: Fmt.bounded(record.quote)
                     focusRadius: 12
                     onClicked: {
                         if (episode)
@@ -245,14 +245,14 @@ Item {
                             spacing: 6
                             Text {
                                 Layout.fillWidth: true
-                                text: search.marked(highlightRow.record.quote, search.key, page.env.brandAccent)
+                                text: search.marked(Fmt.bounded(highlightRow.record.quote), search.key, page.env.brandAccent)
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(15)
                                 font.weight: Font.Medium
                                 font.italic: true
                                 color: Tokens.inkPrimary
                                 lineHeight: 1.15
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 // Escaped by marked(): only its own marks are markup.
                                 textFormat: Text.StyledText
                             }
@@ -269,7 +269,7 @@ Item {
                                 Text {
                                     visible: highlightRow.show !== null
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: highlightRow.show ? highlightRow.show.title : ""
+                                    text: highlightRow.show ? Fmt.bounded(highlightRow.show.title) : ""
                                     font.family: Tokens.sans
                                     font.pointSize: Tokens.pt(11.5)
                                     color: Tokens.inkSecondary
@@ -315,7 +315,7 @@ Item {
                     readonly property Episode episode: record.episode
                     width: ListView.view.width
                     implicitHeight: lineLayout.implicitHeight + 20
-                    text: record.text
+                    text: Fmt.bounded(record.text)
                     focusRadius: 8
                     onClicked: {
                         if (episode)
@@ -347,7 +347,7 @@ Item {
                             Text {
                                 visible: text !== ""
                                 width: 90
-                                text: lineRow.record.speaker
+                                text: Fmt.bounded(lineRow.record.speaker)
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11.5)
                                 font.weight: Font.DemiBold
@@ -361,20 +361,20 @@ Item {
                             spacing: 4
                             Text {
                                 Layout.fillWidth: true
-                                text: search.marked(lineRow.record.text, search.key, page.env.brandAccent)
+                                text: search.marked(Fmt.bounded(lineRow.record.text), search.key, page.env.brandAccent)
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(15)
                                 font.weight: Font.Medium
                                 color: Tokens.inkSecondary
                                 lineHeight: 1.15
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 // Escaped by marked(): only its own marks are markup.
                                 textFormat: Text.StyledText
                             }
                             Text {
                                 visible: lineRow.episode !== null
                                 Layout.fillWidth: true
-                                text: lineRow.episode ? lineRow.episode.title : ""
+                                text: lineRow.episode ? Fmt.bounded(lineRow.episode.title) : ""
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11)
                                 color: Tokens.inkTertiary

@@ -143,8 +143,8 @@ ColumnLayout {
                         Layout.fillWidth: true
                         Accessible.name: text
                         Layout.bottomMargin: 14
-                        text: inspector.episode.aiSummary
-                        wrapMode: Text.Wrap
+                        text: Fmt.bounded(inspector.episode.aiSummary)
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         lineHeight: 1.2
                         font.family: Tokens.serif
                         font.pointSize: Tokens.pt(16)
@@ -165,7 +165,7 @@ ColumnLayout {
                             model: inspector.episode.aiConcepts
                             Text {
                                 required property string modelData
-                                text: modelData
+                                text: Fmt.bounded(modelData)
                                 leftPadding: 10
                                 rightPadding: 10
                                 topPadding: 4
@@ -248,9 +248,9 @@ ColumnLayout {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: takeaway.modelData
+                                text: Fmt.bounded(takeaway.modelData)
                                 Accessible.name: text
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 lineHeight: 1.15
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(15)

@@ -103,7 +103,7 @@ ColumnLayout {
                 id: suggestion
                 required property string modelData
                 objectName: "suggestion"
-                text: modelData
+                text: Fmt.bounded(modelData)
                 enabled: pane.usable
                 opacity: enabled ? 1 : 0.5
                 focusRadius: height / 2
@@ -178,8 +178,8 @@ ColumnLayout {
                 Accessible.name: text
                 visible: !pane.insight.askLoading
                 Layout.fillWidth: true
-                text: pane.insight.askAnswer
-                wrapMode: Text.Wrap
+                text: Fmt.bounded(pane.insight.askAnswer)
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 lineHeight: 1.2
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(15)
@@ -209,8 +209,8 @@ ColumnLayout {
         objectName: "askError"
         visible: !pane.insight.askLoading && !pane.insight.hasAnswer && pane.insight.askError !== ""
         Layout.fillWidth: true
-        text: pane.insight.askError
-        wrapMode: Text.Wrap
+        text: Fmt.bounded(pane.insight.askError)
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.family: Tokens.sans
         font.pointSize: Tokens.pt(12)
         color: Tokens.dangerPrimary

@@ -48,14 +48,14 @@ RowLayout {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             elide: Text.ElideRight
-            text: header.show.title + " · " + Fmt.date(header.episode.pubDate)
+            text: Fmt.bounded(header.show.title) + " · " + Fmt.date(header.episode.pubDate)
         }
         Text {
             objectName: "episodeTitle"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            text: header.episode.title
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(header.episode.title)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(30)
             font.weight: Font.Medium
@@ -249,18 +249,47 @@ RowLayout {
     }
 
     property int exportFormat: ShareExport.PlainText
+    // The name field of the built-in save dialog, which stands in where the desktop offers no dialog of
+    // its own (null under a desktop's dialog), and what the user last typed into it. The dialog turns a
+    // typed name into a file address without decoding rules of its own ("%2F" would become "/"), so the
+    // typed text counts until the dialog names a file itself, by the proposal or a click in its list.
+    property Item nameField: null
+    property string typedName
     function exportAs(format) {
         exportFormat = format;
         saveDialog.nameFilters = [ShareExport.nameFilter(format)];
-        saveDialog.selectedFile = saveDialog.currentFolder + "/" + ShareExport.suggestedFilename(episode) + "."
-                + ShareExport.fileExtension(format);
+        saveDialog.currentFolder = ShareExport.saveFolder();
+        saveDialog.selectedFile = ShareExport.proposedFile(saveDialog.currentFolder, episode, format);
         saveDialog.open();
+        nameField = shownItemNamed(Overlay.overlay, "fileNameTextField");
+    }
+    function shownItemNamed(item, name) {
+        if (item.objectName === name && item.visible)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = shownItemNamed(item.children[i], name);
+            if (found)
+                return found;
+        }
+        return null;
     }
     FileDialog {
         id: saveDialog
         objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
-        onAccepted: ShareExport.exportTranscript(header.episode, header.exportFormat, selectedFile)
+        acceptLabel: qsTr("Save")
+        onSelectedFileChanged: {
+            if (selectedFile.toString().startsWith("file:"))
+                header.typedName = "";
+        }
+        onAccepted: ShareExport.exportTranscript(header.episode, header.exportFormat,
+                                                 ShareExport.chosenFile(currentFolder, header.typedName, selectedFile,
+                                                                        header.exportFormat))
+    }
+    Connections {
+        target: header.nameField
+        function onTextEdited() { header.typedName = header.nameField.text; }
+        function onAccepted() { saveDialog.accept(); }
     }
     Connections {
         target: ShareExport

@@ -121,10 +121,10 @@ ColumnLayout {
                 padding: 24
                 readOnly: true
                 selectByMouse: true
-                wrapMode: TextEdit.Wrap
+                wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 textFormat: TextEdit.RichText
                 visible: card.episode.episodeDescription !== ""
-                text: visible ? LinkText.richText(Fmt.segmented(card.episode.episodeDescription), card.env.brandAccent) : ""
+                text: visible ? LinkText.richText(Fmt.bounded(Fmt.segmented(card.episode.episodeDescription)), card.env.brandAccent) : ""
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(16)
                 font.weight: Font.Medium
@@ -200,8 +200,8 @@ ColumnLayout {
                             spacing: 8
                             Text {
                                 Layout.fillWidth: true
-                                text: "\"" + highlightCard.record.quote + "\""
-                                wrapMode: Text.Wrap
+                                text: "\"" + Fmt.bounded(highlightCard.record.quote) + "\""
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 lineHeight: 1.15
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(17)

@@ -53,8 +53,8 @@ ColumnLayout {
         Text {
             objectName: "jobError"
             Layout.fillWidth: true
-            text: line.message
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(line.message)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             lineHeight: 1.15
             font.family: Tokens.sans
             font.pointSize: Tokens.pt(12)

@@ -66,7 +66,7 @@ Clickable {
                         leftPadding: 8
                         width: parent.width
                         elide: Text.ElideRight
-                        text: row.speaker
+                        text: Fmt.bounded(row.speaker)
                         font.family: Tokens.sans
                         font.pointSize: Tokens.pt(11.5)
                         font.weight: Font.DemiBold
@@ -78,8 +78,8 @@ Clickable {
             Text {
                 id: lineTextItem
                 width: content.width - 8 - 110 - 18 - 8
-                text: row.lineText
-                wrapMode: Text.Wrap
+                text: Fmt.bounded(row.lineText)
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 lineHeight: 1.15
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(16)

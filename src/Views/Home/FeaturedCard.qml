@@ -45,15 +45,15 @@ Item {
             EyebrowText {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
-                text: "Featured · " + (card.show ? card.show.title : "")
+                text: "Featured · " + (card.show ? Fmt.bounded(card.show.title) : "")
                 elide: Text.ElideRight
             }
             Text {
                 objectName: "featuredTitle"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
-                text: card.episode ? card.episode.title : ""
-                wrapMode: Text.Wrap
+                text: card.episode ? Fmt.bounded(card.episode.title) : ""
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(38)
                 font.weight: Font.Medium
@@ -70,9 +70,9 @@ Item {
                         return "";
                     void card.episode.aiSummary;
                     void card.episode.episodeDescription;
-                    return card.rules.summaryOf(card.episode);
+                    return Fmt.bounded(card.rules.summaryOf(card.episode));
                 }
-                wrapMode: Text.Wrap
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 6
                 elide: Text.ElideRight
                 font.family: Tokens.serif

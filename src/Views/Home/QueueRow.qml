@@ -23,7 +23,7 @@ Clickable {
                                       && store.player.isPlaying
 
     visible: show !== null
-    text: episode ? episode.title : ""
+    text: episode ? Fmt.bounded(episode.title) : ""
     focusRadius: 12
     leftPadding: 14
     rightPadding: 14
@@ -59,7 +59,7 @@ Clickable {
             spacing: 2
             Text {
                 width: parent.width
-                text: row.episode ? row.episode.title : ""
+                text: row.episode ? Fmt.bounded(row.episode.title) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif

@@ -21,7 +21,7 @@ Clickable {
         return best;
     }
 
-    text: record.title
+    text: Fmt.bounded(record.title)
     focusRadius: 22
     implicitHeight: layout.implicitHeight
     onClicked: env.store.navigate(AppView.Show, record.id)
@@ -43,7 +43,7 @@ Clickable {
         }
         ShowCardCaption {
             Layout.fillWidth: true
-            title: card.record.title
+            title: Fmt.bounded(card.record.title)
             host: card.record.host
             hasNewest: card.newest !== null
             newest: card.newest ? Fmt.cut(card.newest.title, 28) : ""

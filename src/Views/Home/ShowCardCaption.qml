@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.preferredHeight: fontMetrics.lineSpacing * 2
         verticalAlignment: Text.AlignTop
         text: caption.title
-        wrapMode: Text.Wrap
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         maximumLineCount: 2
         elide: Text.ElideRight
         font.family: Tokens.serif

@@ -116,14 +116,14 @@ Item {
                         EyebrowText {
                             objectName: "category"
                             Layout.bottomMargin: 6
-                            text: !page.show ? "" : page.show.category !== "" ? page.show.category : "Podcast"
+                            text: !page.show ? "" : page.show.category !== "" ? Fmt.bounded(page.show.category) : "Podcast"
                         }
                         Text {
                             objectName: "showTitle"
                             Layout.fillWidth: true
                             Layout.bottomMargin: 8
-                            text: page.show ? page.show.title : ""
-                            wrapMode: Text.Wrap
+                            text: page.show ? Fmt.bounded(page.show.title) : ""
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(36)
                             font.weight: Font.Medium
@@ -137,7 +137,7 @@ Item {
                             visible: page.show !== null && page.show.host !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 14
-                            text: page.show ? page.show.host : ""
+                            text: page.show ? Fmt.bounded(page.show.host) : ""
                             elide: Text.ElideRight
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(14)
@@ -149,8 +149,8 @@ Item {
                             visible: text !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 16
-                            text: page.show ? page.show.showDescription : ""
-                            wrapMode: Text.Wrap
+                            text: page.show ? Fmt.bounded(page.show.showDescription) : ""
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             maximumLineCount: 4
                             elide: Text.ElideRight
                             lineHeightMode: Text.FixedHeight

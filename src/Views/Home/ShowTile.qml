@@ -10,7 +10,7 @@ Clickable {
     required property ViewEnvironment env
     required property Show record
 
-    text: record.title
+    text: Fmt.bounded(record.title)
     focusRadius: 18
     implicitHeight: layout.implicitHeight
     onClicked: env.store.navigate(AppView.Show, record.id)
@@ -35,8 +35,8 @@ Clickable {
             Layout.fillWidth: true
             Layout.topMargin: 10
             Layout.preferredHeight: metrics.lineSpacing * 2
-            text: tile.record.title
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(tile.record.title)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 2
             elide: Text.ElideRight
             verticalAlignment: Text.AlignTop
@@ -53,7 +53,7 @@ Clickable {
         Text {
             Layout.fillWidth: true
             Layout.topMargin: 2
-            text: tile.record.host !== "" ? tile.record.host : " "
+            text: tile.record.host !== "" ? Fmt.bounded(tile.record.host) : " "
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Tokens.sans

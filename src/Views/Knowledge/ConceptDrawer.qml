@@ -64,12 +64,12 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: drawer.name
+                    text: Fmt.bounded(drawer.name)
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(22)
                     font.weight: Font.Medium
                     color: Tokens.inkPrimary
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     textFormat: Text.PlainText
                 }
             }

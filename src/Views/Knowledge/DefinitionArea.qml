@@ -58,10 +58,10 @@ ColumnLayout {
         objectName: "definitionText"
         visible: area.phase === "defined"
         Layout.fillWidth: true
-        text: area.definition
+        text: Fmt.bounded(area.definition)
         readOnly: true
         selectByMouse: true
-        wrapMode: TextEdit.Wrap
+        wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
         textFormat: TextEdit.PlainText
         font.family: Tokens.serif
         font.pointSize: Tokens.pt(14.5)
@@ -98,11 +98,11 @@ ColumnLayout {
         objectName: "defineError"
         visible: area.phase === "failed"
         Layout.fillWidth: true
-        text: area.definer.defineError
+        text: Fmt.bounded(area.definer.defineError)
         font.family: Tokens.sans
         font.pointSize: Tokens.pt(12)
         color: Tokens.dangerPrimary
-        wrapMode: Text.Wrap
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         textFormat: Text.PlainText
     }
     TextButtonStyle {

@@ -57,7 +57,7 @@ Item {
                 readonly property Episode episode: record.episode
                 readonly property Show show: episode ? episode.show : null
                 width: ListView.view.width
-                text: record.quote
+                text: Fmt.bounded(record.quote)
                 focusRadius: 4
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 bottomPadding: 14
@@ -75,13 +75,13 @@ Item {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: "\"" + highlight.record.quote + "\""
+                        text: "\"" + Fmt.bounded(highlight.record.quote) + "\""
                         font.family: Tokens.serif
                         font.pointSize: Tokens.pt(16)
                         font.weight: Font.Medium
                         font.italic: true
                         color: Tokens.inkPrimary
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         lineHeightMode: Text.FixedHeight
                         lineHeight: Math.ceil(fontInfo.pixelSize * 1.3) + 3
                         textFormat: Text.PlainText
@@ -97,7 +97,7 @@ Item {
                         }
                         Text {
                             visible: highlight.show !== null
-                            text: highlight.show ? highlight.show.title : ""
+                            text: highlight.show ? Fmt.bounded(highlight.show.title) : ""
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkSecondary

@@ -87,12 +87,12 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: insight.modelData.text
+                                text: Fmt.bounded(insight.modelData.text)
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(14.5)
                                 font.weight: Font.Medium
                                 color: Tokens.inkPrimary
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: Math.ceil(fontInfo.pixelSize * 1.3) + 3
                                 textFormat: Text.PlainText

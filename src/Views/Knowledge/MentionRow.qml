@@ -41,7 +41,7 @@ Item {
                 spacing: 0
                 Text {
                     Layout.fillWidth: true
-                    text: row.record ? row.record.title : ""
+                    text: row.record ? Fmt.bounded(row.record.title) : ""
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(13.5)
                     font.weight: Font.Medium
@@ -52,7 +52,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: (row.show ? row.show.title : "") + " · " + (row.record ? Fmt.date(row.record.pubDate) : "")
+                    text: (row.show ? Fmt.bounded(row.show.title) : "") + " · " + (row.record ? Fmt.date(row.record.pubDate) : "")
                     font.family: Tokens.mono
                     font.pointSize: Tokens.pt(10)
                     font.weight: Font.Medium
@@ -65,12 +65,12 @@ Item {
         Text {
             visible: text !== ""
             Layout.fillWidth: true
-            text: row.record ? row.record.aiSummary : ""
+            text: row.record ? Fmt.bounded(row.record.aiSummary) : ""
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(13.5)
             font.weight: Font.Medium
             color: Tokens.inkSecondary
-            wrapMode: Text.Wrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 3
             elide: Text.ElideRight
             lineHeightMode: Text.FixedHeight

@@ -30,7 +30,7 @@ Item {
             visible: lookup.hasSpeaker
             width: parent.width
             horizontalAlignment: Text.AlignRight
-            text: lookup.speaker + " · live"
+            text: Fmt.bounded(lookup.speaker) + " · live"
             font.family: Tokens.mono
             font.pointSize: Tokens.pt(10)
             font.weight: Font.Medium
@@ -43,7 +43,7 @@ Item {
             objectName: "spokenLine"
             width: parent.width
             horizontalAlignment: Text.AlignRight
-            text: "\"" + lookup.text + "\""
+            text: "\"" + Fmt.bounded(lookup.text) + "\""
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(12.5)
             font.weight: Font.Medium

@@ -41,7 +41,7 @@ Item {
             visible: tooltip.info.hasHighlight || tooltip.info.hasChapter
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
-            text: tooltip.info.hasHighlight ? "\"" + tooltip.info.quote + "\"" : tooltip.info.chapterTitle
+            text: Fmt.bounded(tooltip.info.hasHighlight ? "\"" + tooltip.info.quote + "\"" : tooltip.info.chapterTitle)
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(tooltip.info.hasHighlight ? 12 : 12.5)
             font.weight: Font.Medium

@@ -101,7 +101,7 @@ Item {
                             Text {
                                 objectName: "episodeTitle"
                                 Layout.fillWidth: true
-                                text: dock.episode ? dock.episode.title : ""
+                                text: dock.episode ? Fmt.bounded(dock.episode.title) : ""
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(14)
                                 font.weight: Font.Medium
@@ -113,7 +113,7 @@ Item {
                             Text {
                                 objectName: "showTitle"
                                 Layout.fillWidth: true
-                                text: dock.show ? dock.show.title : ""
+                                text: dock.show ? Fmt.bounded(dock.show.title) : ""
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11.5)
                                 color: Tokens.inkSecondary

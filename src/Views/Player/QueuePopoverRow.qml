@@ -51,7 +51,7 @@ Clickable {
                 Text {
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
-                    text: row.episode ? row.episode.title : ""
+                    text: row.episode ? Fmt.bounded(row.episode.title) : ""
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(13.5)
                     font.weight: Font.Medium
@@ -81,7 +81,7 @@ Clickable {
             }
             Text {
                 Layout.fillWidth: true
-                text: (row.show ? row.show.title : "") + " · " + Fmt.dur(row.episode ? row.episode.duration : 0)
+                text: (row.show ? Fmt.bounded(row.show.title) : "") + " · " + Fmt.dur(row.episode ? row.episode.duration : 0)
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(11)
                 color: Tokens.inkTertiary

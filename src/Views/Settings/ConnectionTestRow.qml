@@ -74,7 +74,7 @@ RowLayout {
             objectName: "testQuote"
             Layout.fillWidth: true
             visible: text !== ""
-            text: row.draft.testQuote
+            text: Fmt.bounded(row.draft.testQuote)
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Tokens.serif
@@ -102,8 +102,8 @@ RowLayout {
         Text {
             objectName: "testError"
             Layout.fillWidth: true
-            text: row.draft.testError
-            wrapMode: Text.Wrap
+            text: Fmt.bounded(row.draft.testError)
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 3
             elide: Text.ElideRight
             lineHeightMode: Text.FixedHeight

@@ -79,7 +79,7 @@ Clickable {
             Text {
                 objectName: "episodeTitle"
                 width: parent.width
-                text: row.episode ? row.episode.title : ""
+                text: row.episode ? Fmt.bounded(row.episode.title) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif
@@ -92,7 +92,7 @@ Clickable {
                 objectName: "metaLine"
                 width: parent.width
                 text: !row.episode ? "" : row.showsShowName && row.show
-                                         ? row.show.title + " · " + Fmt.date(row.episode.pubDate)
+                                         ? Fmt.bounded(row.show.title) + " · " + Fmt.date(row.episode.pubDate)
                                          : Fmt.date(row.episode.pubDate)
                 elide: Text.ElideRight
                 maximumLineCount: 1

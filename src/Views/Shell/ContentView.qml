@@ -261,8 +261,8 @@ Item {
                     anchors.centerIn: parent
                     // Long messages (a feed's error text) wrap instead of running off the window.
                     width: Math.min(implicitWidth, 560)
-                    wrapMode: Text.Wrap
-                    text: toast.modelData.message
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    text: Fmt.bounded(toast.modelData.message)
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
                     font.weight: Font.Medium

@@ -417,7 +417,7 @@ Item {
             return false;
         }
 
-        text: record?.title ?? ""
+        text: Fmt.bounded(record?.title ?? "")
         focusRadius: 7
         listRow: showRow
         implicitHeight: 36
@@ -439,7 +439,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: showRow.record?.title ?? ""
+                text: Fmt.bounded(showRow.record?.title ?? "")
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(13)
                 font.weight: Font.Medium

@@ -60,11 +60,11 @@ Popup {
             Layout.fillWidth: true
             Accessible.name: text
             Layout.maximumHeight: 260
-            text: alert.message
+            text: Fmt.bounded(alert.message)
             font.family: Tokens.sans
             font.pointSize: Tokens.pt(13)
             color: Tokens.inkSecondary
-            wrapMode: Text.Wrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }
