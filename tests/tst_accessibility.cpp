@@ -2,11 +2,12 @@
 // tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked: what shows and acts is
 // named, a checkable control says whether it is checked, the page's content texts are in the tree, Tab
 // reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, an open
-// popup holds the focus until Escape gives it back, and the Press action acts. Runs on the suite's session bus and virtual display.
+// popup holds the focus until Escape gives it back, and the Press action acts. Runs on the suite's session bus and
+// virtual display.
 
-#include "FocusSight.h"
 #include "PageLibrary.h"
 #include "TempDataDirs.h"
+#include "WindowWalk.h"
 #include "app/TuvoApp.h"
 
 #include <QAccessible>
@@ -122,8 +123,8 @@ bool isListRowControl(QQuickItem *item)
 
 } // namespace
 
-using FocusSight::inside;
-using FocusSight::outOfSight;
+using WindowWalk::inside;
+using WindowWalk::outOfSight;
 
 class TestAccessibility : public QObject
 {
@@ -134,14 +135,7 @@ class TestAccessibility : public QObject
     QQuickWindow *m_window = nullptr;
     QObject *m_content = nullptr;
 
-    QVariant evaluate(const QString &expression)
-    {
-        QQmlExpression step(qmlContext(m_content), m_content, expression);
-        const QVariant value = step.evaluate();
-        if (step.hasError())
-            qWarning("%s", qPrintable(step.error().toString()));
-        return value;
-    }
+    QVariant evaluate(const QString &expression) { return WindowWalk::evaluate(m_content, expression); }
     void run(const QString &expression)
     {
         QQmlExpression step(qmlContext(m_content), m_content, expression);

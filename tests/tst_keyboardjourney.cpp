@@ -6,12 +6,13 @@
 // audio, the transcription and the AI provider are one loopback server.
 
 #include "FeedBuilder.h"
-#include "FocusSight.h"
 #include "LoopbackServer.h"
-#include "ProviderReplies.h"
-#include "TempDataDirs.h"
-#include "app/TuvoApp.h"
 #include "Platform/Hosts.h"
+#include "ProviderReplies.h"
+#include "SpeechAudio.h"
+#include "TempDataDirs.h"
+#include "WindowWalk.h"
+#include "app/TuvoApp.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -19,16 +20,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
-using FocusSight::inside;
-using FocusSight::outOfSight;
+using WindowWalk::inside;
+using WindowWalk::outOfSight;
 
 namespace {
 
@@ -59,27 +58,16 @@ QByteArray transcription()
 // each read their own fields of it.
 QString providerText()
 {
-    return QString::fromUtf8(
-        QJsonDocument(
-            QJsonObject { { QStringLiteral("summary"), QStringLiteral("A family's archive, letter by letter.") },
-                { QStringLiteral("takeaways"), QJsonArray { QStringLiteral("Archives begin small.") } },
-                { QStringLiteral("concepts"),
-                    QJsonArray { QJsonObject {
-                        { QStringLiteral("name"), QStringLiteral("Archives") }, { QStringLiteral("cluster"), QStringLiteral("Other") } } } },
-                { QStringLiteral("questions"), QJsonArray { kQuestion } }, { QStringLiteral("answer"), kAnswer },
-                { QStringLiteral("citations"),
-                    QJsonArray { QJsonObject { { QStringLiteral("line"), 0 }, { QStringLiteral("t"), 0 } } } } })
-            .toJson(QJsonDocument::Compact));
-}
-
-// A few seconds of silence as 8 kHz, 8-bit mono WAV, which the player really opens.
-QByteArray silence()
-{
-    constexpr quint32 samples = 8000 * 5;
-    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000)
-        + le16(1) + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
+    return QString::fromUtf8(QJsonDocument(
+        QJsonObject { { QStringLiteral("summary"), QStringLiteral("A family's archive, letter by letter.") },
+            { QStringLiteral("takeaways"), QJsonArray { QStringLiteral("Archives begin small.") } },
+            { QStringLiteral("concepts"),
+                QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Archives") },
+                    { QStringLiteral("cluster"), QStringLiteral("Other") } } } },
+            { QStringLiteral("questions"), QJsonArray { kQuestion } }, { QStringLiteral("answer"), kAnswer },
+            { QStringLiteral("citations"),
+                QJsonArray { QJsonObject { { QStringLiteral("line"), 0 }, { QStringLiteral("t"), 0 } } } } })
+                                 .toJson(QJsonDocument::Compact));
 }
 
 QString nameOf(QQuickItem *item)
@@ -103,14 +91,7 @@ class TestKeyboardJourney : public QObject
     // What the last round of Tab reached, for a failure to tell.
     QStringList m_stops;
 
-    QVariant evaluate(const QString &expression)
-    {
-        QQmlExpression step(qmlContext(m_content), m_content, expression);
-        const QVariant value = step.evaluate();
-        if (step.hasError())
-            qWarning("%s", qPrintable(step.error().toString()));
-        return value;
-    }
+    QVariant evaluate(const QString &expression) { return WindowWalk::evaluate(m_content, expression); }
     QQuickItem *focused() const { return m_window->activeFocusItem(); }
     QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
     // The shown item of the page on screen named `objectName`.
@@ -201,22 +182,25 @@ private slots:
         feed.items = FeedBuilder::numbered(1, kEpisodes, QDateTime::currentDateTimeUtc().addDays(-1));
         m_server.route(QStringLiteral("/feed.xml"),
             ScriptedReply::text(feed.xml(m_server.url(QStringLiteral("/audio/")).toString()), "application/rss+xml"));
-        const ScriptedReply audio = ScriptedReply::text(silence(), "audio/wav");
+        const ScriptedReply audio = ScriptedReply::text(SpeechAudio::silence(5), "audio/wav");
         for (const FeedBuilder::Item &item : feed.items)
             m_server.route(QStringLiteral("/audio/") + item.guid + QStringLiteral(".mp3"), audio);
         QJsonObject record { { QStringLiteral("collectionId"), 4242 }, { QStringLiteral("collectionName"), kShow },
-            { QStringLiteral("artistName"), feed.author }, { QStringLiteral("primaryGenreName"), QStringLiteral("History") },
+            { QStringLiteral("artistName"), feed.author },
+            { QStringLiteral("primaryGenreName"), QStringLiteral("History") },
             { QStringLiteral("feedUrl"), m_server.url(QStringLiteral("/feed.xml")).toString() } };
-        const QByteArray results
-            = QJsonDocument(QJsonObject { { QStringLiteral("resultCount"), 1 }, { QStringLiteral("results"), QJsonArray { record } } })
-                  .toJson(QJsonDocument::Compact);
-        const QByteArray chart = QJsonDocument(QJsonObject { { QStringLiteral("feed"),
-                                                   QJsonObject { { QStringLiteral("entry"),
-                                                       QJsonArray { QJsonObject { { QStringLiteral("id"),
-                                                           QJsonObject { { QStringLiteral("attributes"),
-                                                               QJsonObject { { QStringLiteral("im:id"), QStringLiteral("4242") } } } } } } } } } } })
+        const QByteArray results = QJsonDocument(
+            QJsonObject { { QStringLiteral("resultCount"), 1 }, { QStringLiteral("results"), QJsonArray { record } } })
+                                       .toJson(QJsonDocument::Compact);
+        const QByteArray chart = QJsonDocument(
+            QJsonObject { { QStringLiteral("feed"),
+                QJsonObject { { QStringLiteral("entry"),
+                    QJsonArray { QJsonObject { { QStringLiteral("id"),
+                        QJsonObject { { QStringLiteral("attributes"),
+                            QJsonObject { { QStringLiteral("im:id"), QStringLiteral("4242") } } } } } } } } } } })
                                      .toJson(QJsonDocument::Compact);
-        m_server.route(QStringLiteral("/cn/rss/toppodcasts/limit=24/json"), ScriptedReply::text(chart, "application/json"));
+        m_server.route(
+            QStringLiteral("/cn/rss/toppodcasts/limit=24/json"), ScriptedReply::text(chart, "application/json"));
         m_server.route(QStringLiteral("/lookup"), ScriptedReply::text(results, "application/json"));
         m_server.route(QStringLiteral("/search"), ScriptedReply::text(results, "application/json"));
         m_server.route(
@@ -237,8 +221,9 @@ private slots:
         m_window->requestActivate();
         QVERIFY(loaded.count() > 0 || loaded.wait(30'000));
         // The listener has set up the cloud engine and the AI provider with their keys.
-        evaluate(QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-journey\"; "
-                                "s.openaiKey = \"sk-journey\"; s.transcribeEngine = \"openai\"; store.saveSettings(s)"));
+        evaluate(
+            QStringLiteral("const s = store.settings; s.anthropicKey = \"sk-journey\"; "
+                           "s.openaiKey = \"sk-journey\"; s.transcribeEngine = \"openai\"; store.saveSettings(s)"));
     }
 
     void byKeyboardAlone()
@@ -246,13 +231,16 @@ private slots:
         // Subscribe from the chart: the show's tile opens its preview, whose Subscribe opens the show.
         QVERIFY2(tabTo(QStringLiteral("Browse")), missed("Browse in the sidebar").constData());
         press(Qt::Key_Return);
-        QVERIFY2(tabTo(kShow), (missed("the show's tile in the chart") + " on " + m_content->property("viewIdentifier").toString().toUtf8()).constData());
+        QVERIFY2(tabTo(kShow),
+            (missed("the show's tile in the chart") + " on "
+                + m_content->property("viewIdentifier").toString().toUtf8())
+                .constData());
         press(Qt::Key_Return);
         QVERIFY2(tabTo(QStringLiteral("Subscribe")), missed("the preview's Subscribe").constData());
         press(Qt::Key_Return);
         QQuickItem *episodes = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((episodes = onPage(QStringLiteral("episodeList")))
-                && episodes->property("count").toInt() == kEpisodes,
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (episodes = onPage(QStringLiteral("episodeList"))) && episodes->property("count").toInt() == kEpisodes,
             30'000);
 
         // Its 30th episode: into the list, 29 rows down, and open it.

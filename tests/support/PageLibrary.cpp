@@ -173,17 +173,6 @@ QString episodeNotes(int showIndex, int e)
                          "21:00 A listener's question");
 }
 
-// Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
-QByteArray silentWav()
-{
-    constexpr quint32 rate = 8000;
-    constexpr quint32 samples = rate * 600;
-    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
-        + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
-}
-
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
 // A directory show's feed also describes the channel, for its preview.
 QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const QUrl &site, bool described)
@@ -459,7 +448,7 @@ private:
         if (!speechPath.isEmpty() && path == speechPath)
             return { true, speech };
         if (path.startsWith("/audio/")) {
-            static const QByteArray audio = silentWav();
+            static const QByteArray audio = SpeechAudio::silence(600);
             return { true, audio };
         }
         for (int i = 0; i < int(std::size(kShows)); ++i)

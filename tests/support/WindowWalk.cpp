@@ -1,9 +1,20 @@
-#include "FocusSight.h"
+#include "WindowWalk.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace FocusSight {
+namespace WindowWalk {
+
+QVariant evaluate(QObject *content, const QString &expression)
+{
+    QQmlExpression step(qmlContext(content), content, expression);
+    const QVariant value = step.evaluate();
+    if (step.hasError())
+        qWarning("%s", qPrintable(step.error().toString()));
+    return value;
+}
 
 bool inside(const QQuickItem *item, const QQuickItem *outer)
 {
@@ -27,4 +38,4 @@ QString outOfSight(QQuickItem *item, QQuickItem *dock)
     return {};
 }
 
-} // namespace FocusSight
+} // namespace WindowWalk
