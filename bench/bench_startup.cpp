@@ -1,19 +1,19 @@
 // Start-up and live lists on the large library. Run under a display (xvfb-run -a -s "-screen 0 1440x920x24").
 //
 // - ColdStart: a new process from its start to its first rendered frame, and its resident memory a second
-//   later; for a minimal Qt Quick window, Tuvo with an empty library and Tuvo with the large library, run in
-//   turn so the ratios compare like with like. Each kind keeps its cache folder across runs (after one run
-//   that is not counted), as a user's program does from its second start on.
+//   later; for a minimal Qt Quick window, Tuvo with an empty library and Tuvo with the large library (its
+//   queue of 5,000 entries on the first page), run in turn so the ratios compare like with like. Each kind
+//   keeps its cache folder across runs (after one run that is not counted), as a user's program does from
+//   its second start on.
 // - IdleFrames: frames the window draws in 10 s with nothing happening: after the first feed refresh pass
 //   (5 s after start; the large library's feeds are unreachable, so each show toasts its failure) and its
 //   toasts have gone.
-// - PositionSave: one playback-position save while the sidebar's shows, one show's episodes and the queue
-//   are alive as list models: main-thread time, and how many model resets it caused.
+// - PositionSave: one playback-position save while the sidebar's shows, one show's episodes and the long
+//   queue are alive as list models: main-thread time, and how many model resets it caused.
 #include "BenchLibrary.h"
 #include "ListModels/EpisodesModel.h"
 #include "ListModels/QueueModel.h"
 #include "ListModels/ShowsModel.h"
-#include "Models/QueueItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,16 +126,6 @@ void BM_PositionSave(benchmark::State &state)
         model->setContext(ctx.get());
     }
     episodes.setParentId(QStringLiteral("show_117"));
-    if (queue.rowCount() == 0) {
-        const QList<Episode *> queued = ctx->fetch<Episode>({ {}, {}, QStringLiteral("pk ASC"), 5 });
-        for (int i = 0; i < queued.size(); ++i) {
-            auto *item = new QueueItem(
-                queued[i]->id(), (i + 1) * 1000, QStringLiteral("manual"), QDateTime::currentDateTimeUtc());
-            item->setEpisode(queued[i]);
-            ctx->insert(item);
-        }
-        ctx->save();
-    }
     Episode *playing = static_cast<Episode *>(episodes.get(3));
     resets = 0;
     double position = 0;

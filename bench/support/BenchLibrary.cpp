@@ -92,6 +92,21 @@ void generate(const QString &path)
             }
         }
     }
+    // Every eighth episode, spread over all shows, in the order of the episodes' keys.
+    sqlite3_stmt *queued;
+    check(sqlite3_prepare_v2(db,
+              "INSERT INTO QueueItem (id, position, addedAt, addedReason, episode) "
+              "SELECT id, ? * 1000, ?, 'auto', pk FROM Episode WHERE pk = ?",
+              -1, &queued, nullptr),
+        db);
+    for (int q = 0; q < kQueued; ++q) {
+        sqlite3_bind_int64(queued, 1, q);
+        sqlite3_bind_int64(queued, 2, start);
+        sqlite3_bind_int64(queued, 3, 1 + qint64(q) * (kShows * kEpisodesPerShow / kQueued));
+        check(sqlite3_step(queued), db);
+        sqlite3_reset(queued);
+    }
+    sqlite3_finalize(queued);
     sqlite3_finalize(show);
     sqlite3_finalize(episode);
     sqlite3_finalize(line);
@@ -104,7 +119,7 @@ void generate(const QString &path)
 QString BenchLibrary::path()
 {
     // The name changes with what generate() writes, so an older file is not read.
-    const QString file = QDir(QStringLiteral(TUVO_BENCH_DATA_DIR)).filePath(QStringLiteral("library-2m.v2.store"));
+    const QString file = QDir(QStringLiteral(TUVO_BENCH_DATA_DIR)).filePath(QStringLiteral("library-2m.v3.store"));
     if (!QFile::exists(file)) {
         fprintf(stderr, "bench: generating %s (once)...\n", qPrintable(file));
         generate(file);

@@ -8,8 +8,9 @@ GlassBackground {
     required property ListView list
     property real padding: 6
 
-    readonly property real panelBottom: list.contentHeight + padding
-    readonly property real shownTop: Math.max(-padding, list.contentY - 40)
+    // The rows lie from the list's origin on, which moves while rows of other heights are laid out.
+    readonly property real panelBottom: list.originY + list.contentHeight + padding
+    readonly property real shownTop: Math.max(list.originY - padding, list.contentY - 40)
     readonly property real shownBottom: Math.min(panelBottom, list.contentY + list.height + 40)
 
     visible: list.count > 0

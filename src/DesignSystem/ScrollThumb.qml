@@ -7,9 +7,10 @@ import Tuvo
 Item {
     id: thumb
     required property Flickable flickable
-    readonly property real contentH: flickable.contentHeight
+    // A list view's margins hold the content of its page above and below the rows.
+    readonly property real contentH: flickable.contentHeight + flickable.topMargin + flickable.bottomMargin
     readonly property real viewportH: flickable.height
-    readonly property real offsetY: flickable.contentY - flickable.originY
+    readonly property real offsetY: flickable.contentY - flickable.originY + flickable.topMargin
     readonly property bool shown: contentH > viewportH + 4
     readonly property real thumbH: Math.max(viewportH * viewportH / Math.max(contentH, 1), 48)
     readonly property real fraction: Math.min(Math.max(offsetY / Math.max(contentH - viewportH, 1), 0), 1)

@@ -6,9 +6,18 @@ QueueModel::QueueModel(QObject *parent) : RecordListModel(QueueItem::staticMetaO
 {
 }
 
+void QueueModel::setAfterHead(bool afterHead)
+{
+    if (m_afterHead == afterHead)
+        return;
+    m_afterHead = afterHead;
+    Q_EMIT afterHeadChanged();
+    reload();
+}
+
 std::optional<Fetch> QueueModel::query() const
 {
-    return Fetch { {}, {}, QueueItem::queueOrder() };
+    return Fetch { {}, {}, QueueItem::queueOrder(), -1, m_afterHead ? 1 : 0 };
 }
 
 QList<RecordListModel::Reads> QueueModel::reads() const

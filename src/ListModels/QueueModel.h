@@ -11,12 +11,17 @@ class QueueModel : public RecordListModel
     QML_ELEMENT
     // The queued episodes' ids in play order (an entry's id is its episode's).
     Q_PROPERTY(QStringList episodeIds READ episodeIds NOTIFY episodeIdsChanged)
+    // Only the entries after the head (the one that plays): "Up next".
+    Q_PROPERTY(bool afterHead READ afterHead WRITE setAfterHead NOTIFY afterHeadChanged)
 public:
     explicit QueueModel(QObject *parent = nullptr);
     QStringList episodeIds() const { return m_episodeIds; }
+    bool afterHead() const { return m_afterHead; }
+    void setAfterHead(bool afterHead);
 
 Q_SIGNALS:
     void episodeIdsChanged();
+    void afterHeadChanged();
 
 protected:
     std::optional<Fetch> query() const override;
@@ -25,4 +30,5 @@ protected:
 
 private:
     QStringList m_episodeIds;
+    bool m_afterHead = false;
 };

@@ -118,8 +118,10 @@ QString selectSql(const Schema::Table &table, const Fetch &fetch, const QString 
         sql += QStringLiteral(" WHERE ") + fetch.where;
     if (!fetch.orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + fetch.orderBy;
-    if (fetch.limit >= 0)
+    if (fetch.limit >= 0 || fetch.offset > 0)
         sql += QStringLiteral(" LIMIT %1").arg(fetch.limit);
+    if (fetch.offset > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(fetch.offset);
     return sql;
 }
 

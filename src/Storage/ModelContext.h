@@ -16,14 +16,16 @@
 
 class QSqlQuery;
 
-// What to fetch: a filter with bound values, an order and a limit. `where` and `orderBy` name fields as
-// columns (links by their field name, holding the linked row's key); values always travel in `args`.
+// What to fetch: a filter with bound values, an order, a limit and the rows to pass over first. `where`
+// and `orderBy` name fields as columns (links by their field name, holding the linked row's key); values
+// always travel in `args`.
 struct Fetch
 {
     QString where = {};
     QVariantList args = {};
     QString orderBy = {};
     int limit = -1;
+    int offset = 0;
 };
 
 // The main context of the object store: one SQLite file, one identity map, main thread only. Writes go

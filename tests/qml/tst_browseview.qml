@@ -64,7 +64,24 @@ Item {
         function grid(page, name) {
             return findChild(page, name);
         }
+        // The grids build only the tiles the page shows: the page is scrolled to the grid first, as a
+        // person would.
+        function scrollTo(view, y) {
+            const scroller = view.scroller;
+            scroller.contentY = Math.max(0, Math.min(view.mapToItem(scroller.contentItem, 0, y).y,
+                                                     scroller.contentHeight - scroller.height));
+            waitForRendering(view);
+        }
+        function builtTiles(view) {
+            const built = [];
+            for (let i = 0; i < view.count; ++i) {
+                if (view.itemAtIndex(i))
+                    built.push(i);
+            }
+            return built;
+        }
         function tileOf(view, name) {
+            scrollTo(view, 0);
             for (let i = 0; i < view.count; ++i) {
                 const item = view.itemAtIndex(i);
                 if (item && item.podcast.collectionName === name)
@@ -99,6 +116,29 @@ Item {
             compare(header.title, "Editor's chart");
             compare(region.chart.genres.length, 11);
             compare(store.toasts.length, 0);
+        }
+
+        function test_tilesAreBuiltAsThePageShowsThem() {
+            const entries = [], records = [];
+            for (let i = 1; i <= 24; ++i) {
+                entries.push({ id: { attributes: { "im:id": String(i) } } });
+                records.push(record(i, "Show " + i, "/feeds/" + i + ".xml"));
+            }
+            Fixture.serve("/cn/rss/toppodcasts/limit=24/json", JSON.stringify({ feed: { entry: entries } }));
+            Fixture.serve("/lookup", results(records));
+            const page = createTemporaryObject(browse, root);
+            const chart = grid(page, "chart");
+            tryCompare(chart, "count", 24);
+            waitForRendering(chart);
+            // Below the fold: at most the rows the page is about to show.
+            let built = builtTiles(chart);
+            verify(built.length <= 8 && built.indexOf(23) < 0, built);
+
+            scrollTo(chart, chart.height);
+            built = builtTiles(chart);
+            verify(built.indexOf(23) >= 0, built);
+            verify(built.indexOf(0) < 0, built);
+            compare(chart.itemAtIndex(23).podcast.collectionName, "Show 24");
         }
 
         // Choosing the region already chosen reloads its chart and keeps its tick; another region moves it.

@@ -45,8 +45,13 @@ Item {
         function shownCards(holder, property) {
             return Array.from(holder.children).filter(c => c[property] !== undefined && c.visible);
         }
+        // The "Up next" rows the list has built, in queue order.
+        function builtRows(page) {
+            return Array.from(child(page, "upNextList").contentItem.children)
+                .filter(c => c.isFirst !== undefined && c.index >= 0).sort((a, b) => a.index - b.index);
+        }
         function queueRows(page) {
-            return shownCards(child(page, "upNextColumn"), "episode");
+            return builtRows(page).filter(r => r.visible);
         }
 
         function test_greeting_data() {
@@ -165,6 +170,39 @@ Item {
             verify(!child(page, "clearQueue").visible);
         }
 
+        // A queue never cleared grows by every refresh: the page still opens at once, builds only the rows
+        // on screen wherever it is scrolled, and the shows below the list stay within reach.
+        function test_longQueueBuildsOnlyTheRowsOnScreen() {
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            Fixture.queueEpisodes(craft, "q", 5000);
+            compare(queue.count, 5000);
+
+            const page = createTemporaryObject(listenNowPage, root);
+            const list = child(page, "upNextList");
+            waitForRendering(page);
+            compare(list.count, 4999);
+            verify(builtRows(page).length < 40, builtRows(page).length);
+            compare(child(queueRows(page)[0], "number").text, "01");
+
+            // To the end of the page, as far as the thumb goes: past the last row to the shows.
+            list.positionViewAtEnd();
+            // Built, the last rows correct the view's estimate of where its first row lies: the end moves.
+            const end = () => list.originY + list.contentHeight + list.bottomMargin - list.height;
+            tryVerify(() => {
+                list.contentY = end();
+                waitForRendering(page);
+                return list.contentY === end();
+            });
+            verify(builtRows(page).length < 40, builtRows(page).length);
+            const rows = queueRows(page);
+            compare(rows[rows.length - 1].episode.id, "q4999");
+            compare(child(rows[rows.length - 1], "number").text, "4999");
+            verify(rows[rows.length - 1].isLast);
+            const shows = child(page, "yourShows");
+            // The page ends 140 below them, clear of the dock.
+            compare(Math.round(shows.mapToItem(list, 0, shows.height).y), list.height - 140);
+        }
+
         // However few they hold, the grids' cells keep a sixth (shows) or a third (in progress) of the row,
         // from its leading edge.
         function test_gridCellsKeepTheirWidth_data() {
@@ -200,6 +238,7 @@ Item {
             store.enqueue(Fixture.addEpisode(field, "b", day(2)), "manual", true);
             store.enqueue(Fixture.addEpisode(craft, "c", day(2)), "manual", true);
             const page = createTemporaryObject(listenNowPage, root);
+            waitForRendering(page);
             compare(queueRows(page).map(r => r.episode.id), ["b", "c"]);
             store.unsubscribe("show_field");
             tryVerify(() => queueRows(page).map(r => r.episode.id).join() === "c");

@@ -11,6 +11,7 @@
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
+#include "Stores/PlayQueue.h"
 #include "Stores/TaskCenter.h"
 #include "Stores/ToastCenter.h"
 #include "Stores/TranscribeStore.h"
@@ -149,6 +150,25 @@ Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &
         m_app.context->save();
     }
     return episode;
+}
+
+void QmlFixture::queueEpisodes(Show *show, const QString &prefix, int count)
+{
+    ModelContext *context = m_app.context.get();
+    const QList<QueueItem *> queued = PlayQueue::load(context);
+    qint64 position = queued.isEmpty() ? 0 : queued.last()->position() + 1000;
+    const QDateTime first = m_app.clock.now().addDays(-count);
+    for (int i = 0; i < count; ++i) {
+        const QString id = prefix + QString::number(i);
+        auto *episode = new Episode(id, id, QStringLiteral("Episode ") + id, first.addDays(i), 600, QString());
+        episode->setShow(show);
+        context->insert(episode);
+        auto *item = new QueueItem(id, position, QStringLiteral("auto"), m_app.clock.now());
+        item->setEpisode(episode);
+        context->insert(item);
+        position += 1000;
+    }
+    context->save();
 }
 
 void QmlFixture::addTranscript(Episode *episode, const QVariantList &lines)

@@ -91,6 +91,9 @@ public:
     // connections, so a refresh stays on the machine.
     Q_INVOKABLE Show *addShow(const QString &id, const QDateTime &addedAt, const QString &title = {});
     Q_INVOKABLE Episode *addEpisode(Show *show, const QString &id, const QDateTime &pubDate = {});
+    // `count` episodes of `show` (ids "<prefix>0", "<prefix>1", …, one day apart, newest last) queued in
+    // that order at the end of the queue, saved at once: a queue as long as a test needs, fast.
+    Q_INVOKABLE void queueEpisodes(Show *show, const QString &prefix, int count);
     // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
     Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
     // A stored transcript line of `episode` at `t` seconds, saved.

@@ -211,6 +211,7 @@ Item {
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     env: page.env
+                    scroller: scroll.flickable
                     showCount: shows.count
                     model: directorySearch.results
                     onOpenPodcast: (podcast) => page.open(podcast)
@@ -221,6 +222,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 36
                     env: page.env
+                    scroller: scroll.flickable
                     catalogue: curatedCatalogue
                     showCount: shows.count
                     onOpenPodcast: (podcast) => page.open(podcast)
@@ -261,6 +263,7 @@ Item {
                     visible: !directorySearch.answered && topChart.count > 0
                     Layout.fillWidth: true
                     env: page.env
+                    scroller: scroll.flickable
                     showCount: shows.count
                     model: topChart.results
                     opacity: topChart.loading ? 0.5 : 1

@@ -3,10 +3,12 @@ import QtQuick
 import Tuvo
 
 // The browse page's grid of directory tiles: columns 220 to 260 wide, 16 apart, rows 18 apart, as tall
-// as their content (the page scrolls, not the grid).
+// as their content (the page scrolls, not the grid), building only the tiles the page shows.
 GridView {
     id: grid
     required property ViewEnvironment env
+    // The page's scrolling view.
+    required property Flickable scroller
     // Read by the subscribed test, so tiles turn to "Subscribed" as shows come and go.
     required property int showCount
     // The reason of a catalogue tile, by directory id; none for directory results.
@@ -18,10 +20,18 @@ GridView {
 
     interactive: false
     implicitHeight: contentHeight
+    displayMarginBeginning: -shown.top
+    displayMarginEnd: -(height - shown.bottom)
     cellWidth: tileWidth + 16
     cellHeight: probe.implicitHeight + 18
     // The last column's gap runs past the edge.
     rightMargin: -16
+
+    ShownPart {
+        id: shown
+        item: grid
+        scroller: grid.scroller
+    }
 
     DirectoryTile {
         id: probe

@@ -10,6 +10,7 @@ ColumnLayout {
     required property ViewEnvironment env
     required property CuratedCatalogue catalogue
     required property int showCount
+    required property Flickable scroller
     signal openPodcast(iTunesPodcast podcast)
 
     spacing: 0
@@ -78,6 +79,7 @@ ColumnLayout {
         objectName: "catalogueTiles"
         Layout.fillWidth: true
         env: pick.env
+        scroller: pick.scroller
         showCount: pick.showCount
         model: pick.catalogue.tiles
         whyOf: (id) => pick.catalogue.whyOf(id)

@@ -18,6 +18,7 @@ Item {
     }
 
     GlassScroll {
+        id: scroll
         anchors.fill: parent
         ColumnLayout {
             x: 32
@@ -105,10 +106,18 @@ Item {
                 Layout.bottomMargin: 28
                 implicitHeight: contentHeight
                 interactive: false
+                // Only the tiles the page shows are built.
+                displayMarginBeginning: -shownShows.top
+                displayMarginEnd: -(height - shownShows.bottom)
                 rightMargin: -18
                 cellWidth: tileWidth + 18
                 cellHeight: tileWidth + 70 + 18
                 model: search.shows
+                ShownPart {
+                    id: shownShows
+                    item: showGrid
+                    scroller: scroll.flickable
+                }
                 delegate: Clickable {
                     id: showTile
                     listRow: showTile
@@ -182,7 +191,14 @@ Item {
                     width: parent.width - 12
                     height: contentHeight
                     interactive: false
+                    displayMarginBeginning: -shownEpisodes.top
+                    displayMarginEnd: -(height - shownEpisodes.bottom)
                     model: search.episodes
+                    ShownPart {
+                        id: shownEpisodes
+                        item: episodeList
+                        scroller: scroll.flickable
+                    }
                     delegate: EpisodeRow {
                         required property Episode record
                         env: page.env

@@ -124,7 +124,7 @@ ColumnLayout {
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 textFormat: TextEdit.RichText
                 visible: card.episode.episodeDescription !== ""
-                text: visible ? LinkText.richText(Fmt.bounded(Fmt.segmented(card.episode.episodeDescription)), card.env.brandAccent) : ""
+                text: visible ? LinkText.richText(Fmt.segmented(Fmt.bounded(card.episode.episodeDescription)), card.env.brandAccent) : ""
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(16)
                 font.weight: Font.Medium

@@ -31,19 +31,53 @@ Item {
         limit: 3
     }
     QueueModel {
-        id: queue
+        id: upNext
         context: page.env.modelContext
+        afterHead: true
     }
 
-    GlassScroll {
+    readonly property real columnWidth: Math.max(0, Math.min(width - 64, 1180))
+    // The grids keep the width of a sixth (a third) of the row for each cell, however few they hold.
+    readonly property real showCellWidth: (columnWidth - 5 * 16) / 6
+    readonly property real progressCellWidth: (columnWidth - 2 * 14) / 3
+    readonly property bool hasShows: shows.count > 0
+    readonly property bool hasUpNext: hasShows && upNext.count > 0
+    // The rows' panel pads them by 6 above and below.
+    readonly property real panelPadding: hasUpNext ? 6 : 0
+
+    // The page is the "Up next" list, built only where it shows, however long the queue grows: what
+    // comes before it lies in the content just above its first row, in the room of its top margin, and
+    // "Your Shows" just below its last row (the view's own header and footer components cannot be used
+    // in this file's bound scope).
+    ListView {
+        id: list
+        objectName: "upNextList"
         anchors.fill: parent
+        clip: true
+        leftMargin: 32
+        topMargin: heading.height + page.panelPadding
+        bottomMargin: page.panelPadding + (page.hasUpNext ? 36 : 0) + (yourShows.visible ? yourShows.height : 0) + 140
+        boundsBehavior: Flickable.StopAtBounds
+        maximumFlickVelocity: 4000
+        activeFocusOnTab: false
+        keyNavigationEnabled: false
+        reuseItems: true
+        model: page.hasShows ? upNext : null
+
+        // What lies above the rows grows as the page fills (the featured card arrives): a page shown
+        // from its top stays at its top.
+        property real laidTopMargin: 0
+        onTopMarginChanged: {
+            if (contentY <= originY - laidTopMargin + 1)
+                contentY = originY - topMargin;
+            laidTopMargin = topMargin;
+        }
+
         ColumnLayout {
-            id: column
-            // The grids keep the width of a sixth (a third) of the row for each cell, however few they hold.
-            readonly property real showCellWidth: (width - 5 * 16) / 6
-            readonly property real progressCellWidth: (width - 2 * 14) / 3
-            x: 32
-            width: Math.max(0, Math.min(parent.width - 64, 1180))
+            id: heading
+            parent: list.contentItem
+            y: list.originY - height - page.panelPadding
+            width: page.columnWidth
             spacing: 0
 
             Item { implicitHeight: 8 }
@@ -73,7 +107,7 @@ Item {
             // Nothing subscribed.
             Item {
                 objectName: "emptyState"
-                visible: shows.count === 0
+                visible: !page.hasShows
                 Layout.fillWidth: true
                 implicitHeight: emptyStack.implicitHeight + 80
                 GlassBackground {
@@ -119,7 +153,7 @@ Item {
 
             FeaturedCard {
                 objectName: "featuredCard"
-                visible: shows.count > 0 && rules.featured !== null
+                visible: page.hasShows && rules.featured !== null
                 Layout.fillWidth: true
                 Layout.bottomMargin: visible ? 32 : 0
                 env: page.env
@@ -128,7 +162,7 @@ Item {
             }
 
             SectionHeader {
-                visible: shows.count > 0 && inProgress.count > 0
+                visible: page.hasShows && inProgress.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Continue Listening")
@@ -136,7 +170,7 @@ Item {
             }
             Grid {
                 objectName: "inProgress"
-                visible: shows.count > 0 && inProgress.count > 0
+                visible: page.hasShows && inProgress.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 36
                 columns: 3
@@ -146,14 +180,14 @@ Item {
                 Repeater {
                     model: inProgress
                     InProgressCard {
-                        width: column.progressCellWidth
+                        width: page.progressCellWidth
                         env: page.env
                     }
                 }
             }
 
             SectionHeader {
-                visible: shows.count > 0 && queue.count > 1
+                visible: page.hasUpNext
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Queue")
@@ -165,45 +199,42 @@ Item {
                     onClicked: page.store.clearQueue()
                 }
             }
-            Item {
-                objectName: "upNext"
-                visible: shows.count > 0 && queue.count > 1
-                Layout.fillWidth: true
-                Layout.bottomMargin: 36
-                implicitHeight: upNextColumn.implicitHeight + 12
-                GlassBackground {
-                    anchors.fill: parent
-                }
-                Column {
-                    id: upNextColumn
-                    objectName: "upNextColumn"
-                    x: 6
-                    y: 6
-                    width: parent.width - 12
-                    Repeater {
-                        model: queue
-                        QueueRow {
-                            id: queueRow
-                            required property int index
-                            required property QueueItem record
-                            // The head plays now; the list starts after it.
-                            visible: index > 0 && show !== null
-                            width: upNextColumn.width
-                            env: page.env
-                            episode: record.episode
-                            number: index
-                            isFirst: index === 1
-                            isLast: index === queue.count - 1
-                            onMoveUp: rules.moveItem(record.id, -1)
-                            onMoveDown: rules.moveItem(record.id, 1)
-                            onRemove: page.store.removeFromQueue(queueRow.episode)
-                        }
-                    }
-                }
-            }
+        }
+
+        ListPanel {
+            objectName: "upNext"
+            parent: list.contentItem
+            list: list
+            visible: page.hasUpNext
+            width: page.columnWidth
+        }
+
+        delegate: QueueRow {
+            id: queueRow
+            required property int index
+            required property QueueItem record
+            x: 6
+            width: page.columnWidth - 12
+            env: page.env
+            episode: record ? record.episode : null
+            // Numbered from the entry after the head, which plays now.
+            number: index + 1
+            isFirst: index === 0
+            isLast: index === upNext.count - 1
+            onMoveUp: rules.moveItem(record.id, -1)
+            onMoveDown: rules.moveItem(record.id, 1)
+            onRemove: page.store.removeFromQueue(queueRow.episode)
+        }
+
+        ColumnLayout {
+            id: yourShows
+            parent: list.contentItem
+            y: list.originY + list.contentHeight + page.panelPadding + (page.hasUpNext ? 36 : 0)
+            width: page.columnWidth
+            spacing: 0
+            visible: page.hasShows
 
             SectionHeader {
-                visible: shows.count > 0
                 Layout.fillWidth: true
                 Layout.bottomMargin: 18
                 eyebrow: qsTr("Your Shows")
@@ -211,7 +242,6 @@ Item {
             }
             Grid {
                 objectName: "yourShows"
-                visible: shows.count > 0
                 Layout.fillWidth: true
                 columns: 6
                 columnSpacing: 16
@@ -220,11 +250,14 @@ Item {
                 Repeater {
                     model: shows
                     ShowTile {
-                        width: column.showCellWidth
+                        width: page.showCellWidth
                         env: page.env
                     }
                 }
             }
         }
+    }
+    ScrollThumb {
+        flickable: list
     }
 }

@@ -29,7 +29,9 @@ Clickable {
     rightPadding: 14
     topPadding: 10
     bottomPadding: 10
-    implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+    // Not by `visible`, which is also false while the row's list is not shown: a list laid out then
+    // would take every row for an empty one and build them all.
+    implicitHeight: show !== null ? implicitContentHeight + topPadding + bottomPadding : 0
     onClicked: store.navigate(AppView.Episode, episode.id)
 
     background: Rectangle {

@@ -25,8 +25,10 @@ Clickable {
     readonly property alias playButton: playButton
 
     visible: show !== null
-    implicitWidth: visible ? implicitContentWidth + leftPadding + rightPadding : 0
-    implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
+    // Not by `visible`, which is also false while the row's list is not shown: a list laid out then
+    // would take every row for an empty one and build them all.
+    implicitWidth: show !== null ? implicitContentWidth + leftPadding + rightPadding : 0
+    implicitHeight: show !== null ? implicitContentHeight + topPadding + bottomPadding : 0
     leftPadding: 14
     rightPadding: 14
     topPadding: 10

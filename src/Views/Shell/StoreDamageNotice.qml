@@ -21,7 +21,7 @@ Rectangle {
         anchors.margins: 10
         text: root.message
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         font.family: Tokens.sans
         font.pointSize: Tokens.pt(12.5)
         font.weight: Font.Medium
