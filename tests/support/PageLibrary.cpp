@@ -654,8 +654,11 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         // Its queue of five: that episode at the head, the seeded four after it, opened from its button as
         // the keyboard opens it.
         { goTo(AppView::ListenNow)
-                + QStringLiteral("; const button = dockLoader.item.queueButton; "
-                                 "button.forceActiveFocus(Qt.TabFocusReason); button.clicked()"),
+                + QStringLiteral("; let root = page; while (root.parent) root = root.parent; "
+                                 "const dock = (function find(item) { if (item.objectName === \"playerDock\") "
+                                 "return item; for (const child of item.children) { const found = find(child); "
+                                 "if (found) return found; } return null; })(root); "
+                                 "dock.queueButton.forceActiveFocus(Qt.TabFocusReason); dock.queueButton.clicked()"),
             QStringLiteral("queue"), {},
             { { QStringLiteral("queuePopover.opened"), "playerDock" },
                 { QStringLiteral("count === 5"), "queueList" } } },
