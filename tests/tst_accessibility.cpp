@@ -118,7 +118,9 @@ QQuickItem *openPopup(QQuickItem *root)
 // A control the user acts on that Tab does not stop at: a row of a list other than the current one.
 bool isListRowControl(QQuickItem *item)
 {
-    return item->property("listView").value<QQuickItem *>() != nullptr;
+    // A concept of the map or the timeline is one too: only the current one takes Tab.
+    return item->property("listView").value<QQuickItem *>() != nullptr
+        || item->property("group").value<QQuickItem *>() != nullptr;
 }
 
 } // namespace

@@ -7,13 +7,12 @@ import Tuvo
 // focus. The marks of one picture are one Tab stop, as the rows of a list are: only the current mark takes
 // Tab, and the arrow keys, Home and End move to the previous, next, first and last mark in the picture's
 // `order`. It takes no pointer input: the picture finds what a click hit by itself.
-T.Control {
+T.AbstractButton {
     id: mark
     required property int index
     // The map or the timeline: `order` (its model's rows as the keys visit them), `currentIndex` (a place
     // in that order) and `markAt(row)`.
     required property Item group
-    property string text
     signal activated()
 
     // The picture goes first when it is taken down.
