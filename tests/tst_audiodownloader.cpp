@@ -118,7 +118,7 @@ private slots:
         QTRY_VERIFY(out.done);
         QVERIFY(out.error);
         QVERIFY(out.path.isEmpty());
-        QCOMPARE(AudioDownloader::humanize(*out.error), message);
+        QCOMPARE(out.error->description(), message);
         QVERIFY(audioFiles().isEmpty());
     }
 
@@ -133,7 +133,7 @@ private slots:
         QTRY_VERIFY(out.done);
         QVERIFY(out.error);
         QVERIFY(!out.error->isCancellation());
-        QCOMPARE(AudioDownloader::humanize(*out.error), QStringLiteral("Network timed out. Try again."));
+        QCOMPARE(out.error->description(), QStringLiteral("Network timed out. Try again."));
     }
 
     void cancelEndsAsCancelled()

@@ -49,20 +49,27 @@ private slots:
     void progressRule()
     {
         const QDateTime t(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
-        DownloadJob job;
-        QVERIFY(job.takeProgress(50, 100, t)); // the first report always
-        QVERIFY(!job.takeProgress(51, 100, t.addMSecs(50))); // too soon
-        QVERIFY(!job.takeProgress(50, 100, t.addMSecs(500))); // same percent
-        QVERIFY(job.takeProgress(51, 100, t.addMSecs(150)));
-        QVERIFY(job.takeProgress(100, 100, t.addMSecs(160))); // the last always
-        QCOMPARE(job.loaded, 100);
-        QCOMPARE(job.lastProgressPct, 100);
+        FakeClock clock;
+        const auto at = [&](qint64 ms) {
+            clock.setNow(t.addMSecs(ms));
+            return true;
+        };
+        DownloadJob job(t, &clock);
+        QSignalSpy changed(&job, &DownloadJob::changed);
+        QVERIFY(at(0) && job.takeProgress(50, 100)); // the first report always
+        QVERIFY(at(50) && !job.takeProgress(51, 100)); // too soon
+        QVERIFY(at(500) && !job.takeProgress(50, 100)); // same percent
+        QVERIFY(at(150) && job.takeProgress(51, 100));
+        QVERIFY(at(160) && job.takeProgress(100, 100)); // the last always
+        QCOMPARE(job.loaded(), 100);
+        QCOMPARE(job.progress(), 1.0);
+        QCOMPARE(changed.size(), 3);
 
-        DownloadJob unknown;
-        QVERIFY(unknown.takeProgress(10, -1, t));
-        QCOMPARE(unknown.total, -1);
-        QCOMPARE(unknown.lastProgressPct, 0);
-        QVERIFY(!unknown.takeProgress(5000, -1, t.addSecs(10)));
+        DownloadJob unknown(t, &clock);
+        QVERIFY(at(0) && unknown.takeProgress(10, -1));
+        QCOMPARE(unknown.total(), -1);
+        QCOMPARE(unknown.progress(), 0.0);
+        QVERIFY(at(10'000) && !unknown.takeProgress(5000, -1));
     }
 
     void episodeJobsFollowOneEpisodesJob()
@@ -70,22 +77,24 @@ private slots:
         LoopbackServer server(true);
         server.route(QStringLiteral("/a.mp3"), slowAudio());
         EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         EpisodeJobs jobs;
         jobs.setDownloads(&store);
         QSignalSpy changed(&jobs, &EpisodeJobs::downloadChanged);
+        QSignalSpy ring(&jobs, &EpisodeJobs::ringChanged);
         jobs.setEpisodeId(fx.episode->id());
-        QVERIFY(!jobs.download().isValid());
+        QVERIFY(!jobs.download());
         EpisodeJobs other;
         other.setDownloads(&store);
         other.setEpisodeId(QStringLiteral("another"));
         QSignalSpy otherChanged(&other, &EpisodeJobs::downloadChanged);
 
-        store.startDownload(fx.episode, fx.ctx.get());
-        QVERIFY(jobs.download().value<DownloadJob>().running());
-        QTRY_VERIFY(!jobs.download().isValid()); // finished: the job is gone, the episode downloaded
+        store.startDownload(fx.episode);
+        QVERIFY(jobs.download()->running());
+        QTRY_VERIFY(!jobs.download()); // finished: the job is gone, the episode downloaded
         QVERIFY(fx.episode->downloaded());
-        QVERIFY(changed.size() >= 3);
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(ring.size() >= 3); // it comes, follows the progress and goes
         QCOMPARE(otherChanged.size(), 0);
     }
 
@@ -97,18 +106,22 @@ private slots:
         noLength.contentLength = false;
         server.route(QStringLiteral("/b.mp3"), noLength);
         FakeClock clock;
-        DownloadStore store(&clock);
         for (const QString &path : { QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3") }) {
             EpisodeFixture fx(server.url(path).toString());
+            DownloadStore store(fx.ctx.get(), &clock);
             QList<QPair<qint64, qint64>> seen;
             connect(&store, &DownloadStore::jobsChanged, this, [&](const QString &id) {
-                if (store.jobs().contains(id))
-                    seen.append({ store.jobs()[id].loaded, store.jobs()[id].total });
+                DownloadJob *job = store.job(id);
+                if (!job)
+                    return;
+                seen.append({ job->loaded(), job->total() });
+                connect(job, &DownloadJob::changed, this, [&seen, job] {
+                    seen.append({ job->loaded(), job->total() });
+                });
             });
             Wait wait;
-            store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+            store.downloadIfNeeded(fx.episode, wait.waiter());
             QTRY_VERIFY(wait.done);
-            store.disconnect(this);
             QVERIFY(!wait.error);
             QVERIFY(seen.size() >= 2);
             QCOMPARE(seen.first(), (QPair<qint64, qint64>(0, 0)));
@@ -129,11 +142,11 @@ private slots:
         LoopbackServer server(true);
         server.route(QStringLiteral("/episode.m4a"), slowAudio());
         EpisodeFixture fx(server.url(QStringLiteral("/episode.m4a?x=1")).toString());
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         Wait first, second;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), first.waiter());
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), second.waiter());
-        store.startDownload(fx.episode, fx.ctx.get());
+        store.downloadIfNeeded(fx.episode, first.waiter());
+        store.downloadIfNeeded(fx.episode, second.waiter());
+        store.startDownload(fx.episode);
         QTRY_VERIFY(first.done && second.done);
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(first.path, second.path);
@@ -146,28 +159,28 @@ private slots:
 
         // Present file: no transfer. File deleted outside: a new one.
         Wait present;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), present.waiter());
+        store.downloadIfNeeded(fx.episode, present.waiter());
         QVERIFY(present.done);
         QCOMPARE(present.path, first.path);
         QFile::remove(first.path);
         Wait again;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), again.waiter());
+        store.downloadIfNeeded(fx.episode, again.waiter());
         QTRY_VERIFY(again.done);
         QCOMPARE(server.requestCount(), 2);
         QVERIFY(again.path != first.path);
         QCOMPARE(fx.episode->localFilePath(), again.path);
 
-        QCOMPARE(store.removeDownload(fx.episode, fx.ctx.get()), QString());
+        QCOMPARE(store.removeDownload(fx.episode), QString());
         QVERIFY(!QFile::exists(again.path));
         QVERIFY(!fx.episode->downloaded());
         QVERIFY(fx.episode->localFilePath().isNull());
-        QCOMPARE(store.removeDownload(fx.episode, fx.ctx.get()), QString()); // already gone: still fine
+        QCOMPARE(store.removeDownload(fx.episode), QString()); // already gone: still fine
 
         // What cannot be deleted (a folder where the file was) is said, and the episode stays downloaded.
         QVERIFY(QDir().mkpath(again.path + QStringLiteral("/inside")));
         fx.episode->setLocalFilePath(again.path);
         fx.episode->setDownloaded(true);
-        QVERIFY(store.removeDownload(fx.episode, fx.ctx.get()).startsWith(QLatin1String("Couldn't remove")));
+        QVERIFY(store.removeDownload(fx.episode).startsWith(QLatin1String("Couldn't remove")));
         QVERIFY(fx.episode->downloaded());
         QCOMPARE(fx.episode->localFilePath(), again.path);
     }
@@ -177,10 +190,10 @@ private slots:
         LoopbackServer server(true);
         server.route(QStringLiteral("/a.mp3"), slowAudio(2'000'000));
         EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         Wait wait;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
-        QTRY_VERIFY(store.jobs().value(fx.episode->id()).loaded > 0);
+        store.downloadIfNeeded(fx.episode, wait.waiter());
+        QTRY_VERIFY(store.job(fx.episode->id()) && store.job(fx.episode->id())->loaded() > 0);
         store.cancel(fx.episode->id());
         QVERIFY(wait.done);
         QVERIFY(wait.error && wait.error->isCancellation());
@@ -196,21 +209,21 @@ private slots:
         LoopbackServer server;
         server.route(QStringLiteral("/a.mp3"), ScriptedReply::text("<html>not here</html>", "text/html", 404));
         EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         Wait wait;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        store.downloadIfNeeded(fx.episode, wait.waiter());
         QTRY_VERIFY(wait.done);
         QCOMPARE(wait.error->kind, AudioJobError::BadStatus);
-        const DownloadJob failed = store.jobs().value(fx.episode->id());
-        QCOMPARE(failed.error, QStringLiteral("The server returned a bad response."));
-        QVERIFY(!failed.running());
+        const DownloadJob *failed = store.job(fx.episode->id());
+        QCOMPARE(failed->error(), QStringLiteral("The server returned a bad response."));
+        QVERIFY(!failed->running());
         QVERIFY(!fx.episode->downloaded());
         QVERIFY(audioFiles().isEmpty());
 
         server.route(QStringLiteral("/a.mp3"), slowAudio());
-        store.startDownload(fx.episode, fx.ctx.get());
-        QVERIFY(store.jobs().value(fx.episode->id()).running());
-        QVERIFY(store.jobs().value(fx.episode->id()).error.isNull());
+        store.startDownload(fx.episode);
+        QVERIFY(store.job(fx.episode->id())->running());
+        QCOMPARE(store.job(fx.episode->id())->error(), QString());
         QTRY_VERIFY(fx.episode->downloaded());
     }
 
@@ -225,12 +238,12 @@ private slots:
     {
         QFETCH(QString, address);
         EpisodeFixture fx(address);
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         Wait wait;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        store.downloadIfNeeded(fx.episode, wait.waiter());
         QVERIFY(wait.done);
         QCOMPARE(wait.error->kind, AudioJobError::BadURL);
-        QCOMPARE(store.jobs().value(fx.episode->id()).error, QStringLiteral("Bad audio URL"));
+        QCOMPARE(store.job(fx.episode->id())->error(), QStringLiteral("Bad audio URL"));
         store.cancel(fx.episode->id());
         QVERIFY(store.jobs().isEmpty());
     }
@@ -240,9 +253,9 @@ private slots:
         LoopbackServer server(true);
         server.route(QStringLiteral("/a.mp3"), slowAudio());
         EpisodeFixture fx(server.url(QStringLiteral("/a.mp3")).toString());
-        DownloadStore store;
+        DownloadStore store(fx.ctx.get());
         Wait wait;
-        store.downloadIfNeeded(fx.episode, fx.ctx.get(), wait.waiter());
+        store.downloadIfNeeded(fx.episode, wait.waiter());
         fx.deleteShow();
         QTRY_VERIFY(wait.done);
         QCOMPARE(wait.error->kind, AudioJobError::EpisodeGone);

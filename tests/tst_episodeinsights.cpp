@@ -261,23 +261,6 @@ private Q_SLOTS:
         QCOMPARE(m_fx->context->count<TranscriptLineModel>(), 0);
     }
 
-    void cloudTranscriptionNeedsItsKey()
-    {
-        AppSettings settings = m_fx->store->settings();
-        settings.transcribeEngine = QStringLiteral("whatever");
-        m_fx->store->setSettings(settings);
-        // Any engine but "local" is the cloud one.
-        QVERIFY(!insight()->modelPickNeeded());
-        QVERIFY(!insight()->transcribe(nullptr));
-        QCOMPARE(toastTexts(), QStringList { QStringLiteral("Add your OpenAI API key in Settings to transcribe") });
-        QCOMPARE(m_fx->store->view(), AppView::settings());
-        settings.transcribeEngine = QStringLiteral("local");
-        settings.localWhisperModel = QStringLiteral("unknown");
-        m_fx->store->setSettings(settings);
-        QVERIFY(insight()->modelPickNeeded());
-        QCOMPARE(insight()->preselectedModel(), QStringLiteral("openai_whisper-large-v3-v20240930_turbo"));
-    }
-
     void playingFromAMoment()
     {
         Episode *other = m_fx->addEpisode(m_fx->addShow(QStringLiteral("show_b")), QStringLiteral("show_b_ep_1"));

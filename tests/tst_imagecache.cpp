@@ -276,6 +276,28 @@ private slots:
         QVERIFY(near(frame.pixelColor(10, 50), Qt::red));
         QVERIFY(near(frame.pixelColor(90, 50), Qt::blue));
     }
+    // The placeholder and the artwork are both drawn with rounded corners: the window shows through at a
+    // corner, the picture along the edges' middles.
+    void roundsTheCornersOfPlaceholderAndArtwork()
+    {
+        m_server->route(
+            QStringLiteral("/blue.png"), ScriptedReply::text(encoded(filled(64, 64, Qt::blue), "png"), "image/png"));
+        m_window->setColor(Qt::white);
+        m_window->resize(100, 100);
+        m_window->show();
+        CachedImage *item = cover();
+        item->setRadius(30);
+        item->setPlaceholderColors({ Qt::red, Qt::red });
+        const auto shows = [&](QColor picture) {
+            const QImage frame = m_window->grabWindow();
+            return near(frame.pixelColor(2, 2), Qt::white) && near(frame.pixelColor(97, 97), Qt::white)
+                && near(frame.pixelColor(98, 50), picture) && near(frame.pixelColor(50, 98), picture);
+        };
+        QTRY_VERIFY(shows(Qt::red));
+        item->setSource(m_server->url(QStringLiteral("/blue.png")));
+        QTRY_VERIFY(item->hasImage());
+        QTRY_VERIFY(shows(Qt::blue));
+    }
 };
 
 TUVO_TEST_MAIN(TestImageCache)

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(r.error);
         QCOMPARE(r.error->kind(), ITunesError::Kind::Decoding);
         QVERIFY(r.podcasts.isEmpty());
-        QVERIFY(!r.error->errorDescription().isEmpty());
+        QVERIFY(!r.error->description().isEmpty());
     }
 
     void lookupSendsIdsInOrder()

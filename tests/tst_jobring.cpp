@@ -1,80 +1,40 @@
+#include "FakeClock.h"
 #include "Screens/Episode/JobRing.h"
 #include "TempDataDirs.h"
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TranscribeJob::Stage)
-
-namespace {
-
-DownloadJob download(qint64 loaded, qint64 total, bool failed = false)
-{
-    DownloadJob job;
-    job.serial = 1;
-    job.loaded = loaded;
-    job.total = total;
-    if (failed)
-        job.error = QStringLiteral("The connection was lost.");
-    return job;
-}
-
-TranscribeJob transcription(TranscribeJob::Stage stage, double stageProgress, bool failed = false)
-{
-    TranscribeJob job;
-    job.stage = stage;
-    job.stageProgress = stageProgress;
-    if (failed)
-        job.error = QStringLiteral("The model could not be loaded.");
-    return job;
-}
-
-} // namespace
-
 class TestJobRing : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void transcriptionStages_data()
+    FakeClock m_clock;
+
+    std::unique_ptr<DownloadJob> download(qint64 loaded, qint64 total, bool failed = false)
     {
-        using Stage = TranscribeJob::Stage;
-        QTest::addColumn<Stage>("stage");
-        QTest::addColumn<double>("stageProgress");
-        QTest::addColumn<double>("progress");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("fetching audio") << Stage::FetchingAudio << 0.5 << 0.15 << "Fetching audio…";
-        QTest::newRow("loading the model") << Stage::LoadingModel << 1.0 << 0.35 << "Loading model…";
-        QTest::newRow("downloading the model") << Stage::DownloadingModel << 0.5 << 0.4 << "Downloading model…";
-        QTest::newRow("transcribing") << Stage::Transcribing << 0.5 << 0.75 << "Transcribing…";
-        QTest::newRow("finalizing is full whatever its own progress")
-            << Stage::Finalizing << 0.2 << 1.0 << "Finalizing…";
-    }
-    void transcriptionStages()
-    {
-        QFETCH(TranscribeJob::Stage, stage);
-        QFETCH(double, stageProgress);
-        QFETCH(double, progress);
-        QFETCH(QString, label);
-        const TranscribeJob job = transcription(stage, stageProgress);
-        const std::optional<JobRing> ring = JobRing::of(nullptr, &job);
-        QVERIFY(ring);
-        QCOMPARE(ring->progress, progress);
-        QCOMPARE(ring->label, label);
+        auto job = std::make_unique<DownloadJob>(m_clock.now(), &m_clock);
+        job->takeProgress(loaded, total);
+        if (failed)
+            job->fail(QStringLiteral("The connection was lost."));
+        return job;
     }
 
+private slots:
     void whichJobShows()
     {
-        const DownloadJob running = download(50, 200);
-        const DownloadJob failed = download(50, 200, true);
-        const TranscribeJob stopped = transcription(TranscribeJob::Stage::Transcribing, 0.2, true);
+        const auto running = download(50, 200);
+        const auto failed = download(50, 200, true);
+        TranscribeJob stopped(QStringLiteral("e"), QStringLiteral("FAST"));
+        stopped.setStage(TranscribeJob::Stage::Transcribing, 0.2);
+        stopped.fail(QStringLiteral("The model could not be loaded."));
 
         QVERIFY(!JobRing::of(nullptr, nullptr));
-        QCOMPARE(JobRing::of(&running, nullptr), (JobRing { 0.25, QStringLiteral("Downloading") }));
+        QCOMPARE(JobRing::of(running.get(), nullptr), (JobRing { 0.25, QStringLiteral("Downloading") }));
         // A failed download shows nothing; a failed transcription stays where it stopped.
-        QVERIFY(!JobRing::of(&failed, nullptr));
+        QVERIFY(!JobRing::of(failed.get(), nullptr));
         QCOMPARE(JobRing::of(nullptr, &stopped), (JobRing { 0.6, QStringLiteral("Transcribing…") }));
         // The transcription wins over a download of the same episode.
-        QCOMPARE(JobRing::of(&running, &stopped)->label, QStringLiteral("Transcribing…"));
+        QCOMPARE(JobRing::of(running.get(), &stopped)->label, QStringLiteral("Transcribing…"));
     }
 
     void downloadFractionStaysInRange_data()
@@ -92,8 +52,7 @@ private slots:
         QFETCH(qint64, loaded);
         QFETCH(qint64, total);
         QFETCH(double, progress);
-        const DownloadJob job = download(loaded, total);
-        QCOMPARE(JobRing::of(&job, nullptr)->progress, progress);
+        QCOMPARE(JobRing::of(download(loaded, total).get(), nullptr)->progress, progress);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Platform/Hosts.h"
 #include "Platform/Network.h"
 #include "Platform/ReplyBody.h"
+#include "Platform/UrlCache.h"
 #include "TempDataDirs.h"
 #include "Transcription/WhisperService.h"
 #include "Updates/UpdateChecker.h"
@@ -60,8 +61,8 @@ private slots:
     {
         QFETCH(bool, announced);
         QFETCH(bool, chunked);
-        // A body of 1 GiB, made as it is sent, against a cap of 1 MiB.
-        constexpr qint64 cap = 1 << 20;
+        // A body of 1 GiB, made as it is sent, against a cap of 4 MiB.
+        constexpr qint64 cap = 4 << 20;
         LoopbackServer server(true);
         ScriptedReply big = ScriptedReply::text("<rss>", "text/xml");
         big.streamedLength = 1LL << 30;
@@ -71,14 +72,18 @@ private slots:
 
         QNetworkReply *reply = Network::shared()->get(QNetworkRequest(server.url(QStringLiteral("/big"))));
         ReplyBody *body = ReplyBody::collect(reply, cap);
+        // The shared session's cache takes in the same body while it comes.
+        const auto *cache = qobject_cast<UrlCache *>(Network::shared()->cache());
+        QVERIFY(cache);
         qint64 mostHeld = 0;
         connect(reply, &QNetworkReply::downloadProgress, this,
-            [&] { mostHeld = qMax(mostHeld, body->size() + reply->bytesAvailable()); });
+            [&] { mostHeld = qMax(mostHeld, body->size() + reply->bytesAvailable() + cache->heldBytes()); });
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(30'000));
         QVERIFY(body->tooLarge());
         QVERIFY(body->take().isEmpty());
-        QVERIFY2(mostHeld <= cap + ReplyBody::kReadBufferBytes, qPrintable(QString::number(mostHeld)));
+        QVERIFY2(mostHeld <= cap + ReplyBody::kReadBufferBytes + UrlCache::kHeldBytes,
+            qPrintable(QString::number(mostHeld)));
         QVERIFY2(server.streamedBytes() < cap + kInFlight, qPrintable(QString::number(server.streamedBytes())));
         delete reply;
     }
@@ -110,7 +115,7 @@ private slots:
                 std::optional<FeedResult> result;
                 RSSService::fetchAndParse(
                     server.url(QStringLiteral("/feed")).toString(), &context, [&](const FeedResult &r) { result = r; });
-                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->description()
                                                                                     : QString();
             },
             QStringLiteral("Feed is too large (over 64 MB once unpacked).") };
@@ -121,7 +126,7 @@ private slots:
                 std::optional<DirectoryResult> result;
                 ITunesService::search(
                     QStringLiteral("big"), 30, &context, [&](const DirectoryResult &r) { result = r; });
-                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->errorDescription()
+                return waitFor([&] { return result.has_value(); }) && result->error ? result->error->description()
                                                                                     : QString();
             },
             QStringLiteral("The directory's reply is too large (over 16 MB).") };

@@ -299,7 +299,7 @@ private slots:
                 clock.advance(RSSService::kMaxFetchMs);
         });
         QVERIFY(!result.feed);
-        QCOMPARE(result.error->errorDescription(), message);
+        QCOMPARE(result.error->description(), message);
     }
 
     void fetchSendsFeedHeaders()
@@ -338,7 +338,7 @@ private slots:
         server.route(QStringLiteral("/feed"), ScriptedReply::text(body, "text/xml", status));
         const FeedResult result = fetch(server.url(QStringLiteral("/feed")).toString());
         QVERIFY(!result.feed);
-        QCOMPARE(result.error->errorDescription(), message);
+        QCOMPARE(result.error->description(), message);
         if (status != 200)
             QCOMPARE(*result.error, RSSError::fetchFailed(status));
     }
@@ -364,7 +364,7 @@ private slots:
         QFETCH(QString, message);
         const FeedResult result = fetch(address);
         QVERIFY(!result.feed);
-        QCOMPARE(result.error->errorDescription(), message);
+        QCOMPARE(result.error->description(), message);
     }
 
     void transportErrorsPassThrough()
@@ -379,7 +379,7 @@ private slots:
         QVERIFY(!result.feed);
         QCOMPARE(result.error->kind(), RSSError::Kind::Transport);
         QCOMPARE(result.error->networkError(), QNetworkReply::ConnectionRefusedError);
-        QVERIFY(!result.error->errorDescription().isEmpty());
+        QVERIFY(!result.error->description().isEmpty());
     }
 
     void cutConnectionIsATransportError()

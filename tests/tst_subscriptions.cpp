@@ -222,7 +222,7 @@ private slots:
         record.collectionName = QStringLiteral("Nine");
         record.feedUrl = server.address();
         const int pasted = f.store->subscribe(server.server.url(QStringLiteral("/nothing")).toString());
-        const int previewed = f.store->subscribePodcastAndOpen(record);
+        const int previewed = f.store->subscribePodcastAndOpen(QVariant::fromValue(record));
         QVERIFY(pasted != previewed);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
         for (const QList<QVariant> &args : finished) {
@@ -434,11 +434,11 @@ private slots:
         QVERIFY(show);
         const QString id = show->episodes().first()->id();
 
-        DownloadStore downloads(&f.clock);
-        downloads.startDownload(show->episodes().first(), f.context.get());
-        QVERIFY(downloads.job(id).isValid());
+        DownloadStore downloads(f.context.get(), &f.clock);
+        downloads.startDownload(show->episodes().first());
+        QVERIFY(downloads.job(id));
         f.store->unsubscribe(show->id());
-        QTRY_VERIFY_WITH_TIMEOUT(!downloads.job(id).isValid(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!downloads.job(id), 10000);
         QVERIFY(!f.context->fetchById<Episode>(id));
         QVERIFY(QDir(AudioDownloader::audioFolder()).entryList(QDir::Files).isEmpty());
     }

@@ -3,6 +3,22 @@
 #include "TempDataDirs.h"
 
 namespace {
+// Work whose subtitle and progress a test sets by hand.
+class Work : public TaskSource
+{
+public:
+    QString subtitle = QStringLiteral("Preparing…");
+    double progress = 0;
+    QString taskSubtitle() const override { return subtitle; }
+    double taskProgress() const override { return progress; }
+    void report(const QString &text, double fraction)
+    {
+        subtitle = text;
+        progress = fraction;
+        Q_EMIT taskChanged();
+    }
+};
+
 TaskItem item(const QString &title, TaskItem::Status status = TaskItem::Status::Running)
 {
     TaskItem i;
@@ -71,6 +87,23 @@ private slots:
         clock.advance(4000);
         QCOMPARE(center.items().size(), 1);
         QCOMPARE(center.items().first().id, other);
+    }
+
+    void anItemFollowsItsSourceUntilItEnds()
+    {
+        FakeClock clock;
+        TaskCenter center(&clock);
+        Work work;
+        const QUuid id = center.add(item(QStringLiteral("t")), &work);
+        QCOMPARE(center.current()->subtitle, QStringLiteral("Preparing…"));
+        work.report(QStringLiteral("Transcribing · 40%"), 0.7);
+        QCOMPARE(center.current()->subtitle, QStringLiteral("Transcribing · 40%"));
+        QCOMPARE(center.current()->progress, 0.7);
+        // Ended, the item keeps its own texts whatever the work says after.
+        center.fail(id, QStringLiteral("boom"));
+        work.report(QStringLiteral("Transcribing · 50%"), 0.75);
+        QVERIFY(center.current()->hasStatus(TaskItem::Status::Failed, QStringLiteral("boom")));
+        QCOMPARE(center.current()->progress, 0.7);
     }
 
     void cancel()

@@ -207,6 +207,50 @@ private slots:
         QCOMPARE(m_server->requestCount(), 2);
     }
 
+    void longBodyOnItsWayInIsHeldInAFile_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("cutAfter");
+        QTest::newRow("arrives whole") << qint64(3 << 20) << qint64(-1);
+        QTest::newRow("cut off midway") << qint64(64 << 20) << qint64(2 << 20);
+    }
+
+    // While it comes, no more than kHeldBytes of a body stays in memory; a whole one is kept as any other,
+    // and a cut one leaves no file behind.
+    void longBodyOnItsWayInIsHeldInAFile()
+    {
+        QFETCH(qint64, length);
+        QFETCH(qint64, cutAfter);
+        ScriptedReply streamed = page("0123456789abcdef", kFresh);
+        streamed.streamedLength = length;
+        m_server->route(QStringLiteral("/long.xml"), streamed);
+        const QUrl url = m_server->url(QStringLiteral("/long.xml"));
+        Run run(m_folder->path());
+        QNetworkReply *reply = run.manager.get(QNetworkRequest(url));
+        qint64 mostHeld = 0;
+        connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received) {
+            mostHeld = qMax(mostHeld, run.cache->heldBytes());
+            if (cutAfter >= 0 && received >= cutAfter)
+                reply->abort();
+        });
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(30'000));
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        delete reply;
+        QVERIFY2(mostHeld <= UrlCache::kHeldBytes, qPrintable(QString::number(mostHeld)));
+        QCOMPARE(run.cache->heldBytes(), 0);
+        QCOMPARE(QDir(m_folder->path()).entryList({ QStringLiteral("incoming-*") }, QDir::Files), QStringList());
+        if (cutAfter >= 0) {
+            QVERIFY(!run.cache->inMemory(url) && !run.onDisk(url));
+            return;
+        }
+        QCOMPARE(body.size(), length);
+        const Run::Answer again = run.get(url);
+        QVERIFY(again.fromCache);
+        QVERIFY(again.body == body);
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
     void memoryLevelDropsTheLeastRecentlyUsedBeyondItsLimit()
     {
         auto url = [](int i) { return QUrl(QStringLiteral("https://cdn.example/%1.jpg").arg(i)); };

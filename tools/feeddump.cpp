@@ -15,7 +15,7 @@ namespace {
 int print(const FeedResult &result, bool compact)
 {
     if (!result.feed) {
-        QTextStream(stderr) << "feeddump: " << result.error->errorDescription() << '\n';
+        QTextStream(stderr) << "feeddump: " << result.error->description() << '\n';
         return 1;
     }
     const QByteArray json

@@ -2,6 +2,7 @@
 
 #include "AI/AIPrompts.h"
 #include "AI/AIProviderWire.h"
+#include "Platform/Logging.h"
 #include "Platform/Network.h"
 #include "Platform/ReplyBody.h"
 #include "Text/Blanks.h"
@@ -91,7 +92,12 @@ QFuture<AIResult<QString>> send(
         ReplyBody *body = ReplyBody::collect(reply, AIService::kMaxReplyBytes);
         QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
             reply->deleteLater();
-            promise->addResult(readReply(provider, key, reply, body));
+            AIResult<QString> result = readReply(provider, key, reply, body);
+            // The reply body and the key stay out of the log.
+            if (!result.ok())
+                qCInfo(lcAI, "a request to %s failed (kind %d, status %d)",
+                    qUtf8Printable(AIProviders::label(provider)), int(result.error().kind()), result.error().code());
+            promise->addResult(std::move(result));
             promise->finish();
         });
         if (cancel)

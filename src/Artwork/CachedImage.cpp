@@ -1,5 +1,6 @@
 #include "Artwork/CachedImage.h"
 
+#include "Artwork/CoverPainter.h"
 #include "Artwork/ImageMemoryCache.h"
 #include "Platform/HttpReply.h"
 #include "Platform/Network.h"
@@ -9,6 +10,18 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QtConcurrent>
+#include <QtMath>
+
+namespace {
+
+// The pictures as drawn, at the size of the items that show them: a few hundred small ones.
+ImageMemoryCache &drawnPictures()
+{
+    static ImageMemoryCache cache(ImageMemoryCache::kCountLimit, 16LL * 1024 * 1024);
+    return cache;
+}
+
+} // namespace
 
 CachedImage::CachedImage(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -32,6 +45,37 @@ void CachedImage::setSource(const QUrl &source)
     startLoad();
 }
 
+void CachedImage::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    redraw();
+}
+
+void CachedImage::setPlaceholderColors(const QList<QColor> &colors)
+{
+    if (colors == m_placeholderColors)
+        return;
+    m_placeholderColors = colors;
+    emit placeholderColorsChanged();
+    redraw();
+}
+
+void CachedImage::redraw()
+{
+    m_textureDirty = true;
+    update();
+}
+
+void CachedImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        redraw();
+}
+
 void CachedImage::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -53,8 +97,7 @@ void CachedImage::show(const QImage &image)
 {
     const bool had = hasImage();
     m_image = image;
-    m_textureDirty = true;
-    update();
+    redraw();
     if (had || hasImage())
         emit hasImageChanged();
 }
@@ -114,28 +157,42 @@ void CachedImage::cancelLoad()
     delete reply;
 }
 
+QImage CachedImage::picture(QSize pixels) const
+{
+    const qreal radius = m_radius * pixels.width() / width();
+    QString key = QStringLiteral("drawn:%1x%2r%3/").arg(pixels.width()).arg(pixels.height()).arg(radius);
+    if (!m_image.isNull())
+        key += QString::number(m_image.cacheKey());
+    else
+        key += m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb);
+    const QUrl url(key);
+    if (const auto drawn = drawnPictures().image(url))
+        return *drawn;
+    const QImage drawn = m_image.isNull()
+        ? CoverPainter::placeholder(m_placeholderColors[0], m_placeholderColors[1], pixels, radius)
+        : CoverPainter::rounded(m_image, pixels, radius);
+    drawnPictures().insert(url, drawn, drawn.sizeInBytes());
+    return drawn;
+}
+
 QSGNode *CachedImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+    if ((m_image.isNull() && m_placeholderColors.size() < 2) || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }
     auto *node = static_cast<QSGImageNode *>(old);
     if (!node || m_textureDirty) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const QImage drawn = picture(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
         // A fresh node owns the new texture, so the old one goes with the old node.
         delete node;
         node = window()->createImageNode();
         node->setOwnsTexture(true);
-        node->setTexture(window()->createTextureFromImage(m_image));
+        node->setTexture(window()->createTextureFromImage(drawn));
         node->setFiltering(QSGTexture::Linear);
         m_textureDirty = false;
     }
-    // Crop to fill: the centred part of the image with the item's aspect ratio.
-    const QSizeF image = m_image.size();
-    const qreal scale = qMax(width() / image.width(), height() / image.height());
-    const QSizeF shown(width() / scale, height() / scale);
-    node->setSourceRect(
-        QRectF(QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown));
     node->setRect(boundingRect());
     return node;
 }

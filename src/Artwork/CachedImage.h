@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -8,12 +9,13 @@
 
 class QNetworkReply;
 
-// Cover art from an http(s) address, drawn cropped to fill the item. An image already in
-// ImageMemoryCache shows in the first frame; otherwise, while the item is in a window, it is fetched
-// through the shared session, decoded off the main thread, cached and shown. QML draws its own
-// placeholder under the item while hasImage is false, and may animate on `fetchedImageShown`, which
-// fires only for an image that arrived by a load. A load whose address changed or whose item left the
-// window is cancelled: its image is neither shown nor cached.
+// Cover art from an http(s) address, drawn cropped to fill the item, its corners rounded by `radius`. An image already
+// in ImageMemoryCache shows in the first frame; otherwise, while the item is in a window, it is fetched through the
+// shared session, decoded off the main thread, cached and shown. QML draws its own placeholder under the item while
+// hasImage is false, and may animate on `fetchedImageShown`, which fires only for an image that arrived by a load. A
+// load whose address changed or whose item left the window is cancelled: its image is neither shown nor cached. Without
+// an image the item draws the placeholder gradient of `placeholderColors` (two colours), if given. What is drawn is
+// made once at the item's size and kept in a cache of its own, so lists that reuse rows find it again.
 class CachedImage : public QQuickItem
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ class CachedImage : public QQuickItem
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY hasImageChanged)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY hasImageChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(QList<QColor> placeholderColors READ placeholderColors WRITE setPlaceholderColors NOTIFY
+            placeholderColorsChanged)
 
 public:
     explicit CachedImage(QQuickItem *parent = nullptr);
@@ -30,24 +35,35 @@ public:
     void setSource(const QUrl &source);
     bool hasImage() const { return !m_image.isNull(); }
     QSize imageSize() const { return m_image.size(); }
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    QList<QColor> placeholderColors() const { return m_placeholderColors; }
+    void setPlaceholderColors(const QList<QColor> &colors);
 
 signals:
     void sourceChanged();
     void hasImageChanged();
     void fetchedImageShown();
+    void radiusChanged();
+    void placeholderColorsChanged();
 
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
 
 private:
     void show(const QImage &image);
     void startLoad();
     void cancelLoad();
+    void redraw();
+    QImage picture(QSize pixels) const;
 
     QUrl m_source;
     QImage m_image;
+    qreal m_radius = 0;
+    QList<QColor> m_placeholderColors;
     bool m_textureDirty = false;
     quint64 m_loadId = 0; // a finished decode only counts when it is still the current load
     QPointer<QNetworkReply> m_reply;

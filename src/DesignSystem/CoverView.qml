@@ -1,8 +1,5 @@
 import QtQuick
 import Tuvo
-import QtQuick.Shapes
-import QtQuick.Window
-import Qt5Compat.GraphicalEffects as Effects
 
 // The square artwork tile of a show or an episode. Until (or unless) the artwork arrives it shows a
 // gradient in the title's colours with the title's first letter, so no tile is ever empty; bars in the
@@ -19,9 +16,6 @@ Item {
 
     readonly property real side: fill ? Math.min(width, height) : size
     readonly property var colors: Fmt.colorsFor(title)
-    readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
-                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
-
 
     implicitWidth: size
     implicitHeight: size
@@ -40,43 +34,13 @@ Item {
         height: cover.side
         anchors.centerIn: parent
 
-        layer.enabled: cover.shaders
-        layer.effect: Effects.OpacityMask {
-            maskSource: Rectangle {
-                width: tile.width
-                height: tile.height
-                radius: cover.radius
-            }
-        }
-
-        Shape {
+        // The gradient and the artwork come drawn with their corners rounded, so the tile needs no mask.
+        CachedImage {
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0; y1: 0
-                    x2: tile.width; y2: tile.height
-                    GradientStop { position: 0; color: cover.colors[0] }
-                    GradientStop { position: 1; color: cover.colors[1] }
-                }
-                PathLine { x: tile.width; y: 0 }
-                PathLine { x: tile.width; y: tile.height }
-                PathLine { x: 0; y: tile.height }
-                PathLine { x: 0; y: 0 }
-            }
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: RadialGradient {
-                    centerX: 0; centerY: 0; centerRadius: 0.7 * cover.side
-                    focalX: 0; focalY: 0; focalRadius: 0
-                    GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.3) }
-                    GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
-                }
-                PathLine { x: tile.width; y: 0 }
-                PathLine { x: tile.width; y: tile.height }
-                PathLine { x: 0; y: tile.height }
-                PathLine { x: 0; y: 0 }
-            }
+            // Hidden under artwork that has faded in.
+            visible: !art.hasImage || art.opacity < 1
+            radius: cover.radius
+            placeholderColors: cover.colors
         }
         Text {
             objectName: "coverGlyph"
@@ -96,6 +60,7 @@ Item {
             id: art
             anchors.fill: parent
             source: /^https?:\/\//i.test(cover.artworkUrl) ? cover.artworkUrl : ""
+            radius: cover.radius
             // An image already in the memory cache shows at once; a fetched one fades in.
             onFetchedImageShown: fadeIn.restart()
             NumberAnimation {

@@ -1,5 +1,7 @@
 #include "Directory/DirectoryRequest.h"
 
+#include "Platform/Logging.h"
+
 DirectoryRequest::DirectoryRequest(QObject *parent) : QObject(parent)
 {
 }
@@ -10,10 +12,12 @@ void DirectoryRequest::send(const Call &call)
     call(m_request.start(), [this](const DirectoryResult &result) {
         m_request.end();
         setResults(result.podcasts);
-        setError(result.error ? result.error->errorDescription() : QString());
+        setError(result.error ? result.error->description() : QString());
         setLoading(false);
-        if (result.error)
+        if (result.error) {
+            qCInfo(lcDirectory, "a directory request failed: %s", qUtf8Printable(result.error->detail()));
             Q_EMIT failed(m_error);
+        }
         Q_EMIT finished();
     });
 }

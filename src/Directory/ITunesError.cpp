@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-QString ITunesError::errorDescription() const
+QString ITunesError::description() const
 {
     switch (m_kind) {
     case Kind::Transport:

@@ -22,10 +22,10 @@ public:
     Kind kind() const { return m_kind; }
     QNetworkReply::NetworkError networkError() const { return m_networkError; }
     QString detail() const { return m_detail; }
-    bool isCancelled() const { return m_networkError == QNetworkReply::OperationCanceledError; }
+    bool isCancellation() const { return m_networkError == QNetworkReply::OperationCanceledError; }
 
     // The user-facing message.
-    QString errorDescription() const;
+    QString description() const;
 
 private:
     ITunesError(Kind kind, QString detail, QNetworkReply::NetworkError code = QNetworkReply::NoError)

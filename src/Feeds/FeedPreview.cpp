@@ -25,7 +25,7 @@ void FeedPreview::load(const QString &feedUrl)
             m_episodes.setValues(result.feed->episodes.first(qMin(result.feed->episodes.size(), qsizetype(listed))));
             Q_EMIT feedChanged();
         } else {
-            setError(result.error->errorDescription());
+            setError(result.error->description());
         }
         setLoading(false);
     });

@@ -10,7 +10,7 @@ RSSError RSSError::transport(QNetworkReply::NetworkError code, const QString &me
     return error;
 }
 
-QString RSSError::errorDescription() const
+QString RSSError::description() const
 {
     switch (m_kind) {
     case Kind::FetchFailed:

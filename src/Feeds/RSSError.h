@@ -24,10 +24,10 @@ public:
     int httpStatus() const { return m_httpStatus; }
     QNetworkReply::NetworkError networkError() const { return m_networkError; }
     // Callers do not report a cancelled fetch as a failure.
-    bool isCancelled() const { return m_networkError == QNetworkReply::OperationCanceledError; }
+    bool isCancellation() const { return m_networkError == QNetworkReply::OperationCanceledError; }
 
     // The user-facing message.
-    QString errorDescription() const;
+    QString description() const;
 
     friend bool operator==(const RSSError &, const RSSError &) = default;
 

@@ -1,39 +1,94 @@
 #include "Platform/UrlCache.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <utility>
 
 // A response on its way in: the network layer writes its body here, then hands it to insert(). A
 // transfer that fails after its headers is never handed back, and the cache cannot tell which of the
 // replies for one address still writes to which device, so a failed address's devices are emptied
 // (abandon()) rather than deleted: their later bytes go nowhere, and an empty device stays until it is
-// handed back or the cache ends.
+// handed back or the cache ends. A body past kHeldBytes moves to a file of its own, which goes with it.
 class UrlCache::Pending : public QIODevice
 {
 public:
-    explicit Pending(const QNetworkCacheMetaData &metaData) : metaData(metaData) { open(QIODevice::WriteOnly); }
+    Pending(const QNetworkCacheMetaData &metaData, QString folder) : metaData(metaData), m_folder(std::move(folder))
+    {
+        open(QIODevice::WriteOnly);
+    }
 
     void abandon()
     {
         abandoned = true;
-        body = QByteArray();
+        m_held = QByteArray();
+        m_file.reset();
+    }
+
+    qint64 bodySize() const { return m_size; }
+    qint64 heldBytes() const { return m_held.size(); }
+
+    QByteArray takeBody()
+    {
+        if (!m_file)
+            return std::exchange(m_held, QByteArray());
+        m_file->seek(0);
+        return m_file->readAll();
+    }
+
+    void copyBodyTo(QIODevice *to)
+    {
+        if (!m_file) {
+            to->write(m_held);
+            return;
+        }
+        m_file->seek(0);
+        while (!m_file->atEnd())
+            to->write(m_file->read(kHeldBytes));
     }
 
     QNetworkCacheMetaData metaData;
-    QByteArray body;
     bool abandoned = false;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 length) override
     {
-        if (!abandoned)
-            body.append(data, length);
+        if (abandoned)
+            return length;
+        m_size += length;
+        if (!m_file && m_held.size() + length > kHeldBytes && !moveToFile())
+            return length;
+        if (!m_file)
+            m_held.append(data, length);
+        else if (m_file->write(data, length) != length)
+            abandon();
         return length;
     }
+
+private:
+    bool moveToFile()
+    {
+        // Beside the disk level rather than in the temporary folder, which may be held in memory.
+        const QString folder = m_folder.isEmpty() ? QDir::tempPath() : m_folder;
+        QDir().mkpath(folder);
+        m_file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("incoming-XXXXXX")));
+        if (!m_file->open() || m_file->write(m_held) != m_held.size()) {
+            abandon();
+            return false;
+        }
+        m_held = QByteArray();
+        return true;
+    }
+
+    const QString m_folder;
+    QByteArray m_held;
+    std::unique_ptr<QTemporaryFile> m_file;
+    qint64 m_size = 0;
 };
 
 UrlCache::UrlCache(QNetworkDiskCache *disk, qint64 memoryBytes) : m_disk(disk), m_memoryLimit(memoryBytes)
@@ -80,7 +135,8 @@ void UrlCache::updateMetaData(const QNetworkCacheMetaData &metaData)
     }
     (*found)->metaData = metaData;
     // The body is at hand, so the disk copy is rewritten without reading it back.
-    writeToDisk(metaData, (*found)->body);
+    const QByteArray &body = (*found)->body;
+    writeToDisk(metaData, [&body](QIODevice *device) { device->write(body); });
 }
 
 QIODevice *UrlCache::data(const QUrl &url)
@@ -121,7 +177,7 @@ QIODevice *UrlCache::prepare(const QNetworkCacheMetaData &metaData)
 {
     if (!metaData.isValid() || !metaData.url().isValid() || !metaData.saveToDisk())
         return nullptr;
-    auto pending = std::make_unique<Pending>(metaData);
+    auto pending = std::make_unique<Pending>(metaData, m_disk->cacheDirectory());
     QIODevice *device = pending.get();
     m_pending.emplace(device, std::move(pending));
     return device;
@@ -136,8 +192,23 @@ void UrlCache::insert(QIODevice *device)
     m_pending.erase(found);
     if (pending->abandoned)
         return;
-    keep(pending->metaData, pending->body);
-    writeToDisk(pending->metaData, pending->body);
+    if (pending->bodySize() > m_memoryLimit) {
+        // Copied to disk a piece at a time, never whole in memory.
+        dropFromMemory(pending->metaData.url());
+        writeToDisk(pending->metaData, [&pending](QIODevice *device) { pending->copyBodyTo(device); });
+        return;
+    }
+    const QByteArray body = pending->takeBody();
+    keep(pending->metaData, body);
+    writeToDisk(pending->metaData, [&body](QIODevice *device) { device->write(body); });
+}
+
+qint64 UrlCache::heldBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto &entry : m_pending)
+        bytes += entry.second->heldBytes();
+    return bytes;
 }
 
 void UrlCache::clear()
@@ -166,13 +237,13 @@ void UrlCache::keep(const QNetworkCacheMetaData &metaData, const QByteArray &bod
     }
 }
 
-void UrlCache::writeToDisk(const QNetworkCacheMetaData &metaData, const QByteArray &body)
+void UrlCache::writeToDisk(const QNetworkCacheMetaData &metaData, const std::function<void(QIODevice *)> &write)
 {
     if (m_lastDiskMetaData.url() == metaData.url())
         m_lastDiskMetaData = {};
     // The disk level refuses what it must not or cannot keep (too large, no folder) by giving no device.
     if (QIODevice *device = m_disk->prepare(metaData)) {
-        device->write(body);
+        write(device);
         m_disk->insert(device);
     }
 }

@@ -6,6 +6,7 @@
 #include <QNetworkCacheMetaData>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -18,7 +19,9 @@ class QNetworkReply;
 // outlives the run. The network layer still decides from each response's headers whether it may be kept
 // and whether a kept one is fresh or must be asked for again; this only keeps what it is handed. A
 // response the memory level holds is answered without touching the disk; one read from disk is kept in
-// memory from then on. Lives on its manager's thread.
+// memory from then on. A body on its way in is held in memory only up to kHeldBytes, and past that in a
+// file beside the disk level, so a long transfer (or one refused by its reader) costs no more memory here
+// than that. Lives on its manager's thread.
 class UrlCache : public QAbstractNetworkCache
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ class UrlCache : public QAbstractNetworkCache
 public:
     static constexpr qint64 kMemoryBytes = 64LL * 1024 * 1024;
     static constexpr qint64 kDiskBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 kHeldBytes = 1024 * 1024;
 
     // Owns `disk`. The memory level counts a response by its body's bytes.
     explicit UrlCache(QNetworkDiskCache *disk, qint64 memoryBytes = kMemoryBytes);
@@ -44,6 +48,8 @@ public:
 
     qint64 memorySize() const { return m_memoryBytes; }
     bool inMemory(const QUrl &url) const { return m_index.contains(url); }
+    // The bytes of bodies on their way in held in memory.
+    qint64 heldBytes() const;
 
 public slots:
     void clear() override;
@@ -58,7 +64,7 @@ private:
 
     const Entry *touch(const QUrl &url);
     void keep(const QNetworkCacheMetaData &metaData, const QByteArray &body);
-    void writeToDisk(const QNetworkCacheMetaData &metaData, const QByteArray &body);
+    void writeToDisk(const QNetworkCacheMetaData &metaData, const std::function<void(QIODevice *)> &write);
     bool dropFromMemory(const QUrl &url);
     bool forget(const QUrl &url);
     void abandon(const QUrl &url);

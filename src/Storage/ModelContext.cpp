@@ -525,7 +525,7 @@ bool ModelContext::select(const Schema::Table &table, const Fetch &fetch, const 
     if (!error.isValid())
         return true;
     m_lastError = error.databaseText();
-    qCWarning(lcStore, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
+    qCWarning(lcStorage, "fetch of %s failed: %s", table.name.constData(), qPrintable(m_lastError));
     return false;
 }
 

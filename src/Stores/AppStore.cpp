@@ -21,6 +21,11 @@
 #include <QUuid>
 
 namespace {
+
+ITunesPodcast recordFrom(const QVariant &value)
+{
+    return value.canConvert<ITunesPodcast>() ? value.value<ITunesPodcast>() : ITunesPodcast {};
+}
 AppStore *s_shared = nullptr;
 } // namespace
 
@@ -213,13 +218,15 @@ int AppStore::subscribe(const QString &feedUrl)
     return subscribeFromQml(feedUrl, std::nullopt, false);
 }
 
-int AppStore::subscribePodcast(const ITunesPodcast &record)
+int AppStore::subscribePodcast(const QVariant &value)
 {
+    const ITunesPodcast record = recordFrom(value);
     return subscribeFromQml(record.feedUrl.value_or(QString()), DirectoryHint::of(record), false);
 }
 
-int AppStore::subscribePodcastAndOpen(const ITunesPodcast &record)
+int AppStore::subscribePodcastAndOpen(const QVariant &value)
 {
+    const ITunesPodcast record = recordFrom(value);
     return subscribeFromQml(record.feedUrl.value_or(QString()), DirectoryHint::of(record), true);
 }
 
@@ -247,9 +254,9 @@ void AppStore::subscribe(
     m_subscriptions->subscribe(feedUrl, hint, std::move(done));
 }
 
-Show *AppStore::subscribedShow(const ITunesPodcast &record) const
+Show *AppStore::subscribedShow(const QVariant &record) const
 {
-    return m_subscriptions->subscribedShow(record);
+    return m_subscriptions->subscribedShow(recordFrom(record));
 }
 
 void AppStore::unsubscribe(const QString &showId)
@@ -334,6 +341,19 @@ void AppStore::togglePlay(Episode *episode)
     m_playback->togglePlay(episode);
 }
 
+void AppStore::chooseTranscription(const QString &modelId)
+{
+    AppSettings changed = settings();
+    if (modelId.isEmpty()) {
+        changed.setUsesLocalEngine(false);
+    } else {
+        changed.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
+        changed.localWhisperPicked = true;
+        changed.setUsesLocalEngine(true);
+    }
+    saveSettings(changed);
+}
+
 // ---- Highlights and concepts
 
 void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, const QString &note)
@@ -347,6 +367,15 @@ void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, 
     m_context->insert(highlight);
     m_context->save();
     m_toasts->toast(tr("Highlight saved"));
+}
+
+QString AppStore::removeHighlight(Highlight *highlight)
+{
+    if (!m_context || !highlight)
+        return {};
+    m_context->remove(highlight);
+    QString error;
+    return m_context->save(&error) ? QString() : tr("Couldn't remove the highlight: %1").arg(error);
 }
 
 void AppStore::rebuildConcepts()

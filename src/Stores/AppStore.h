@@ -19,6 +19,8 @@
 class AudioPlayerStore;
 class Clock;
 class Episode;
+class Highlight;
+Q_MOC_INCLUDE("Models/Highlight.h")
 class EpisodeInsight;
 class EpisodeInsights;
 class MediaCommandsService;
@@ -118,13 +120,15 @@ public:
     // From QML: a pasted address (no hint), or a directory record's feed with the record as hint. Each
     // returns the ticket that subscribeFinished names when this subscription ends.
     Q_INVOKABLE int subscribe(const QString &feedUrl);
-    Q_INVOKABLE int subscribePodcast(const ITunesPodcast &record);
+    // Directory records come from QML as variants: a row not loaded yet hands over undefined, which a gadget
+    // parameter would receive as a null reference.
+    Q_INVOKABLE int subscribePodcast(const QVariant &record);
     // As subscribePodcast(record), then opens the show's page (keeping the page shown on the back stack) when a
     // show comes back, whatever page is shown by then.
-    Q_INVOKABLE int subscribePodcastAndOpen(const ITunesPodcast &record);
+    Q_INVOKABLE int subscribePodcastAndOpen(const QVariant &record);
     Q_INVOKABLE void unsubscribe(const QString &showId);
     // The subscribed show a directory record stands for (by directory id or feed address), or null.
-    Q_INVOKABLE Show *subscribedShow(const ITunesPodcast &record) const;
+    Q_INVOKABLE Show *subscribedShow(const QVariant &record) const;
     void refreshAllSubscribed(bool silent, std::function<void()> done = {});
 
     // The play queue.
@@ -143,8 +147,14 @@ public:
     // From a transcript line or a takeaway (`exact`), or a highlight or a citation (within 0.25 s).
     Q_INVOKABLE void playFrom(Episode *episode, double seconds, bool exact);
 
+    // The episode page's one-time choice of how to transcribe, saved at once: the on-device model `modelId`
+    // (picked for good), or the cloud engine when it is empty.
+    Q_INVOKABLE void chooseTranscription(const QString &modelId);
+
     // Notes.
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
+    // Gives "" once the highlight is gone for good, else why the removal could not be saved.
+    Q_INVOKABLE QString removeHighlight(Highlight *highlight);
     Q_INVOKABLE void rebuildConcepts();
     Q_INVOKABLE static QString inferCluster(const QString &name);
 

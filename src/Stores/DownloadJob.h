@@ -3,48 +3,65 @@
 #include "Transcription/FileTransfer.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QPointer>
-#include <QtQmlIntegration>
-#include <cmath>
+#include <QtQml/qqmlregistration.h>
 
-// One episode's download as the screens see it: running (with a transfer), or failed with a message.
-struct DownloadJob
+class Clock;
+
+// One episode's download as every view reads it: running (with its transfer), or failed with a message.
+// Only DownloadStore changes it; a download that succeeds or is cancelled goes away. Main thread only.
+class DownloadJob final : public QObject
 {
-    Q_GADGET
-    QML_VALUE_TYPE(downloadJob)
-    Q_PROPERTY(qint64 loaded MEMBER loaded CONSTANT)
-    Q_PROPERTY(qint64 total MEMBER total CONSTANT)
-    Q_PROPERTY(QDateTime startedAt MEMBER startedAt CONSTANT)
-    Q_PROPERTY(QString error MEMBER error CONSTANT)
-    Q_PROPERTY(bool running READ running CONSTANT)
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through DownloadStore.job(episodeId)")
+    Q_PROPERTY(qint64 loaded READ loaded NOTIFY changed)
+    // -1: the server announced no length.
+    Q_PROPERTY(qint64 total READ total NOTIFY changed)
+    Q_PROPERTY(QDateTime startedAt READ startedAt CONSTANT)
+    // `loaded` of `total` within 0 to 1; 0 while the size is unknown.
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    // The job in English for the views to translate.
+    Q_PROPERTY(QString label READ label CONSTANT)
+    // What the status row writes left and right of the bar: sizes, then speed and time left.
+    Q_PROPERTY(QString leftText READ leftText NOTIFY changed)
+    Q_PROPERTY(QString rightText READ rightText NOTIFY changed)
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+    // The failure's message; empty while the download runs.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
 
 public:
-    qint64 loaded = 0;
-    qint64 total = 0; // -1: the server announced no length
-    QDateTime startedAt;
-    QString error; // null while the download runs
-    QPointer<FileTransfer> task;
-    quint64 serial = 0; // which start of the episode's download this job belongs to
-    QDateTime lastProgressAt; // invalid: never
-    int lastProgressPct = -1;
+    DownloadJob(const QDateTime &startedAt, Clock *clock, QObject *parent = nullptr);
 
-    bool running() const { return serial != 0 && error.isNull(); }
+    qint64 loaded() const { return m_loaded; }
+    qint64 total() const { return m_total; }
+    QDateTime startedAt() const { return m_startedAt; }
+    double progress() const;
+    QString label() const;
+    QString leftText() const;
+    QString rightText() const;
+    bool running() const { return m_error.isNull(); }
+    QString error() const { return m_error; }
+    FileTransfer *transfer() const { return m_transfer; }
 
+    void setTransfer(FileTransfer *transfer) { m_transfer = transfer; }
     // Takes a progress report when it is the first, the last, or a new whole percent at least 0.1 s after
-    // the last one taken, so the screens redraw about ten times a second at most.
-    bool takeProgress(qint64 written, qint64 expected, const QDateTime &now)
-    {
-        const int percent = expected < 1 ? 0 : int(std::round(double(written) / double(expected) * 100.0));
-        const bool complete = expected >= 1 && written >= expected;
-        const bool due = !lastProgressAt.isValid() || lastProgressAt.msecsTo(now) >= 100;
-        if (!complete && !(due && percent != lastProgressPct))
-            return false;
-        if (written == loaded && expected == total && percent == lastProgressPct)
-            return false; // nothing the screens could show has changed
-        loaded = written;
-        total = expected;
-        lastProgressPct = percent;
-        lastProgressAt = now;
-        return true;
-    }
+    // the last one taken, so the screens redraw about ten times a second at most. True when taken.
+    bool takeProgress(qint64 written, qint64 expected);
+    // The job stops running and keeps `message`.
+    void fail(const QString &message);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const QDateTime m_startedAt;
+    Clock *m_clock;
+    QPointer<FileTransfer> m_transfer;
+    qint64 m_loaded = 0;
+    qint64 m_total = 0;
+    QString m_error; // null while running
+    QDateTime m_lastProgressAt; // invalid: never
+    int m_lastProgressPct = -1;
 };

@@ -15,27 +15,26 @@ bool hasUsableFile(const Episode *episode)
 }
 } // namespace
 
-DownloadStore::DownloadStore(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock ? clock : Clock::system())
+DownloadStore::DownloadStore(ModelContext *context, Clock *clock, QObject *parent)
+    : QObject(parent), m_context(context), m_clock(clock ? clock : Clock::system())
 {
 }
 
-QVariant DownloadStore::job(const QString &episodeId) const
+DownloadJob *DownloadStore::job(const QString &episodeId) const
 {
-    const auto it = m_jobs.constFind(episodeId);
-    return it == m_jobs.constEnd() ? QVariant() : QVariant::fromValue(*it);
+    return m_jobs.value(episodeId);
 }
 
-void DownloadStore::startDownload(Episode *episode, ModelContext *ctx)
+void DownloadStore::startDownload(Episode *episode)
 {
     if (!episode)
         return;
-    const auto it = m_jobs.constFind(episode->id());
-    if (it != m_jobs.constEnd() && it->running())
+    if (const DownloadJob *running = m_jobs.value(episode->id()); running && running->running())
         return;
-    start(episode, ctx);
+    start(episode);
 }
 
-void DownloadStore::downloadIfNeeded(Episode *episode, ModelContext *ctx, Waiter done)
+void DownloadStore::downloadIfNeeded(Episode *episode, Waiter done)
 {
     if (hasUsableFile(episode)) {
         done(episode->localFilePath(), std::nullopt);
@@ -43,24 +42,20 @@ void DownloadStore::downloadIfNeeded(Episode *episode, ModelContext *ctx, Waiter
     }
     const QString id = episode->id();
     m_awaiters[id].append(std::move(done));
-    const auto it = m_jobs.constFind(id);
-    if (it == m_jobs.constEnd() || !it->running())
-        start(episode, ctx);
+    if (const DownloadJob *running = m_jobs.value(id); !running || !running->running())
+        start(episode);
 }
 
 void DownloadStore::cancel(const QString &episodeId)
 {
-    const DownloadJob job = m_jobs.take(episodeId);
-    const QList<Waiter> waiters = m_awaiters.take(episodeId);
-    if (job.task)
-        job.task->cancel();
-    if (job.serial || !job.error.isNull())
-        emit jobsChanged(episodeId);
-    for (const Waiter &waiter : waiters)
+    if (DownloadJob *job = m_jobs.value(episodeId); job && job->transfer())
+        job->transfer()->cancel();
+    replaceJob(episodeId, nullptr);
+    for (const Waiter &waiter : m_awaiters.take(episodeId))
         waiter({}, AudioJobError::of(AudioJobError::Cancelled));
 }
 
-QString DownloadStore::removeDownload(Episode *episode, ModelContext *ctx)
+QString DownloadStore::removeDownload(Episode *episode)
 {
     if (!episode)
         return {};
@@ -71,74 +66,72 @@ QString DownloadStore::removeDownload(Episode *episode, ModelContext *ctx)
     episode->setDownloaded(false);
     episode->setDownloadedAt(QDateTime());
     QString error;
-    if (ctx && !ctx->save(&error))
+    if (m_context && !m_context->save(&error))
         return tr("The audio was removed, but the change could not be saved: %1").arg(error);
     return {};
 }
 
-void DownloadStore::start(Episode *episode, ModelContext *ctx)
+// Puts `job` (or none) in the episode's place; the job it replaces goes once the views have let it go.
+void DownloadStore::replaceJob(const QString &id, DownloadJob *job)
+{
+    DownloadJob *old = job ? m_jobs.value(id) : m_jobs.take(id);
+    if (job)
+        m_jobs.insert(id, job);
+    if (old == job)
+        return;
+    Q_EMIT jobsChanged(id);
+    if (old)
+        old->deleteLater();
+}
+
+void DownloadStore::start(Episode *episode)
 {
     const QString id = episode->id();
+    auto *job = new DownloadJob(m_clock->now(), m_clock, this);
     const QUrl url(episode->audioUrl(), QUrl::StrictMode);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if (!url.isValid() || !web || url.host().isEmpty()) {
-        DownloadJob failed;
-        failed.startedAt = m_clock->now();
-        failed.error = AudioJobError::of(AudioJobError::BadURL).description();
-        m_jobs.insert(id, failed);
-        emit jobsChanged(id);
-        failAwaiters(id, AudioJobError::of(AudioJobError::BadURL));
+        const AudioJobError bad = AudioJobError::of(AudioJobError::BadURL);
+        job->fail(bad.description());
+        replaceJob(id, job);
+        failAwaiters(id, bad);
         return;
     }
-    const quint64 serial = ++m_serial;
-    const QPointer<ModelContext> context(ctx);
     QPointer<DownloadStore> self(this);
-    DownloadJob job;
-    job.startedAt = m_clock->now();
-    job.serial = serial;
-    job.task = AudioDownloader::download(
+    const QPointer<DownloadJob> handle(job);
+    job->setTransfer(AudioDownloader::download(
         url,
-        [self, id, serial](qint64 written, qint64 expected) {
-            if (self)
-                self->applyProgress(id, serial, written, expected);
+        [handle](qint64 written, qint64 expected) {
+            // A cancelled or replaced download's late reports reach no job.
+            if (handle && handle->running())
+                handle->takeProgress(written, expected);
         },
-        [self, id, serial, context](const QString &path, const std::optional<AudioJobError> &error) {
+        [self, id, handle](const QString &path, const std::optional<AudioJobError> &error) {
             if (self)
-                self->transferEnded(id, serial, context, path, error);
+                self->transferEnded(id, handle, path, error);
             else if (!path.isEmpty())
                 QFile::remove(path);
         },
-        m_limits, m_clock);
-    m_jobs.insert(id, job);
-    emit jobsChanged(id);
+        m_limits, m_clock));
+    replaceJob(id, job);
 }
 
-void DownloadStore::applyProgress(const QString &id, quint64 serial, qint64 written, qint64 expected)
+void DownloadStore::transferEnded(
+    const QString &id, const QPointer<DownloadJob> &job, const QString &path, const std::optional<AudioJobError> &error)
 {
-    const auto it = m_jobs.find(id);
-    if (it == m_jobs.end() || it->serial != serial || !it->running())
-        return;
-    if (it->takeProgress(written, expected, m_clock->now()))
-        emit jobsChanged(id);
-}
-
-void DownloadStore::transferEnded(const QString &id, quint64 serial, QPointer<ModelContext> ctx, const QString &path,
-    const std::optional<AudioJobError> &error)
-{
-    const auto it = m_jobs.constFind(id);
-    const bool current = it != m_jobs.constEnd() && it->serial == serial;
+    const bool current = job && m_jobs.value(id) == job;
     if (error) {
         // A cancelled or replaced download has already been settled by cancel().
         if (!current)
             return;
         if (error->isCancellation())
             return finish(id, {}, error);
-        failJob(id, AudioDownloader::humanize(*error));
+        job->fail(error->description());
         failAwaiters(id, *error);
         return;
     }
     // The episode may have been deleted (its show unsubscribed) while the audio came in.
-    Episode *episode = ctx ? ctx->fetchById<Episode>(id) : nullptr;
+    Episode *episode = m_context ? m_context->fetchById<Episode>(id) : nullptr;
     if (!episode) {
         QFile::remove(path);
         if (current)
@@ -151,29 +144,16 @@ void DownloadStore::transferEnded(const QString &id, quint64 serial, QPointer<Mo
     const QFileInfo info(path);
     if (info.exists())
         episode->setAudioSize(QVariant::fromValue<qint64>(info.size()));
-    ctx->save();
+    m_context->save();
     if (current)
         finish(id, path, std::nullopt);
 }
 
 void DownloadStore::finish(const QString &id, const QString &path, const std::optional<AudioJobError> &error)
 {
-    m_jobs.remove(id);
-    emit jobsChanged(id);
+    replaceJob(id, nullptr);
     for (const Waiter &waiter : m_awaiters.take(id))
         waiter(path, error);
-}
-
-void DownloadStore::failJob(const QString &id, const QString &message)
-{
-    DownloadJob job = m_jobs.value(id);
-    if (!job.startedAt.isValid())
-        job.startedAt = m_clock->now();
-    job.task.clear();
-    job.serial = 0;
-    job.error = message;
-    m_jobs.insert(id, job);
-    emit jobsChanged(id);
 }
 
 void DownloadStore::failAwaiters(const QString &id, const AudioJobError &error)

@@ -2,6 +2,7 @@
 
 #include "Stores/DownloadJob.h"
 #include "Transcription/AudioJobError.h"
+#include "Transcription/FileTransfer.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,8 +14,10 @@
 class Clock;
 class Episode;
 class ModelContext;
+Q_MOC_INCLUDE("Models/Episode.h")
 
-// The downloads of episode audio, one job per episode id, on the main thread.
+// The downloads of episode audio, one job per episode id, into the records of `context`, on the main
+// thread.
 class DownloadStore : public QObject
 {
     Q_OBJECT
@@ -24,38 +27,38 @@ class DownloadStore : public QObject
 public:
     using Waiter = std::function<void(const QString &filePath, const std::optional<AudioJobError> &error)>;
 
-    explicit DownloadStore(Clock *clock = nullptr, QObject *parent = nullptr);
+    explicit DownloadStore(ModelContext *context, Clock *clock = nullptr, QObject *parent = nullptr);
 
-    const QHash<QString, DownloadJob> &jobs() const { return m_jobs; }
-    // The episode's job for the screens, or null.
-    Q_INVOKABLE QVariant job(const QString &episodeId) const;
+    // The episode's job, or null.
+    Q_INVOKABLE DownloadJob *job(const QString &episodeId) const;
+    const QHash<QString, DownloadJob *> &jobs() const { return m_jobs; }
 
-    Q_INVOKABLE void startDownload(Episode *episode, ModelContext *ctx);
+    Q_INVOKABLE void startDownload(Episode *episode);
     // The existing file, else the file of a new or already running download; `done` runs exactly once.
-    void downloadIfNeeded(Episode *episode, ModelContext *ctx, Waiter done);
+    void downloadIfNeeded(Episode *episode, Waiter done);
     Q_INVOKABLE void cancel(const QString &episodeId);
     // Deletes the audio file and marks the episode not downloaded; gives "" when that is done, else what
     // went wrong (a file that cannot be deleted leaves the episode downloaded).
-    Q_INVOKABLE QString removeDownload(Episode *episode, ModelContext *ctx);
+    Q_INVOKABLE QString removeDownload(Episode *episode);
 
     // How long a silent server and a whole download may take; tests shorten them.
     void setLimits(TransferLimits limits) { m_limits = limits; }
 
 signals:
+    // A job came or went.
     void jobsChanged(const QString &episodeId);
 
 private:
-    void start(Episode *episode, ModelContext *ctx);
-    void applyProgress(const QString &id, quint64 serial, qint64 written, qint64 expected);
-    void transferEnded(const QString &id, quint64 serial, QPointer<ModelContext> ctx, const QString &path,
+    void start(Episode *episode);
+    void transferEnded(const QString &id, const QPointer<DownloadJob> &job, const QString &path,
         const std::optional<AudioJobError> &error);
     void finish(const QString &id, const QString &path, const std::optional<AudioJobError> &error);
-    void failJob(const QString &id, const QString &message);
+    void replaceJob(const QString &id, DownloadJob *job);
     void failAwaiters(const QString &id, const AudioJobError &error);
 
+    QPointer<ModelContext> m_context;
     Clock *m_clock;
     TransferLimits m_limits;
-    quint64 m_serial = 0;
-    QHash<QString, DownloadJob> m_jobs;
+    QHash<QString, DownloadJob *> m_jobs;
     QHash<QString, QList<Waiter>> m_awaiters;
 };

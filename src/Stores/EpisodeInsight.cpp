@@ -8,7 +8,6 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/EpisodeInsights.h"
 #include "Stores/SettingsStore.h"
-#include "Stores/TranscribeStore.h"
 #include "Text/Blanks.h"
 
 #include <QPointer>
@@ -41,17 +40,17 @@ EpisodeInsight::EpisodeInsight(const QString &episodeId, EpisodeInsights *owner)
 
 bool EpisodeInsight::configured() const
 {
-    return isConfigured(AIClientConfig::fromSettings(m_owner->settings()));
+    return isConfigured(m_owner->aiConfig());
 }
 
 QString EpisodeInsight::providerLabel() const
 {
-    return AIProviders::label(AIClientConfig::fromSettings(m_owner->settings()).provider);
+    return AIProviders::label(m_owner->aiConfig().provider);
 }
 
 QString EpisodeInsight::modelShortName() const
 {
-    return EpisodeInsights::modelShortName(AIClientConfig::fromSettings(m_owner->settings()).model);
+    return EpisodeInsights::modelShortName(m_owner->aiConfig().model);
 }
 
 double EpisodeInsight::takeawayTime(double t, double duration)
@@ -62,65 +61,11 @@ double EpisodeInsight::takeawayTime(double t, double duration)
     return t;
 }
 
-// ---- Transcription
-
-bool EpisodeInsight::transcribe(TranscribeStore *transcribes)
-{
-    Episode *episode = m_owner->episode(m_episodeId);
-    if (!episode)
-        return false;
-    const AppSettings settings = m_owner->settings();
-    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
-        m_owner->toast(tr("Add your OpenAI API key in Settings to transcribe"));
-        m_owner->openSettings();
-        return false;
-    }
-    if (!transcribes)
-        return false;
-    const QPointer<EpisodeInsight> self(this);
-    const QPointer<EpisodeInsights> owner(m_owner);
-    transcribes->startTranscribe(
-        episode, settings, m_owner->m_context,
-        [self](Episode *) {
-            if (self)
-                self->analyzeAfterTranscription();
-        },
-        [owner](const QString &message) {
-            if (owner)
-                owner->toast(message);
-        });
-    return true;
-}
-
-bool EpisodeInsight::modelPickNeeded() const
-{
-    return m_owner->settings().modelPickNeeded();
-}
-
-QString EpisodeInsight::preselectedModel() const
-{
-    return m_owner->settings().localModelId();
-}
-
-bool EpisodeInsight::transcribeWith(TranscribeStore *transcribes, const QString &modelId)
-{
-    AppSettings settings = m_owner->settings();
-    if (modelId.isEmpty()) {
-        settings.setUsesLocalEngine(false);
-    } else {
-        settings.localWhisperModel = LocalWhisperModels::id(LocalWhisperModels::running(modelId));
-        settings.localWhisperPicked = true;
-        settings.setUsesLocalEngine(true);
-    }
-    m_owner->m_settings->save(settings);
-    return transcribe(transcribes);
-}
-
 // ---- Analysis
 
 void EpisodeInsight::analyze()
 {
-    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    const AIClientConfig config = m_owner->aiConfig();
     if (!isConfigured(config)) {
         m_owner->toast(tr("Add your %1 key in Settings").arg(AIProviders::label(config.provider)));
         m_owner->openSettings();
@@ -146,14 +91,14 @@ void EpisodeInsight::runAnalysis()
         m_owner->toast(tr("Transcribe first"));
         return;
     }
-    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    const AIClientConfig config = m_owner->aiConfig();
     const QList<TimedLine> lines = episode->timedTranscript();
     const size_t sent = EpisodeInsights::fingerprint(episode);
     const quint64 serial = ++m_analysisSerial;
     if (m_analysesRunning++ == 0)
         Q_EMIT analyzingChanged();
 
-    AIService::analyze(lines, episode->title(), showTitleOf(episode), config, *m_owner->m_exchange)
+    AIService::analyze(lines, episode->title(), showTitleOf(episode), config, m_owner->exchange())
         .then(this, [this, serial, sent](const AIResult<AIAnalysis> &result) {
             const auto done = qScopeGuard([this] {
                 if (--m_analysesRunning == 0)
@@ -188,11 +133,11 @@ void EpisodeInsight::runAnalysis()
             episode->setAiTakeawayTimes(times);
             episode->setAiConcepts(concepts);
             QString error;
-            if (!m_owner->m_context->save(&error)) {
+            if (!m_owner->context()->save(&error)) {
                 m_owner->toast(tr("AI analysis could not be saved: %1").arg(error));
                 return;
             }
-            ConceptLibrary::rebuild(m_owner->m_context);
+            ConceptLibrary::rebuild(m_owner->context());
             m_owner->toast(tr("AI analysis ready"));
         });
 }
@@ -203,7 +148,7 @@ void EpisodeInsight::ask(const QString &question)
 {
     const QString trimmed = trimmedBlanks(question);
     Episode *episode = m_owner->episode(m_episodeId);
-    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    const AIClientConfig config = m_owner->aiConfig();
     if (trimmed.isEmpty() || !isConfigured(config) || !episode || episode->transcriptLines().isEmpty())
         return;
     const quint64 serial = ++m_askSerial;
@@ -213,7 +158,7 @@ void EpisodeInsight::ask(const QString &question)
     m_askError.clear();
     Q_EMIT askChanged();
 
-    AIService::ask(trimmed, episode->title(), episode->timedTranscript(), config, *m_owner->m_exchange)
+    AIService::ask(trimmed, episode->title(), episode->timedTranscript(), config, m_owner->exchange())
         .then(this, [this, serial](const AIResult<AIAnswer> &result) {
             if (serial != m_askSerial) // a later question was sent: its reply decides what is shown
                 return;
@@ -246,7 +191,7 @@ QString EpisodeInsight::suggestionsKey() const
 void EpisodeInsight::loadSuggestionsIfNeeded()
 {
     Episode *episode = m_owner->episode(m_episodeId);
-    const AIClientConfig config = AIClientConfig::fromSettings(m_owner->settings());
+    const AIClientConfig config = m_owner->aiConfig();
     if (!episode || !isConfigured(config) || episode->transcriptLines().isEmpty())
         return;
     const QString key = suggestionsKey();
@@ -256,7 +201,7 @@ void EpisodeInsight::loadSuggestionsIfNeeded()
     m_suggestionsLoading = true;
     Q_EMIT suggestionsChanged();
     AIService::suggestQuestions(episode->timedTranscript(), episode->aiSummary(), episode->aiTakeaways(),
-        episode->title(), showTitleOf(episode), config, *m_owner->m_exchange)
+        episode->title(), showTitleOf(episode), config, m_owner->exchange())
         .then(this, [this, key](const AIResult<QStringList> &result) {
             m_suggestionsLoading = false;
             if (m_suggestionsKey == key) {

@@ -6,8 +6,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class EpisodeInsights;
-class TranscribeStore;
-Q_MOC_INCLUDE("Stores/TranscribeStore.h")
 
 // One episode's AI work for its page, reached as AppStore.insight(episodeId): the running analyses, the
 // last question's answer, and the suggested questions. Requests are numbered: only the newest question's
@@ -48,18 +46,6 @@ public:
     QString askError() const { return m_askError; }
     QStringList suggestedQuestions() const { return m_suggested; }
     bool suggestionsLoading() const { return m_suggestionsLoading; }
-
-    // Starts a transcription of the episode and, when it succeeds, the analysis of its transcript. With
-    // the cloud engine and no OpenAI key it says so and opens the settings instead. True when the job was
-    // handed to the store (which ignores a second start while one runs).
-    Q_INVOKABLE bool transcribe(TranscribeStore *transcribes);
-    // The on-device engine is chosen and no model was picked yet: the page asks once which one.
-    Q_INVOKABLE bool modelPickNeeded() const;
-    // The model the picker marks first: the saved choice, or the highest when it names none.
-    Q_INVOKABLE QString preselectedModel() const;
-    // The picker's two ways out, saved before the transcription starts: the on-device `modelId`, or the
-    // cloud engine when `modelId` is empty.
-    Q_INVOKABLE bool transcribeWith(TranscribeStore *transcribes, const QString &modelId);
 
     // The moment a takeaway's time chip plays from, or -1 for no chip: none is shown for a time that is
     // negative, past the episode's end, or past a day while the episode's length is unknown.

@@ -19,9 +19,13 @@ EpisodeInsights::EpisodeInsights(const QPointer<ModelContext> &context, Settings
       m_settings(settings),
       m_toasts(toasts),
       m_navigator(navigator),
-      m_exchange(&AIExchange::http())
+      m_exchange(&AIExchange::http()),
+      m_aiConfig(AIClientConfig::fromSettings(settings->settings()))
 {
-    connect(m_settings, &SettingsStore::settingsChanged, this, &EpisodeInsights::settingsChanged);
+    connect(m_settings, &SettingsStore::settingsChanged, this, [this] {
+        m_aiConfig = AIClientConfig::fromSettings(m_settings->settings());
+        Q_EMIT settingsChanged();
+    });
 }
 
 EpisodeInsights::~EpisodeInsights() = default;
@@ -71,11 +75,6 @@ size_t EpisodeInsights::fingerprint(const Episode *episode)
 Episode *EpisodeInsights::episode(const QString &id) const
 {
     return m_context ? m_context->fetchById<Episode>(id) : nullptr;
-}
-
-AppSettings EpisodeInsights::settings() const
-{
-    return m_settings->settings();
 }
 
 void EpisodeInsights::toast(const QString &message) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/AppSettings.h"
+#include "AI/AIClientConfig.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,22 +45,25 @@ public:
     // What an analysis or a stored result rests on: the transcript's times and texts in display order.
     static size_t fingerprint(const Episode *episode);
 
+    // What an EpisodeInsight works with: its episode by id, the provider and model the settings name
+    // (rebuilt when they change), the store, the AI connection, the toasts and the settings page.
+    Episode *episode(const QString &id) const;
+    const AIClientConfig &aiConfig() const { return m_aiConfig; }
+    ModelContext *context() const { return m_context; }
+    AIExchange &exchange() const { return *m_exchange; }
+    void toast(const QString &message) const;
+    void openSettings() const;
+
 Q_SIGNALS:
     // The settings changed what the AI gate or the model name read.
     void settingsChanged();
 
 private:
-    friend class EpisodeInsight;
-
-    Episode *episode(const QString &id) const;
-    AppSettings settings() const;
-    void toast(const QString &message) const;
-    void openSettings() const;
-
     const QPointer<ModelContext> &m_context;
     SettingsStore *m_settings;
     ToastCenter *m_toasts;
     Navigator *m_navigator;
     AIExchange *m_exchange;
+    AIClientConfig m_aiConfig;
     QHash<QString, EpisodeInsight *> m_insights;
 };

@@ -1,7 +1,5 @@
 #include "Stores/StreamingLinesModel.h"
 
-#include "Stores/TranscribeStore.h"
-
 StreamingLinesModel::StreamingLinesModel(QObject *parent) : QAbstractListModel(parent)
 {
 }
@@ -16,50 +14,46 @@ qsizetype StreamingLinesModel::contiguousPrefix(const QList<TimedLine> &lines, d
     return n;
 }
 
-void StreamingLinesModel::setTranscribes(TranscribeStore *transcribes)
+void StreamingLinesModel::append(const QList<TimedLine> &lines)
 {
-    if (m_transcribes == transcribes)
-        return;
-    disconnect(m_connection);
-    m_transcribes = transcribes;
-    if (transcribes)
-        m_connection = connect(transcribes, &TranscribeStore::jobsChanged, this, &StreamingLinesModel::follow);
-    follow(m_episodeId);
-    Q_EMIT transcribesChanged();
-}
-
-void StreamingLinesModel::setEpisodeId(const QString &episodeId)
-{
-    if (m_episodeId == episodeId)
-        return;
-    m_episodeId = episodeId;
-    follow(episodeId);
-    Q_EMIT episodeIdChanged();
-}
-
-void StreamingLinesModel::follow(const QString &episodeId)
-{
-    if (episodeId != m_episodeId)
-        return;
-    const TranscribeJob *job = nullptr;
-    if (m_transcribes) {
-        const auto found = m_transcribes->jobs().constFind(m_episodeId);
-        if (found != m_transcribes->jobs().constEnd())
-            job = &*found;
+    QList<TimedLine> taken;
+    for (const TimedLine &line : lines) {
+        if (m_ids.contains(line.id))
+            continue;
+        m_ids.insert(line.id);
+        taken.append(line);
     }
-    const QList<TimedLine> next = job ? job->streamingLines : QList<TimedLine>();
-    const bool running = job && job->running();
-    const qsizetype shown = contiguousPrefix(next, kMaxGap);
-    if (next == m_all && running == m_running)
+    if (taken.isEmpty())
         return;
+    std::stable_sort(taken.begin(), taken.end(), [](auto &a, auto &b) { return a.t < b.t; });
+    if (m_all.isEmpty() || m_all.last().t <= taken.first().t)
+        return show(m_all + taken);
+    QList<TimedLine> merged;
+    merged.reserve(m_all.size() + taken.size());
+    qsizetype i = 0, j = 0;
+    while (i < m_all.size() && j < taken.size())
+        merged.append(taken[j].t < m_all[i].t ? taken[j++] : m_all[i++]);
+    merged += m_all.mid(i);
+    merged += taken.mid(j);
+    show(merged);
+}
 
-    // The rows both runs share stay; the rest is replaced (usually only new rows arrive at the end).
+void StreamingLinesModel::clear()
+{
+    m_ids.clear();
+    if (!m_all.isEmpty())
+        show({});
+}
+
+void StreamingLinesModel::show(const QList<TimedLine> &next)
+{
+    const qsizetype shown = contiguousPrefix(next, kMaxGap);
+    // The rows both lists share stay; the rest is replaced (usually only new rows arrive at the end).
     qsizetype same = 0;
     while (same < std::min(m_shown, shown) && m_all[same] == next[same])
         ++same;
     if (same < m_shown) {
         beginRemoveRows({}, int(same), int(m_shown - 1));
-        m_all = next;
         m_shown = same;
         endRemoveRows();
     }
@@ -69,7 +63,6 @@ void StreamingLinesModel::follow(const QString &episodeId)
         m_shown = shown;
         endInsertRows();
     }
-    m_running = running;
     Q_EMIT linesChanged();
 }
 

@@ -153,7 +153,8 @@ void SubscriptionStore::unsubscribe(const QString &showId)
 
 Show *SubscriptionStore::subscribedShow(const ITunesPodcast &record) const
 {
-    if (!m_context)
+    // An empty record must not match a show added by its address alone.
+    if (!m_context || (record.collectionId == 0 && record.feedUrl.value_or(QString()).isEmpty()))
         return nullptr;
     const QList<Show *> found = m_context->fetch<Show>({ QStringLiteral("itunesId = ? OR feedUrl = ?"),
         { record.collectionId, record.feedUrl.value_or(QString()) }, {}, 1 });
@@ -233,7 +234,7 @@ void SubscriptionStore::fetchFeed(
             if (result.feed)
                 done(&*result.feed, {});
             else
-                done(nullptr, result.error->errorDescription());
+                done(nullptr, result.error->description());
         },
         *m_clock);
 }

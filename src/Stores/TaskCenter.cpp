@@ -35,12 +35,24 @@ template<typename Change> void TaskCenter::change(const QUuid &id, Change &&appl
     }
 }
 
-QUuid TaskCenter::add(TaskItem item)
+QUuid TaskCenter::add(TaskItem item, const TaskSource *source)
 {
     const QUuid id = item.id;
+    if (source) {
+        item.subtitle = source->taskSubtitle();
+        item.progress = source->taskProgress();
+        m_follows.insert(id, connect(source, &TaskSource::taskChanged, this, [this, id, source] {
+            setProgress(id, source->taskProgress(), source->taskSubtitle());
+        }));
+    }
     m_items.prepend(std::move(item));
     emit itemsChanged();
     return id;
+}
+
+void TaskCenter::stopFollowing(const QUuid &id)
+{
+    disconnect(m_follows.take(id));
 }
 
 void TaskCenter::setSubtitle(const QUuid &id, const QString &subtitle)
@@ -61,6 +73,7 @@ void TaskCenter::setProgress(const QUuid &id, double progress, const QString &su
 
 void TaskCenter::succeed(const QUuid &id, const QString &subtitle)
 {
+    stopFollowing(id);
     change(id, [&](TaskItem &item) {
         item.status = TaskItem::Status::Succeeded;
         item.progress = 1.0;
@@ -72,6 +85,7 @@ void TaskCenter::succeed(const QUuid &id, const QString &subtitle)
 
 void TaskCenter::fail(const QUuid &id, const QString &message)
 {
+    stopFollowing(id);
     change(id, [&](TaskItem &item) {
         item.status = TaskItem::Status::Failed;
         item.failureMessage = message;
@@ -90,6 +104,7 @@ void TaskCenter::cancel(const QUuid &id)
     });
     if (!found)
         return;
+    stopFollowing(id);
     if (onCancel)
         onCancel();
     remove(id);
@@ -97,6 +112,7 @@ void TaskCenter::cancel(const QUuid &id)
 
 void TaskCenter::remove(const QUuid &id)
 {
+    stopFollowing(id);
     const qsizetype removed = m_items.removeIf([&](const TaskItem &item) { return item.id == id; });
     if (removed)
         emit itemsChanged();

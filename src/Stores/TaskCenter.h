@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Stores/TaskItem.h"
+#include "Stores/TaskSource.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -26,7 +28,9 @@ public:
     static TaskCenter &shared();
     static TaskCenter *create(QQmlEngine *, QJSEngine *);
 
-    QUuid add(TaskItem item);
+    // With a `source`, the item's subtitle and progress follow it (from the start) until the item ends:
+    // it succeeds, fails, is cancelled or removed, or the source goes.
+    QUuid add(TaskItem item, const TaskSource *source = nullptr);
     void setSubtitle(const QUuid &id, const QString &subtitle);
     void setProgress(const QUuid &id, double progress, const QString &subtitle = QString());
     void succeed(const QUuid &id, const QString &subtitle = QString());
@@ -43,7 +47,9 @@ signals:
 private:
     QVariant currentValue() const;
     template<typename Change> void change(const QUuid &id, Change &&apply);
+    void stopFollowing(const QUuid &id);
 
     Clock *m_clock;
     QList<TaskItem> m_items;
+    QHash<QUuid, QMetaObject::Connection> m_follows;
 };

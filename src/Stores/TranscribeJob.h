@@ -1,91 +1,92 @@
 #pragma once
 
 #include "Models/TimedLine.h"
-#include "Platform/CancelToken.h"
+#include "Stores/TaskSource.h"
 
 #include <QList>
-#include <QSet>
-#include <QVariantList>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One episode's transcription as the screens see it.
-struct TranscribeJob
+class StreamingLinesModel;
+Q_MOC_INCLUDE("Stores/StreamingLinesModel.h")
+
+// One episode's transcription as every view and the task list read it: its stage and the progress within
+// it, one figure over the whole job, the texts of the stage, its failure, and the live lines of an
+// on-device run. Only TranscribeStore changes it. A job that succeeds or is cancelled goes away; a failed
+// one stays, no longer running, until the episode is transcribed again or the job is cancelled. Main
+// thread only.
+class TranscribeJob final : public TaskSource
 {
-    Q_GADGET
-    QML_VALUE_TYPE(transcribeJob)
-    Q_PROPERTY(Stage stage MEMBER stage CONSTANT)
-    Q_PROPERTY(double stageProgress MEMBER stageProgress CONSTANT)
-    Q_PROPERTY(double overallProgress READ overallProgress CONSTANT)
-    Q_PROPERTY(QString error MEMBER error CONSTANT)
-    Q_PROPERTY(bool running READ running CONSTANT)
-    // The model in use as the banner names it: the on-device choice in capitals, else the cloud model.
-    Q_PROPERTY(QString modelLabel MEMBER modelLabel CONSTANT)
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through TranscribeStore.job(episodeId)")
+    Q_PROPERTY(QString episodeId READ episodeId CONSTANT)
+    Q_PROPERTY(Stage stage READ stage NOTIFY changed)
+    Q_PROPERTY(double stageProgress READ stageProgress NOTIFY changed)
+    // One figure over the whole job, 0 to 1.
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    // The stage in English for the views to translate: "Transcribing…".
+    Q_PROPERTY(QString label READ label NOTIFY changed)
+    // The banner's two lines: "TRANSCRIBING · FAST", shown as written, and what the stage does, in English.
+    Q_PROPERTY(QString headline READ headline NOTIFY changed)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
+    // The model in use: the on-device choice in capitals, else the cloud model.
+    Q_PROPERTY(QString modelLabel READ modelLabel CONSTANT)
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+    // The failure's message; empty while the job runs.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    // The lines decoded so far, as the transcript list shows them.
+    Q_PROPERTY(StreamingLinesModel *lines READ lines CONSTANT)
 
 public:
     enum class Stage { FetchingAudio, LoadingModel, DownloadingModel, Transcribing, Finalizing };
     Q_ENUM(Stage)
 
-    Stage stage = Stage::FetchingAudio;
-    double stageProgress = 0;
-    QString error; // set only on a kept failed job
-    QString modelLabel;
-    CancelTokenPtr task; // while it runs
-    quint64 serial = 0; // which start of the episode's transcription this is
-    QList<TimedLine> streamingLines; // in time order
-    QSet<qint64> streamingIDs;
+    TranscribeJob(const QString &episodeId, const QString &modelLabel, QObject *parent = nullptr);
+    ~TranscribeJob() override;
 
-    bool running() const { return task != nullptr; }
+    QString episodeId() const { return m_episodeId; }
+    Stage stage() const { return m_stage; }
+    double stageProgress() const { return m_stageProgress; }
+    double progress() const;
+    QString label() const;
+    QString headline() const;
+    QString explanation() const;
+    QString modelLabel() const { return m_modelLabel; }
+    bool running() const { return m_error.isNull(); }
+    QString error() const { return m_error; }
+    StreamingLinesModel *lines() const { return m_lines; }
+    // Every live line in time order, shown or not.
+    const QList<TimedLine> &streamingLines() const;
 
-    // One figure over the whole job.
-    double overallProgress() const
-    {
-        switch (stage) {
-        case Stage::FetchingAudio:
-            return 0.3 * stageProgress;
-        case Stage::LoadingModel:
-            return 0.3 + 0.05 * stageProgress;
-        case Stage::DownloadingModel:
-            return 0.3 + 0.2 * stageProgress;
-        case Stage::Transcribing:
-            return 0.5 + 0.5 * stageProgress;
-        case Stage::Finalizing:
-            break;
-        }
-        return 1.0;
-    }
+    QString taskSubtitle() const override;
+    double taskProgress() const override { return progress(); }
 
-    // Adds lines not seen in this run, keeping the list in time order; a batch that starts at or after
-    // the last line is appended without sorting.
-    void appendStreaming(const QList<TimedLine> &lines)
-    {
-        QList<TimedLine> taken;
-        for (const TimedLine &line : lines) {
-            if (streamingIDs.contains(line.id))
-                continue;
-            streamingIDs.insert(line.id);
-            taken.append(line);
-        }
-        if (taken.isEmpty())
-            return;
-        std::stable_sort(taken.begin(), taken.end(), [](auto &a, auto &b) { return a.t < b.t; });
-        if (streamingLines.isEmpty() || streamingLines.last().t <= taken.first().t) {
-            streamingLines += taken;
-            return;
-        }
-        QList<TimedLine> merged;
-        merged.reserve(streamingLines.size() + taken.size());
-        qsizetype i = 0, j = 0;
-        while (i < streamingLines.size() && j < taken.size())
-            merged.append(taken[j].t < streamingLines[i].t ? taken[j++] : streamingLines[i++]);
-        merged += streamingLines.mid(i);
-        merged += taken.mid(j);
-        streamingLines = merged;
-    }
+    // The run has begun its first step (before, the task list says it is preparing).
+    void begin();
+    // Where the run stands. `measured`: the stage reports its progress, which the task list then shows as
+    // a percentage.
+    void setStage(Stage stage, double stageProgress, bool measured = false);
+    // The run waits for another on-device run, which holds the one engine.
+    void setWaiting();
+    void appendLines(const QList<TimedLine> &lines);
+    void clearLines();
+    // The job stops running and keeps `message`.
+    void fail(const QString &message);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    template<class Change> void change(Change &&apply);
+
+    const QString m_episodeId;
+    const QString m_modelLabel;
+    Stage m_stage = Stage::FetchingAudio;
+    double m_stageProgress = 0;
+    bool m_begun = false;
+    bool m_measured = false;
+    bool m_waiting = false;
+    QString m_error; // null while running
+    StreamingLinesModel *m_lines;
 };
-
-// Makes the stages reachable from QML as TranscribeJob.FetchingAudio, TranscribeJob.Transcribing, ...
-namespace TranscribeJobForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(TranscribeJob)
-QML_NAMED_ELEMENT(TranscribeJob)
-} // namespace TranscribeJobForeign

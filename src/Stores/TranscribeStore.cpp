@@ -4,11 +4,12 @@
 #include "Models/TranscriptLineModel.h"
 #include "Platform/Clock.h"
 #include "Storage/ModelContext.h"
+#include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
+#include "Stores/EpisodeInsight.h"
 #include "Stores/TaskCenter.h"
 #include "Text/ChineseScript.h"
 #include "Text/Graphemes.h"
-#include "Transcription/AudioDownloader.h"
 #include "Transcription/LocalWhisperService.h"
 #include "Transcription/WhisperService.h"
 
@@ -17,26 +18,18 @@
 
 namespace {
 constexpr qint64 kPollMs = 200;
-
-QString percent(double fraction)
-{
-    return QString::number(int(fraction * 100)) + QLatin1Char('%');
-}
 } // namespace
 
 // What one start of a transcription carries through its steps.
 struct TranscribeStore::Run
 {
     QString id;
-    quint64 serial = 0;
+    QPointer<TranscribeJob> job;
     QUuid centerId;
     AppSettings settings;
     QPointer<ModelContext> ctx;
-    AnalyzeCallback onAnalyze;
-    ToastCallback toast;
     CancelTokenPtr token;
     bool polling = false;
-    bool local = false;
 
     QString convert(const QString &text) const
     {
@@ -44,10 +37,11 @@ struct TranscribeStore::Run
     }
 };
 
-TranscribeStore::TranscribeStore(
-    DownloadStore *downloads, LocalWhisperService *local, TaskCenter *tasks, Clock *clock, QObject *parent)
+TranscribeStore::TranscribeStore(DownloadStore *downloads, AppStore *app, LocalWhisperService *local, TaskCenter *tasks,
+    Clock *clock, QObject *parent)
     : QObject(parent),
       m_downloads(downloads),
+      m_app(app),
       m_local(local ? local : &LocalWhisperService::shared()),
       m_tasks(tasks ? tasks : &TaskCenter::shared()),
       m_clock(clock ? clock : Clock::system())
@@ -56,29 +50,19 @@ TranscribeStore::TranscribeStore(
 
 TranscribeStore::~TranscribeStore()
 {
-    for (const TranscribeJob &job : std::as_const(m_jobs))
-        if (job.task)
-            job.task->cancel();
+    for (const CancelTokenPtr &token : std::as_const(m_tokens))
+        token->cancel();
 }
 
-QVariant TranscribeStore::job(const QString &episodeId) const
+TranscribeJob *TranscribeStore::job(const QString &episodeId) const
 {
-    const auto it = m_jobs.constFind(episodeId);
-    return it == m_jobs.constEnd() ? QVariant() : QVariant::fromValue(*it);
+    return m_jobs.value(episodeId);
 }
 
-TranscribeJob *TranscribeStore::currentJob(const Run &run)
+TranscribeJob *TranscribeStore::currentJob(const Run &run) const
 {
-    const auto it = m_jobs.find(run.id);
-    return it != m_jobs.end() && it->serial == run.serial ? &*it : nullptr;
-}
-
-void TranscribeStore::changeJob(const Run &run, const std::function<void(TranscribeJob &)> &change)
-{
-    if (TranscribeJob *job = currentJob(run)) {
-        change(*job);
-        emit jobsChanged(run.id);
-    }
+    TranscribeJob *job = m_jobs.value(run.id);
+    return job && job == run.job ? job : nullptr;
 }
 
 Episode *TranscribeStore::episodeOf(const Run &run) const
@@ -86,66 +70,58 @@ Episode *TranscribeStore::episodeOf(const Run &run) const
     return run.ctx ? run.ctx->fetchById<Episode>(run.id) : nullptr;
 }
 
-void TranscribeStore::startTranscribe(
-    Episode *episode, const AppSettings &settings, ModelContext *ctx, const QJSValue &onAnalyze, const QJSValue &toast)
+void TranscribeStore::removeJob(const QString &episodeId)
 {
-    startTranscribe(
-        episode, settings, ctx,
-        [onAnalyze](Episode *e) {
-            if (onAnalyze.isCallable())
-                QJSValue(onAnalyze).call({ qjsEngine(e) ? qjsEngine(e)->toScriptValue(e) : QJSValue() });
-        },
-        [toast](const QString &message) {
-            if (toast.isCallable())
-                QJSValue(toast).call({ message });
-        });
+    m_tokens.remove(episodeId);
+    if (TranscribeJob *job = m_jobs.take(episodeId)) {
+        Q_EMIT jobsChanged(episodeId);
+        job->deleteLater();
+    }
 }
 
-void TranscribeStore::startTranscribe(
-    Episode *episode, const AppSettings &settings, ModelContext *ctx, AnalyzeCallback onAnalyze, ToastCallback toast)
+bool TranscribeStore::startTranscribe(Episode *episode)
 {
-    if (!episode)
-        return;
+    if (!episode || !m_app->context())
+        return false;
+    const AppSettings settings = m_app->settings();
+    if (!settings.usesLocalEngine() && settings.openaiKey.isEmpty()) {
+        m_app->toast(tr("Add your OpenAI API key in Settings to transcribe"));
+        m_app->navigate(AppView::settings());
+        return false;
+    }
     const QString id = episode->id();
-    const auto existing = m_jobs.constFind(id);
-    if (existing != m_jobs.constEnd() && existing->running())
-        return;
+    if (const TranscribeJob *existing = m_jobs.value(id); existing && existing->running())
+        return true;
+    removeJob(id); // a failed job gives way
 
     auto run = std::make_shared<Run>();
     run->id = id;
-    run->serial = ++m_serial;
     run->settings = settings;
-    run->ctx = ctx;
-    run->onAnalyze = std::move(onAnalyze);
-    run->toast = std::move(toast);
+    run->ctx = m_app->context();
     run->token = CancelToken::make();
-    run->local = settings.usesLocalEngine();
+    run->job = new TranscribeJob(id,
+        settings.usesLocalEngine() ? LocalWhisperModels::title(settings.localModel()).toUpper() : settings.whisperModel,
+        this);
+    m_jobs.insert(id, run->job);
+    m_tokens.insert(id, run->token);
+    Q_EMIT jobsChanged(id);
 
     TaskItem item;
-    item.kind = run->local ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
+    item.kind = settings.usesLocalEngine() ? TaskItem::Kind::TranscribeLocal : TaskItem::Kind::TranscribeCloud;
     item.title = Graphemes::prefix(episode->title(), 40);
-    item.subtitle = tr("Preparing…");
     item.status = TaskItem::Status::Running;
     item.episodeID = id;
     QPointer<TranscribeStore> self(this);
-    const quint64 serial = run->serial;
-    item.onCancel = [self, id, serial] {
+    item.onCancel = [self, id, job = run->job] {
         QMetaObject::invokeMethod(
             self,
-            [self, id, serial] {
-                if (self && self->m_jobs.value(id).serial == serial)
+            [self, id, job] {
+                if (self && job && self->m_jobs.value(id) == job)
                     self->cancel(id);
             },
             Qt::QueuedConnection);
     };
-    run->centerId = m_tasks->add(std::move(item));
-
-    TranscribeJob job;
-    job.modelLabel = run->local ? LocalWhisperModels::title(settings.localModel()).toUpper() : settings.whisperModel;
-    job.task = run->token;
-    job.serial = run->serial;
-    m_jobs.insert(id, job);
-    emit jobsChanged(id);
+    run->centerId = m_tasks->add(std::move(item), run->job);
 
     QMetaObject::invokeMethod(
         this,
@@ -154,19 +130,20 @@ void TranscribeStore::startTranscribe(
                 self->fetchAudio(run);
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 void TranscribeStore::cancel(const QString &episodeId)
 {
-    const auto it = m_jobs.constFind(episodeId);
-    if (it == m_jobs.constEnd())
+    const TranscribeJob *job = m_jobs.value(episodeId);
+    if (!job)
         return;
-    const TranscribeJob job = m_jobs.take(episodeId);
-    emit jobsChanged(episodeId);
-    if (job.task)
-        job.task->cancel();
+    const bool fetching = job->stage() == TranscribeJob::Stage::FetchingAudio;
+    if (const CancelTokenPtr token = m_tokens.value(episodeId))
+        token->cancel();
+    removeJob(episodeId);
     // Also after the download failed: its failed job would stay behind otherwise.
-    if (job.stage == TranscribeJob::Stage::FetchingAudio)
+    if (fetching)
         m_downloads->cancel(episodeId);
 }
 
@@ -180,10 +157,8 @@ bool TranscribeStore::stopsHere(const RunPtr &run)
     }
     if (!episodeOf(*run)) {
         run->polling = false;
-        if (currentJob(*run)) {
-            m_jobs.remove(run->id);
-            emit jobsChanged(run->id);
-        }
+        if (currentJob(*run))
+            removeJob(run->id);
         m_tasks->remove(run->centerId);
         return true;
     }
@@ -194,48 +169,43 @@ void TranscribeStore::fetchAudio(const RunPtr &run)
 {
     if (stopsHere(run))
         return;
-    changeJob(*run, [](TranscribeJob &job) { job.stage = TranscribeJob::Stage::FetchingAudio; });
-    m_tasks->setSubtitle(run->centerId, tr("Fetching audio…"));
+    if (TranscribeJob *job = currentJob(*run))
+        job->begin();
     Episode *episode = episodeOf(*run);
-    if (episode->downloaded() && !episode->localFilePath().isEmpty() && QFileInfo(episode->localFilePath()).isFile()) {
-        changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
-        const QString path = episode->localFilePath();
-        return run->local ? runLocal(run, path) : runCloud(run, path);
-    }
+    if (episode->downloaded() && !episode->localFilePath().isEmpty() && QFileInfo(episode->localFilePath()).isFile())
+        return transcribe(run, episode->localFilePath(), false);
     run->polling = true;
     poll(run);
     QPointer<TranscribeStore> self(this);
-    m_downloads->downloadIfNeeded(
-        episode, run->ctx, [self, run](const QString &path, const std::optional<AudioJobError> &error) {
-            run->polling = false;
-            if (!self)
-                return;
-            if (self->stopsHere(run))
-                return;
-            if (error)
-                return error->isCancellation() ? self->cancelled(run)
-                                               : self->failed(run, AudioDownloader::humanize(*error));
-            self->changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
-            run->local ? self->runLocal(run, path) : self->runCloud(run, path);
-        });
+    m_downloads->downloadIfNeeded(episode, [self, run](const QString &path, const std::optional<AudioJobError> &error) {
+        run->polling = false;
+        if (!self || self->stopsHere(run))
+            return;
+        if (error)
+            return self->ended(run, *error);
+        self->transcribe(run, path, true);
+    });
 }
 
 void TranscribeStore::poll(const RunPtr &run)
 {
-    if (!run->polling || !currentJob(*run))
+    TranscribeJob *job = currentJob(*run);
+    if (!run->polling || !job)
         return;
-    const auto download = m_downloads->jobs().constFind(run->id);
-    if (download != m_downloads->jobs().constEnd()) {
-        const double fraction
-            = std::clamp(download->total >= 1 ? double(download->loaded) / double(download->total) : 0.0, 0.0, 1.0);
-        changeJob(*run, [fraction](TranscribeJob &job) { job.stageProgress = fraction; });
-        m_tasks->setProgress(run->centerId, 0.3 * fraction, tr("Fetching audio · %1").arg(percent(fraction)));
-    }
+    if (const DownloadJob *download = m_downloads->job(run->id))
+        job->setStage(TranscribeJob::Stage::FetchingAudio, download->progress(), true);
     QPointer<TranscribeStore> self(this);
     m_clock->schedule(kPollMs, this, [self, run] {
         if (self)
             self->poll(run);
     });
+}
+
+void TranscribeStore::transcribe(const RunPtr &run, const QString &audio, bool measured)
+{
+    if (TranscribeJob *job = currentJob(*run))
+        job->setStage(TranscribeJob::Stage::FetchingAudio, 1, measured);
+    run->settings.usesLocalEngine() ? runLocal(run, audio) : runCloud(run, audio);
 }
 
 void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
@@ -250,42 +220,30 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
 
     QPointer<TranscribeStore> self(this);
     auto onStage = [self, run](const LocalWhisperStage &stage) {
-        if (!self)
+        TranscribeJob *job = self ? self->currentJob(*run) : nullptr;
+        if (!job)
             return;
         using Stage = TranscribeJob::Stage;
-        TaskCenter *tasks = self->m_tasks;
         switch (stage.kind) {
         case LocalWhisperStage::Waiting:
-            tasks->setSubtitle(run->centerId, tr("Waiting for another transcription…"));
-            break;
+            return job->setWaiting();
         case LocalWhisperStage::Checking:
-            self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 0; });
-            tasks->setSubtitle(run->centerId, tr("Checking model…"));
-            break;
+            return job->setStage(Stage::LoadingModel, 0);
         case LocalWhisperStage::LoadingModel:
-            self->changeJob(*run, [](TranscribeJob &j) { j.stage = Stage::LoadingModel, j.stageProgress = 1; });
-            tasks->setSubtitle(run->centerId, tr("Loading model…"));
-            break;
+            return job->setStage(Stage::LoadingModel, 1);
         case LocalWhisperStage::DownloadingModel:
-            self->changeJob(
-                *run, [&](TranscribeJob &j) { j.stage = Stage::DownloadingModel, j.stageProgress = stage.progress; });
-            tasks->setProgress(
-                run->centerId, 0.3 + 0.2 * stage.progress, tr("Downloading model · %1").arg(percent(stage.progress)));
-            break;
+            return job->setStage(Stage::DownloadingModel, stage.progress, true);
         case LocalWhisperStage::Transcribing:
-            self->changeJob(
-                *run, [&](TranscribeJob &j) { j.stage = Stage::Transcribing, j.stageProgress = stage.progress; });
-            tasks->setProgress(
-                run->centerId, 0.5 + 0.5 * stage.progress, tr("Transcribing · %1").arg(percent(stage.progress)));
-            break;
+            return job->setStage(Stage::Transcribing, stage.progress, true);
         }
     };
     auto onSegment = [self, run](QList<TimedLine> lines) {
-        if (!self || !self->currentJob(*run) || !self->episodeOf(*run))
+        TranscribeJob *job = self ? self->currentJob(*run) : nullptr;
+        if (!job || !self->episodeOf(*run))
             return;
         for (TimedLine &line : lines)
             line.text = run->convert(line.text);
-        self->changeJob(*run, [&](TranscribeJob &job) { job.appendStreaming(lines); });
+        job->appendLines(lines);
     };
     m_local->transcribe(
         request, this, onStage, onSegment,
@@ -294,57 +252,40 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
                 return;
             // A model download cut short by a cancel still ends as a failed download.
             if (error && !error->isCancellation() && self->episodeOf(*run)) {
-                self->changeJob(*run, [](TranscribeJob &job) {
-                    job.streamingLines.clear();
-                    job.streamingIDs.clear();
-                });
+                if (TranscribeJob *job = self->currentJob(*run))
+                    job->clearLines();
                 return self->failed(run, error->description());
             }
             if (self->stopsHere(run))
                 return;
             if (error)
                 return self->cancelled(run);
-            self->changeJob(*run, [](TranscribeJob &job) {
-                job.stage = TranscribeJob::Stage::Finalizing;
-                job.stageProgress = 0.2;
-            });
+            if (TranscribeJob *job = self->currentJob(*run))
+                job->setStage(TranscribeJob::Stage::Finalizing, 0.2);
             Episode *episode = self->episodeOf(*run);
             self->storeLines(run, episode, result, true);
-            self->changeJob(*run, [](TranscribeJob &job) { job.streamingLines.clear(); });
+            if (TranscribeJob *job = self->currentJob(*run))
+                job->clearLines();
             const int count = int(episode->transcriptLines().size());
-            self->m_tasks->succeed(run->centerId, tr("Done · %n lines", "", count));
-            run->toast(tr("Transcribed · %n lines", "", count));
-            self->changeJob(*run, [](TranscribeJob &job) { job.stageProgress = 1; });
-            self->succeeded(run);
+            self->succeeded(run, tr("Done · %n lines", "", count), tr("Transcribed · %n lines", "", count));
         },
         run->token);
 }
 
 void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
 {
-    if (run->settings.openaiKey.isEmpty())
-        return failed(run, tr("Add your OpenAI API key in Settings to transcribe"));
-    changeJob(*run, [](TranscribeJob &job) {
-        job.stage = TranscribeJob::Stage::Transcribing;
-        job.stageProgress = 0;
-    });
-    m_tasks->setSubtitle(run->centerId, tr("Transcribing…"));
+    if (TranscribeJob *job = currentJob(*run))
+        job->setStage(TranscribeJob::Stage::Transcribing, 0);
     QPointer<TranscribeStore> self(this);
     WhisperService::transcribe(audio, run->settings.openaiKey, run->settings.whisperModel, QString(), run->token, this,
         [self, run](const WhisperResult &result, const std::optional<WhisperError> &error) {
             if (!self || self->stopsHere(run))
                 return;
             if (error)
-                return error->isCancellation() ? self->cancelled(run) : self->failed(run, error->description());
+                return self->ended(run, *error);
             self->storeLines(run, self->episodeOf(*run), result, false);
-            self->changeJob(*run, [](TranscribeJob &job) {
-                job.stage = TranscribeJob::Stage::Finalizing;
-                job.stageProgress = 1;
-            });
             const int count = int(result.lines.size());
-            self->m_tasks->succeed(run->centerId, tr("Done · %n segments", "", count));
-            run->toast(tr("Transcribed · %n segments", "", count));
-            self->succeeded(run);
+            self->succeeded(run, tr("Done · %n segments", "", count), tr("Transcribed · %n segments", "", count));
         });
 }
 
@@ -355,16 +296,15 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
         run->ctx->remove(line);
     QString lastText;
     bool stored = false;
-    for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        const TimedLine &line = result.lines[i];
-        const QString text = run->convert(line.text);
+    for (TimedLine line : result.lines) {
+        line.text = run->convert(line.text);
         // Lines that differ only in script become equal once converted; the index keeps its gap.
-        if (skipRepeats && stored && text == lastText)
+        if (skipRepeats && stored && line.text == lastText)
             continue;
-        auto *record = new TranscriptLineModel(line.t, text, line.speaker, i);
+        auto *record = new TranscriptLineModel(line);
         record->setEpisode(episode);
         run->ctx->insert(record);
-        lastText = text;
+        lastText = line.text;
         stored = true;
     }
     episode->setTranscribed(true);
@@ -372,34 +312,39 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
     run->ctx->save();
 }
 
-void TranscribeStore::succeeded(const RunPtr &run)
+// The task and the toast say what was stored: "Done · 3 lines", "Transcribed · 3 lines".
+void TranscribeStore::succeeded(const RunPtr &run, const QString &taskText, const QString &toastText)
 {
-    if (currentJob(*run)) {
-        m_jobs.remove(run->id);
-        emit jobsChanged(run->id);
+    m_tasks->succeed(run->centerId, taskText);
+    m_app->toast(toastText);
+    if (TranscribeJob *job = currentJob(*run)) {
+        job->setStage(TranscribeJob::Stage::Finalizing, 1);
+        removeJob(run->id);
     }
-    if (run->onAnalyze)
-        if (Episode *episode = episodeOf(*run))
-            run->onAnalyze(episode);
+    if (episodeOf(*run))
+        m_app->insight(run->id)->analyzeAfterTranscription();
+}
+
+template<class Error> void TranscribeStore::ended(const RunPtr &run, const Error &error)
+{
+    error.isCancellation() ? cancelled(run) : failed(run, error.description());
 }
 
 void TranscribeStore::cancelled(const RunPtr &run)
 {
     run->polling = false;
-    run->toast(tr("Transcription cancelled"));
+    m_app->toast(tr("Transcription cancelled"));
     m_tasks->cancel(run->centerId);
-    if (currentJob(*run)) {
-        m_jobs.remove(run->id);
-        emit jobsChanged(run->id);
-    }
+    if (currentJob(*run))
+        removeJob(run->id);
 }
 
 void TranscribeStore::failed(const RunPtr &run, const QString &message)
 {
     run->polling = false;
-    changeJob(*run, [&](TranscribeJob &job) {
-        job.error = message;
-        job.task.reset();
-    });
     m_tasks->fail(run->centerId, message);
+    if (TranscribeJob *job = currentJob(*run)) {
+        m_tokens.remove(run->id);
+        job->fail(message);
+    }
 }

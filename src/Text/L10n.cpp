@@ -28,7 +28,7 @@ TableFile readTable(const QString &resource)
     const QJsonDocument document
         = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
     if (!document.isObject()) {
-        qCWarning(lcApp, "the translation table %s cannot be read (%s)", qUtf8Printable(resource),
+        qCWarning(lcText, "the translation table %s cannot be read (%s)", qUtf8Printable(resource),
             qUtf8Printable(file.isOpen() ? error.errorString() : file.errorString()));
         return table;
     }

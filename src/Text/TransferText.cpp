@@ -29,11 +29,6 @@ QString TransferText::downloadLeft(qint64 loaded, qint64 total)
         percent(std::min(double(loaded) / double(total), 1.0)));
 }
 
-QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime &startedAt)
-{
-    return downloadRight(loaded, total, startedAt, QDateTime::currentDateTimeUtc());
-}
-
 QString TransferText::downloadRight(qint64 loaded, qint64 total, const QDateTime &startedAt, const QDateTime &now)
 {
     const double elapsed = double(startedAt.msecsTo(now)) / 1000.0;

@@ -2,7 +2,6 @@
 
 #include "Platform/Network.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QUuid>
@@ -38,31 +37,4 @@ FileTransfer *AudioDownloader::download(
         [destination, done = std::move(done)](
             const std::optional<AudioJobError> &error) { done(error ? QString() : destination, error); },
         limits, clock);
-}
-
-QString AudioDownloader::humanize(const AudioJobError &error)
-{
-    if (error.kind == AudioJobError::BadStatus)
-        return QCoreApplication::translate("AudioDownloader", "The server returned a bad response.");
-    if (error.kind != AudioJobError::Network)
-        return error.description();
-    switch (error.network) {
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return QCoreApplication::translate("AudioDownloader", "Downloads are blocked on this network.");
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError:
-        return QCoreApplication::translate("AudioDownloader", "The server returned a bad response.");
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return QCoreApplication::translate("AudioDownloader", "No internet connection.");
-    case QNetworkReply::RemoteHostClosedError:
-        return QCoreApplication::translate("AudioDownloader", "Connection lost mid-download. Click Retry.");
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-        return QCoreApplication::translate("AudioDownloader", "Couldn't reach the host. The feed may be down.");
-    case QNetworkReply::TimeoutError:
-        return QCoreApplication::translate("AudioDownloader", "Network timed out. Try again.");
-    default:
-        return error.description();
-    }
 }

@@ -24,7 +24,4 @@ QString audioFolder();
 // address comes from a feed, so nothing else of it may reach the file name.
 QString extensionFor(const QUrl &url);
 
-// The message a person sees for a failed download.
-QString humanize(const AudioJobError &error);
-
 } // namespace AudioDownloader

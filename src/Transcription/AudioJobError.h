@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QString>
 
@@ -17,23 +16,8 @@ struct AudioJobError
     bool isCancellation() const { return kind == Cancelled; }
     bool operator==(const AudioJobError &other) const { return kind == other.kind; }
 
-    QString description() const
-    {
-        switch (kind) {
-        case BadURL:
-            return QCoreApplication::translate("AudioJobError", "Bad audio URL");
-        case Cancelled:
-            return QCoreApplication::translate("AudioJobError", "Cancelled");
-        case BadStatus:
-            return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
-        case EpisodeGone:
-            return QCoreApplication::translate("AudioJobError", "The episode was removed.");
-        case Network:
-        case File:
-            break;
-        }
-        return detail;
-    }
+    // The message a person sees: the network's failures in words of what to do, the rest as they are.
+    QString description() const;
 
     static AudioJobError of(Kind kind, QString detail = {})
     {

@@ -1,6 +1,7 @@
 #include "Transcription/LocalWhisperService.h"
 
 #include "Platform/Hosts.h"
+#include "Platform/Logging.h"
 #include "Platform/Network.h"
 #include "Text/Seconds.h"
 #include "Transcription/PocketSphinxBackend.h"
@@ -265,6 +266,8 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
             ? LocalWhisperError::of(LocalWhisperError::Cancelled)
             : run(request, report, segments, *cancel, &result);
         --m_runs;
+        if (error && !error->isCancellation())
+            qCInfo(lcTranscription, "an on-device transcription failed: %s", qUtf8Printable(error->description()));
         finish(result, error);
     });
 }

@@ -63,9 +63,11 @@ bool fetchFile(const QUrl &url, const QString &destination, const std::function<
     const std::optional<AudioJobError> result = done.get_future().get();
     if (!result)
         return true;
+    // The platform's own words: the screens' advice on a failed audio download does not fit a model hub.
     const QString reason = result->kind == AudioJobError::BadStatus
         ? QStringLiteral("the hub answered %1 for %2").arg(result->httpStatus).arg(url.path())
-        : result->description();
+        : result->detail.isEmpty() ? result->description()
+                                   : result->detail;
     return fail(error, reason);
 }
 

@@ -70,8 +70,8 @@ bool TuvoApp::start()
     m_player = std::make_unique<AudioPlayerStore>();
     m_store = std::make_unique<AppStore>(m_player.get());
     AppStore::setShared(m_store.get());
-    m_downloads = std::make_unique<DownloadStore>();
-    m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get());
+    m_downloads = std::make_unique<DownloadStore>(m_context.get());
+    m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get(), m_store.get());
     m_updater = std::make_unique<UpdateChecker>();
 
     m_engine.setInitialProperties({

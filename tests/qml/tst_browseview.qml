@@ -237,6 +237,7 @@ Item {
             const page = createTemporaryObject(browse, root);
             page.open(undefined);
             verify(!page.previewing);
+            compare(testEnv.store.subscribedShow(undefined), null);
             // An empty record previews with the reason there is nothing to show, and Back returns.
             page.open(emptyRecord);
             tryVerify(() => page.previewing);

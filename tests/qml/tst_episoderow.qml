@@ -206,12 +206,12 @@ Item {
             Fixture.serveSlowAudio("/slow.mp3", 100000, 2000);
             top.episode.audioUrl = Fixture.url("/slow.mp3");
             Fixture.modelContext.save();
-            env.downloads.startDownload(top.episode, Fixture.modelContext);
+            env.downloads.startDownload(top.episode);
             tryCompare(ringItem, "visible", true);
             compare(ringItem.label, "Downloading");
             tryVerify(() => ringItem.progress > 0 && ringItem.progress < 1);
 
-            env.transcribes.startTranscribe(top.episode, store.settings, Fixture.modelContext, null, null);
+            env.transcribes.startTranscribe(top.episode);
             tryCompare(ringItem, "label", "Fetching audio…");
             verify(ringItem.progress <= 0.3);
             env.transcribes.cancel(top.episode.id);

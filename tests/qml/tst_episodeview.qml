@@ -175,6 +175,34 @@ Item {
             testEnv.transcribes.cancel(episode.id);
         }
 
+        function test_reTranscriptionShowsPlaceholdersInPlaceOfTheOldLines() {
+            const settings = store.settings;
+            settings.transcribeEngine = "local";
+            settings.localWhisperPicked = true;
+            store.saveSettings(settings);
+            const episode = seed(lines(3));
+            const page = open(episode);
+            const list = findChild(page, "transcriptList");
+            tryCompare(list, "count", 3);
+            const placeholders = findChild(list, "transcriptPlaceholders");
+            compare(placeholders.rows, 0);
+            mouseClick(findChild(page, "transcribeButton"));
+            // The audio is still coming: no line has streamed, so the old ones give way to four placeholders,
+            // under a banner that belongs to the list's scrolled content.
+            tryCompare(list, "count", 0);
+            compare(placeholders.rows, 4);
+            let banner = null;
+            tryVerify(() => (banner = findChild(list, "transcribingBanner")) !== null && banner.visible);
+            let inList = false;
+            for (let item = banner; item !== null; item = item.parent)
+                inList = inList || item === list.contentItem;
+            verify(inList);
+            compare(episode.transcriptLineCount, 3); // kept until the new transcript replaces it
+            testEnv.transcribes.cancel(episode.id);
+            tryCompare(list, "count", 3);
+            compare(placeholders.rows, 0);
+        }
+
         function test_deleteTranscriptWithConfirmation() {
             const episode = seed(lines(2));
             episode.aiSummary = "S";
@@ -291,7 +319,7 @@ Item {
             compare(toasts(), []);
         }
 
-        function test_savingAHighlightFromARow() {
+        function test_savingAndRemovingAHighlightFromARow() {
             const episode = seed(lines(3));
             const page = open(episode);
             const list = findChild(page, "transcriptList");
@@ -307,6 +335,12 @@ Item {
             tryCompare(highlights, "count", 1);
             compare(highlights.model.get(0).quote, "Line 1");
             compare(highlights.model.get(0).at, 10);
+            let remove = null;
+            tryVerify(() => (remove = findChild(highlights, "highlightRemove")) !== null);
+            mouseClick(remove);
+            tryCompare(highlights, "count", 0);
+            compare(episode.highlights.length, 0);
+            compare(toasts(), ["Highlight saved"]);
         }
 
         function test_suggestedQuestionsFromTheProvider() {

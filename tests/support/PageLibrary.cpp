@@ -614,8 +614,7 @@ QList<PageLibrary::Page> PageLibrary::pages() const
             { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("aboutCard") } } },
         // On the show page, a transcription of the episode whose audio stalls, shown once 40% of it came.
         { goTo(AppView::Show, seededShowId(here, kShows[0]))
-                + QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === \"%1\"), "
-                                 "store.settings, modelContext, () => {}, () => {})")
+                + QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === \"%1\"))")
                       .arg(stalled),
             QStringLiteral("show"), {}, { { QStringLiteral("visible && progress > 0.1"), "jobRing" } } },
         { goTo(AppView::Episode, stalled), QStringLiteral("episode") },

@@ -34,10 +34,11 @@ QmlFixture::QmlFixture()
 
     AppStore::setShared(m_app.store.get());
     m_tasks = std::make_unique<TaskCenter>(&m_app.clock);
-    m_downloads = std::make_unique<DownloadStore>(&m_app.clock);
+    m_downloads = std::make_unique<DownloadStore>(m_app.context.get(), &m_app.clock);
     m_speech = std::make_shared<FakeSpeechBackend>();
     m_local = std::make_unique<LocalWhisperService>(m_speech);
-    m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get(), m_local.get(), m_tasks.get(), &m_app.clock);
+    m_transcribes = std::make_unique<TranscribeStore>(
+        m_downloads.get(), m_app.store.get(), m_local.get(), m_tasks.get(), &m_app.clock);
     m_updater = std::make_unique<UpdateChecker>(&m_app.clock, QString::fromLatin1(kRunningVersion));
     m_updater->setUrlOpener([this](const QUrl &url) {
         m_openedUrls.append(url.toString());

@@ -1,19 +1,7 @@
 #include "Screens/Episode/EpisodeJobs.h"
 
-namespace {
-
-template<typename Job> const Job *jobIn(const QHash<QString, Job> &jobs, const QString &episodeId)
-{
-    const auto it = jobs.constFind(episodeId);
-    return it == jobs.constEnd() ? nullptr : &*it;
-}
-
-} // namespace
-
 EpisodeJobs::EpisodeJobs(QObject *parent) : QObject(parent)
 {
-    connect(this, &EpisodeJobs::downloadChanged, this, &EpisodeJobs::updateRing);
-    connect(this, &EpisodeJobs::transcriptionChanged, this, &EpisodeJobs::updateRing);
 }
 
 void EpisodeJobs::setDownloads(DownloadStore *downloads)
@@ -26,10 +14,10 @@ void EpisodeJobs::setDownloads(DownloadStore *downloads)
     if (m_downloads)
         connect(m_downloads, &DownloadStore::jobsChanged, this, [this](const QString &id) {
             if (id == m_episodeId)
-                Q_EMIT downloadChanged();
+                follow();
         });
     Q_EMIT downloadsChanged();
-    Q_EMIT downloadChanged();
+    follow();
 }
 
 void EpisodeJobs::setTranscribes(TranscribeStore *transcribes)
@@ -42,10 +30,10 @@ void EpisodeJobs::setTranscribes(TranscribeStore *transcribes)
     if (m_transcribes)
         connect(m_transcribes, &TranscribeStore::jobsChanged, this, [this](const QString &id) {
             if (id == m_episodeId)
-                Q_EMIT transcriptionChanged();
+                follow();
         });
     Q_EMIT transcribesChanged();
-    Q_EMIT transcriptionChanged();
+    follow();
 }
 
 void EpisodeJobs::setEpisodeId(const QString &episodeId)
@@ -54,18 +42,30 @@ void EpisodeJobs::setEpisodeId(const QString &episodeId)
         return;
     m_episodeId = episodeId;
     Q_EMIT episodeIdChanged();
-    Q_EMIT downloadChanged();
-    Q_EMIT transcriptionChanged();
+    follow();
 }
 
-QVariant EpisodeJobs::download() const
+void EpisodeJobs::follow()
 {
-    return m_downloads ? m_downloads->job(m_episodeId) : QVariant();
-}
-
-QVariant EpisodeJobs::transcription() const
-{
-    return m_transcribes ? m_transcribes->job(m_episodeId) : QVariant();
+    DownloadJob *download = m_downloads ? m_downloads->job(m_episodeId) : nullptr;
+    if (download != m_download) {
+        if (m_download)
+            disconnect(m_download, nullptr, this, nullptr);
+        m_download = download;
+        if (download)
+            connect(download, &DownloadJob::changed, this, &EpisodeJobs::updateRing);
+        Q_EMIT downloadChanged();
+    }
+    TranscribeJob *transcription = m_transcribes ? m_transcribes->job(m_episodeId) : nullptr;
+    if (transcription != m_transcription) {
+        if (m_transcription)
+            disconnect(m_transcription, nullptr, this, nullptr);
+        m_transcription = transcription;
+        if (transcription)
+            connect(transcription, &TranscribeJob::changed, this, &EpisodeJobs::updateRing);
+        Q_EMIT transcriptionChanged();
+    }
+    updateRing();
 }
 
 QVariant EpisodeJobs::ring() const
@@ -75,8 +75,7 @@ QVariant EpisodeJobs::ring() const
 
 void EpisodeJobs::updateRing()
 {
-    const std::optional<JobRing> next = JobRing::of(m_downloads ? jobIn(m_downloads->jobs(), m_episodeId) : nullptr,
-        m_transcribes ? jobIn(m_transcribes->jobs(), m_episodeId) : nullptr);
+    const std::optional<JobRing> next = JobRing::of(m_download, m_transcription);
     if (next == m_ring)
         return;
     m_ring = next;

@@ -10,7 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // One episode's download and transcription jobs for a view: `download` and `transcription` follow the
-// stores' job tables, so a row or a banner binds to them and needs no handlers of its own.
+// stores, so a row or a banner binds to them and needs no handlers of its own.
 class EpisodeJobs : public QObject
 {
     Q_OBJECT
@@ -18,10 +18,9 @@ class EpisodeJobs : public QObject
     Q_PROPERTY(DownloadStore *downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged)
     Q_PROPERTY(TranscribeStore *transcribes READ transcribes WRITE setTranscribes NOTIFY transcribesChanged)
     Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
-    // The episode's DownloadJob, or null.
-    Q_PROPERTY(QVariant download READ download NOTIFY downloadChanged)
-    // The episode's TranscribeJob, or null.
-    Q_PROPERTY(QVariant transcription READ transcription NOTIFY transcriptionChanged)
+    // The episode's jobs, or null.
+    Q_PROPERTY(DownloadJob *download READ download NOTIFY downloadChanged)
+    Q_PROPERTY(TranscribeJob *transcription READ transcription NOTIFY transcriptionChanged)
     // The JobRing of the two, or null when neither shows one.
     Q_PROPERTY(QVariant ring READ ring NOTIFY ringChanged)
 
@@ -35,8 +34,8 @@ public:
     QString episodeId() const { return m_episodeId; }
     void setEpisodeId(const QString &episodeId);
 
-    QVariant download() const;
-    QVariant transcription() const;
+    DownloadJob *download() const { return m_download; }
+    TranscribeJob *transcription() const { return m_transcription; }
     QVariant ring() const;
 
 Q_SIGNALS:
@@ -48,10 +47,14 @@ Q_SIGNALS:
     void ringChanged();
 
 private:
+    // Takes the stores' current jobs of the episode and follows their changes.
+    void follow();
     void updateRing();
 
     QPointer<DownloadStore> m_downloads;
     QPointer<TranscribeStore> m_transcribes;
     QString m_episodeId;
+    QPointer<DownloadJob> m_download;
+    QPointer<TranscribeJob> m_transcription;
     std::optional<JobRing> m_ring;
 };

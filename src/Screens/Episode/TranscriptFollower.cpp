@@ -5,6 +5,7 @@
 #include "Playback/AudioPlayerStore.h"
 #include "Stores/AppStore.h"
 #include "Stores/StreamingLinesModel.h"
+#include "Stores/TranscribeJob.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -45,13 +46,18 @@ void TranscriptFollower::setLines(TranscriptLinesModel *lines)
     Q_EMIT linesChanged();
 }
 
-void TranscriptFollower::setStreaming(StreamingLinesModel *streaming)
+TranscribeJob *TranscriptFollower::job() const
 {
-    if (m_streaming == streaming)
+    return m_job;
+}
+
+void TranscriptFollower::setJob(TranscribeJob *job)
+{
+    if (m_job == job)
         return;
-    m_streaming = streaming;
+    m_job = job;
     reconnect();
-    Q_EMIT streamingChanged();
+    Q_EMIT jobChanged();
 }
 
 void TranscriptFollower::setActive(bool active)
@@ -108,8 +114,9 @@ void TranscriptFollower::reconnect()
                       << connect(m_lines, &QAbstractItemModel::rowsMoved, this, stored)
                       << connect(m_lines, &QAbstractItemModel::modelReset, this, stored);
     }
-    if (m_streaming)
-        m_connections << connect(m_streaming, &StreamingLinesModel::linesChanged, this, again);
+    if (m_job)
+        m_connections << connect(m_job, &TranscribeJob::changed, this, again)
+                      << connect(m_job->lines(), &StreamingLinesModel::linesChanged, this, again);
     readStored();
     again();
 }
@@ -125,7 +132,7 @@ void TranscriptFollower::readStored()
 
 const QList<TimedLine> &TranscriptFollower::followed() const
 {
-    return m_streaming && m_streaming->running() ? m_streaming->allLines() : m_stored;
+    return m_job && m_job->running() ? m_job->streamingLines() : m_stored;
 }
 
 void TranscriptFollower::update(double time)

@@ -8,10 +8,10 @@
 #include <optional>
 
 class AppStore;
-class StreamingLinesModel;
+class TranscribeJob;
 class TranscriptLinesModel;
 Q_MOC_INCLUDE("Stores/AppStore.h")
-Q_MOC_INCLUDE("Stores/StreamingLinesModel.h")
+Q_MOC_INCLUDE("Stores/TranscribeJob.h")
 Q_MOC_INCLUDE("ListModels/TranscriptLinesModel.h")
 
 // Which transcript line is being spoken, and when the list should bring it to the middle. While the
@@ -27,7 +27,8 @@ class TranscriptFollower : public QObject
     Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
     Q_PROPERTY(TranscriptLinesModel *lines READ lines WRITE setLines NOTIFY linesChanged)
-    Q_PROPERTY(StreamingLinesModel *streaming READ streaming WRITE setStreaming NOTIFY streamingChanged)
+    // The episode's transcription, or null: while it runs, its live lines are the ones followed.
+    Q_PROPERTY(TranscribeJob *job READ job WRITE setJob NOTIFY jobChanged)
     // The list is on screen: only then are wheel events watched.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // The row of the line being spoken in the list followed, -1 for none.
@@ -46,8 +47,8 @@ public:
     void setEpisodeId(const QString &episodeId);
     TranscriptLinesModel *lines() const { return m_lines; }
     void setLines(TranscriptLinesModel *lines);
-    StreamingLinesModel *streaming() const { return m_streaming; }
-    void setStreaming(StreamingLinesModel *streaming);
+    TranscribeJob *job() const;
+    void setJob(TranscribeJob *job);
     bool active() const { return m_active; }
     void setActive(bool active);
     int activeIndex() const { return m_activeIndex; }
@@ -58,7 +59,7 @@ Q_SIGNALS:
     void storeChanged();
     void episodeIdChanged();
     void linesChanged();
-    void streamingChanged();
+    void jobChanged();
     void activeChanged();
     void activeIndexChanged();
     // Bring row `index` to the middle of the list, without animation.
@@ -82,7 +83,7 @@ private:
     QPointer<AppStore> m_store;
     QString m_episodeId;
     QPointer<TranscriptLinesModel> m_lines;
-    QPointer<StreamingLinesModel> m_streaming;
+    QPointer<TranscribeJob> m_job;
     QList<QMetaObject::Connection> m_connections;
     QList<TimedLine> m_stored;
     bool m_active = false;

@@ -12,8 +12,8 @@ RowLayout {
     required property Episode episode
     required property Show show
     required property EpisodeInsight insight
-    required property var transcription // TranscribeJob or null
-    required property var download // DownloadJob or null
+    required property TranscribeJob transcription
+    required property DownloadJob download
     required property bool playing
     required property bool pickingModel
     required property string pickerSelection
@@ -85,7 +85,7 @@ RowLayout {
                         return qsTr("Downloaded");
                     if (!header.downloading)
                         return qsTr("Download");
-                    const p = TransferText.percent(TransferText.fraction(header.download.loaded, header.download.total));
+                    const p = TransferText.percent(header.download.progress);
                     return p < 1 ? qsTr("Cancel") : qsTr("Cancel · %1%").arg(p);
                 }
                 onClicked: {
@@ -94,7 +94,7 @@ RowLayout {
                     else if (header.episode.downloaded)
                         header.removeDownloadAsked();
                     else
-                        header.env.downloads.startDownload(header.episode, header.env.modelContext);
+                        header.env.downloads.startDownload(header.episode);
                 }
             }
             GhostButtonStyle {
@@ -108,15 +108,7 @@ RowLayout {
                 text: {
                     if (header.episode.transcribed)
                         return qsTr("Transcribed");
-                    if (!header.transcribing)
-                        return qsTr("Transcribe");
-                    switch (header.transcription.stage) {
-                    case TranscribeJob.FetchingAudio: return qsTr("Fetching audio…");
-                    case TranscribeJob.LoadingModel: return qsTr("Loading model…");
-                    case TranscribeJob.DownloadingModel: return qsTr("Downloading model…");
-                    case TranscribeJob.Transcribing: return qsTr("Transcribing…");
-                    }
-                    return qsTr("Finalizing…");
+                    return header.transcribing ? qsTr(header.transcription.label) : qsTr("Transcribe");
                 }
                 onClicked: {
                     if (header.transcribing)
@@ -164,16 +156,8 @@ RowLayout {
                         selection: header.pickerSelection
                         onPicked: modelId => header.pickerSelected(modelId)
                         onClosed: header.pickerClosed()
-                        onUseCloud: {
-                            header.pickerClosed();
-                            if (header.insight.transcribeWith(header.env.transcribes, ""))
-                                header.transcribeStarted();
-                        }
-                        onDownloadAndGo: {
-                            header.pickerClosed();
-                            if (header.insight.transcribeWith(header.env.transcribes, header.pickerSelection))
-                                header.transcribeStarted();
-                        }
+                        onUseCloud: header.transcribeWith("")
+                        onDownloadAndGo: header.transcribeWith(header.pickerSelection)
                     }
                 }
             }
@@ -186,7 +170,7 @@ RowLayout {
             transcription: header.transcription
             download: header.download
             onRetryTranscription: header.transcribeTapped()
-            onRetryDownload: header.env.downloads.startDownload(header.episode, header.env.modelContext)
+            onRetryDownload: header.env.downloads.startDownload(header.episode)
         }
     }
 
@@ -242,6 +226,15 @@ RowLayout {
             enabled: header.hasLines
             onTriggered: header.exportAs(ShareExport.Srt)
         }
+    }
+
+    // The picker's two ways out, saved before the transcription starts: the on-device `modelId`, or the
+    // cloud engine when it is empty.
+    function transcribeWith(modelId) {
+        pickerClosed();
+        env.store.chooseTranscription(modelId);
+        if (env.transcribes.startTranscribe(episode))
+            transcribeStarted();
     }
 
     function openShareMenu() {

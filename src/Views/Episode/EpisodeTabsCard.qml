@@ -11,7 +11,7 @@ ColumnLayout {
     required property ViewEnvironment env
     required property Episode episode
     required property EpisodeInsight insight
-    required property var transcription // TranscribeJob or null
+    required property TranscribeJob transcription
     required property string tab
     signal tabPicked(string tab)
     signal deleteTranscriptAsked()
@@ -224,8 +224,9 @@ ColumnLayout {
                                     listRow: highlightCard
                                     text: qsTr("Remove")
                                     onClicked: {
-                                        card.env.modelContext.remove(highlightCard.record);
-                                        card.env.modelContext.save();
+                                        const error = card.env.store.removeHighlight(highlightCard.record);
+                                        if (error !== "")
+                                            card.env.store.toast(error);
                                     }
                                 }
                             }

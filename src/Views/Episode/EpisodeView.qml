@@ -37,12 +37,12 @@ Item {
 
     // The screen's one way of starting a transcription; the header's button may ask for a model first.
     function startTranscribe() {
-        if (insight.transcribe(env.transcribes))
+        if (env.transcribes.startTranscribe(episode))
             tab = "transcript";
     }
     function handleTranscribeTap() {
-        if (insight.modelPickNeeded()) {
-            pickerSelection = insight.preselectedModel();
+        if (store.settings.modelPickNeeded) {
+            pickerSelection = store.settings.localModelId;
             pickingModel = true;
         } else {
             startTranscribe();
@@ -126,8 +126,8 @@ Item {
                     episode: page.episode
                     show: page.show
                     insight: page.insight
-                    transcription: jobs.transcription ? jobs.transcription : null
-                    download: jobs.download ? jobs.download : null
+                    transcription: jobs.transcription
+                    download: jobs.download
                     playing: page.playing
                     pickingModel: page.pickingModel
                     pickerSelection: page.pickerSelection
@@ -154,7 +154,7 @@ Item {
                         env: page.env
                         episode: page.episode
                         insight: page.insight
-                        transcription: jobs.transcription ? jobs.transcription : null
+                        transcription: jobs.transcription
                         tab: page.tab
                         onTabPicked: value => page.tab = value
                         onDeleteTranscriptAsked: deleteTranscriptDialog.open()
@@ -210,7 +210,7 @@ Item {
         onConfirmed: {
             if (!page.episode)
                 return;
-            const error = page.env.downloads.removeDownload(page.episode, page.env.modelContext);
+            const error = page.env.downloads.removeDownload(page.episode);
             page.store.toast(error === "" ? qsTr("Download removed") : error);
         }
     }

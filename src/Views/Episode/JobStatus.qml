@@ -8,23 +8,11 @@ ColumnLayout {
     id: status
     required property Episode episode
     required property color accent
-    // The episode's TranscribeJob and DownloadJob, or null.
-    required property var transcription
-    required property var download
+    // The episode's jobs, or null.
+    required property TranscribeJob transcription
+    required property DownloadJob download
     signal retryTranscription()
     signal retryDownload()
-
-    readonly property string stageLabel: {
-        if (!transcription)
-            return "";
-        switch (transcription.stage) {
-        case TranscribeJob.FetchingAudio: return qsTr("Fetching audio…");
-        case TranscribeJob.LoadingModel: return qsTr("Loading model…");
-        case TranscribeJob.DownloadingModel: return qsTr("Downloading model…");
-        case TranscribeJob.Transcribing: return qsTr("Transcribing…");
-        }
-        return qsTr("Finalizing…");
-    }
 
     spacing: 6
     visible: transcription || download || episode.downloaded
@@ -75,20 +63,20 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         MetaText {
-            text: status.stageLabel
+            text: status.transcription ? qsTr(status.transcription.label) : ""
             color: Tokens.inkSecondary
         }
         Item { Layout.fillWidth: true }
         MetaText {
             objectName: "transcriptionPercent"
-            text: status.transcription ? TransferText.percent(status.transcription.overallProgress) + "%" : ""
+            text: status.transcription ? TransferText.percent(status.transcription.progress) + "%" : ""
         }
     }
     JobBar {
         visible: status.transcription !== null && status.transcription.running
         Layout.fillWidth: true
         accent: status.accent
-        fraction: status.transcription ? status.transcription.overallProgress : 0
+        fraction: status.transcription ? status.transcription.progress : 0
     }
     ErrorLine {
         visible: status.transcription !== null && status.transcription.error !== ""
@@ -103,20 +91,18 @@ ColumnLayout {
         spacing: 8
         MetaText {
             objectName: "downloadLeft"
-            text: status.download ? TransferText.downloadLeft(status.download.loaded, status.download.total) : ""
+            text: status.download ? status.download.leftText : ""
         }
         Item { Layout.fillWidth: true }
         MetaText {
-            text: status.download
-                  ? TransferText.downloadRight(status.download.loaded, status.download.total, status.download.startedAt)
-                  : ""
+            text: status.download ? status.download.rightText : ""
         }
     }
     JobBar {
         visible: !status.transcription && status.download !== null
         Layout.fillWidth: true
         accent: status.accent
-        fraction: status.download ? TransferText.fraction(status.download.loaded, status.download.total) : 0
+        fraction: status.download ? status.download.progress : 0
     }
     ErrorLine {
         visible: !status.transcription && status.download !== null && status.download.error !== ""

@@ -5,29 +5,10 @@ import Tuvo
 // line on what the stage does, the percentage of the whole job and a thin bar with a travelling sheen.
 Item {
     id: banner
-    required property int stage
-    required property real progress
-    required property string modelLabel
+    required property TranscribeJob job
     required property color accent
 
-    readonly property string headline: {
-        switch (stage) {
-        case TranscribeJob.FetchingAudio: return "FETCHING AUDIO";
-        case TranscribeJob.LoadingModel: return "LOADING MODEL · " + modelLabel;
-        case TranscribeJob.DownloadingModel: return "DOWNLOADING MODEL · " + modelLabel;
-        case TranscribeJob.Transcribing: return "TRANSCRIBING · " + modelLabel;
-        }
-        return "FINALIZING";
-    }
-    readonly property string subtitle: {
-        switch (stage) {
-        case TranscribeJob.FetchingAudio: return qsTr("Getting the audio file ready");
-        case TranscribeJob.LoadingModel: return qsTr("Warming up the model — first run takes a moment");
-        case TranscribeJob.DownloadingModel: return qsTr("Downloading the model from the network");
-        case TranscribeJob.Transcribing: return qsTr("Decoding speech, line by line");
-        }
-        return qsTr("Saving transcript");
-    }
+    readonly property real progress: job.progress
     readonly property string percentText: TransferText.percent(progress) + "%"
 
     implicitHeight: column.implicitHeight + 24
@@ -64,7 +45,7 @@ Item {
                 Text {
                     objectName: "bannerHeadline"
                     width: parent.width
-                    text: banner.headline
+                    text: banner.job.headline
                     elide: Text.ElideRight
                     font.family: Tokens.mono
                     font.pointSize: Tokens.pt(11)
@@ -75,7 +56,7 @@ Item {
                 }
                 Text {
                     width: parent.width
-                    text: banner.subtitle
+                    text: qsTr(banner.job.explanation)
                     elide: Text.ElideRight
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(11)

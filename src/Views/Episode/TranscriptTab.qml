@@ -3,21 +3,22 @@ import QtQuick
 import QtQuick.Layouts
 import Tuvo
 
-// The transcript: a lazily built list of the stored lines (or, while an on-device transcription runs,
-// of the lines decoded so far) that marks the line being spoken and keeps it in the middle, unless the
-// user scrolled in the last 5 s. While a transcription runs, a banner above and placeholder rows below.
+// The transcript: a lazily built list of the stored lines, or while a transcription runs (or has left
+// live lines behind) of the lines decoded so far, that marks the line being spoken and keeps it in the
+// middle, unless the user scrolled in the last 5 s. A running transcription hides the stored lines until
+// the new ones are stored, and heads the list with its banner.
 Item {
     id: tab
     required property ViewEnvironment env
     required property Episode episode
     required property EpisodeInsight insight
-    required property var transcription // TranscribeJob or null
+    required property TranscribeJob transcription
     // The tab is on screen: only then does the list follow playback.
     property bool shown: false
     signal transcribeAsked()
 
     readonly property bool running: transcription !== null && transcription.running
-    readonly property bool streams: live.streams
+    readonly property bool streams: transcription !== null && transcription.lines.expected > 0
     readonly property alias follower: follower
     readonly property alias list: list
 
@@ -26,17 +27,12 @@ Item {
         context: tab.env.modelContext
         episodeId: tab.episode.id
     }
-    StreamingLinesModel {
-        id: live
-        transcribes: tab.env.transcribes
-        episodeId: tab.episode.id
-    }
     TranscriptFollower {
         id: follower
         store: tab.env.store
         episodeId: tab.episode.id
         lines: stored
-        streaming: live
+        job: tab.transcription
         active: tab.shown
         onScrollRequested: index => {
             if (index < list.count)
@@ -77,29 +73,14 @@ Item {
             }
         }
 
-        TranscribingBanner {
-            objectName: "transcribingBanner"
-            visible: tab.running
-            Layout.fillWidth: true
-            Layout.topMargin: 24
-            Layout.bottomMargin: 16
-            stage: tab.transcription ? tab.transcription.stage : TranscribeJob.FetchingAudio
-            progress: tab.transcription ? tab.transcription.overallProgress : 0
-            modelLabel: tab.transcription ? tab.transcription.modelLabel : ""
-            accent: tab.env.brandAccent
-        }
-
-        ListView {
+        TranscriptList {
             id: list
             objectName: "transcriptList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.maximumHeight: tab.running ? contentHeight + topMargin + bottomMargin : Number.POSITIVE_INFINITY
-            Layout.topMargin: tab.running ? 0 : 24
-            clip: true
-            reuseItems: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: tab.streams ? live : stored
+            job: tab.transcription
+            accent: tab.env.brandAccent
+            model: tab.running || tab.streams ? tab.transcription.lines : stored
             onMovementStarted: follower.userScrolled()
             delegate: TranscriptRow {
                 required property int index
@@ -114,21 +95,6 @@ Item {
                 onClicked: tab.env.store.playFrom(tab.episode, t, true)
                 onSaveHighlight: tab.env.store.saveHighlight(tab.episode, t, lineText)
             }
-        }
-
-        Column {
-            objectName: "transcriptPlaceholders"
-            visible: tab.running && list.count < live.expected || tab.running && list.count === 0
-            Layout.fillWidth: true
-            Layout.topMargin: list.count === 0 ? 16 : 6
-            Repeater {
-                model: list.count === 0 ? 4 : 2
-                TranscriptLineSkeleton { width: parent.width }
-            }
-        }
-        Item {
-            visible: tab.running
-            Layout.fillHeight: true
         }
     }
 }
