@@ -49,7 +49,7 @@ FocusScope {
         if (name === "")
             return;
         currentIndex = map.rowOf(name);
-        markAt(currentIndex).forceActiveFocus(Qt.MouseFocusReason);
+        markAt(currentIndex).focusByPointer();
         picked(name);
     }
     function markAt(row) {

@@ -151,7 +151,8 @@ FocusScope {
                 text: concept
                 Accessible.description: Fmt.date(date) + " · " + cluster
                 onActivated: timeline.picked(concept)
-                background: Rectangle {
+                Rectangle {
+                    anchors.fill: parent
                     radius: dot.diameter / 2
                     color: Qt.rgba(dot.tint.r, dot.tint.g, dot.tint.b, dot.isSelected ? 1 : 0.85)
                     border.width: 1.5
@@ -162,7 +163,7 @@ FocusScope {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         timeline.currentIndex = timeline.order.indexOf(dot.index);
-                        dot.forceActiveFocus(Qt.MouseFocusReason);
+                        dot.focusByPointer();
                         timeline.picked(dot.concept);
                     }
                 }
