@@ -52,6 +52,18 @@ QAccessible::Id accessibleId(QQuickItem *item)
     return iface ? QAccessible::uniqueId(iface) : 0;
 }
 
+// What Tab must reach. A list's rows are alike, and End and Home change which row is current (a list that
+// reuses its rows builds them anew on the way), so a control of a row counts as one of its list: reaching
+// it in any row reaches it.
+QString tabStopKey(QQuickItem *item)
+{
+    if (auto *list = item->property("listView").value<QQuickItem *>())
+        return QStringLiteral("%1/%2/%3")
+            .arg(quintptr(list))
+            .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
+    return QString::number(accessibleId(item));
+}
+
 // Runs the reader while this process keeps answering its calls.
 QByteArray readOver(const QStringList &args)
 {
@@ -147,11 +159,11 @@ class TestAccessibility : public QObject
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
     QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
-    // Tabs through the window once around, from where focus is, and gives the ids of what took focus. A
+    // Tabs through the window once around, from where focus is, and gives the keys of what took focus. A
     // list met on the way is walked to its end and back with End and Home.
-    QSet<QAccessible::Id> tabAround(QStringList &faults, QQuickItem *popup)
+    QSet<QString> tabAround(QStringList &faults, QQuickItem *popup)
     {
-        QSet<QAccessible::Id> reached;
+        QSet<QString> reached;
         QSet<QQuickItem *> listsWalked;
         QQuickItem *first = nullptr;
         for (int press = 0; press < 400; ++press) {
@@ -166,7 +178,7 @@ class TestAccessibility : public QObject
                     QStringLiteral("Tab leaves the open popup for \"%1\"").arg(focused->property("text").toString()));
                 break;
             }
-            reached.insert(accessibleId(focused));
+            reached.insert(tabStopKey(focused));
             if (const QString where = outOfSight(focused, dock()); !where.isEmpty())
                 faults.append(QStringLiteral("Tab focuses \"%1\" %2").arg(focused->property("text").toString(), where));
             auto *list = focused->property("listView").value<QQuickItem *>();
@@ -180,7 +192,8 @@ class TestAccessibility : public QObject
                 faults.append(QStringLiteral("End does not reach the last row of %1").arg(list->objectName()));
             else if (const QString where = outOfSight(end, dock()); !where.isEmpty())
                 faults.append(QStringLiteral("the last row of %1 is %2").arg(list->objectName(), where));
-            reached.insert(accessibleId(end));
+            if (end)
+                reached.insert(tabStopKey(end));
             QTest::keyClick(m_window, Qt::Key_Home);
             if (m_window->activeFocusItem() != focused && list->property("currentIndex").toInt() != 0)
                 faults.append(QStringLiteral("Home does not bring %1 back to its first row").arg(list->objectName()));
@@ -298,10 +311,10 @@ private slots:
 
         // An open popup (a menu, the queue) holds the focus: only its own controls must be reached.
         QQuickItem *popup = openPopup(m_window->contentItem());
-        const QSet<QAccessible::Id> reached = tabAround(faults, popup);
+        const QSet<QString> reached = tabAround(faults, popup);
         qInfo("%d tab stops, %d reached at %lld ms", int(tabStops.size()), int(reached.size()), clock.elapsed());
         for (const Element &e : tabStops)
-            if (!reached.contains(e.id) && (!popup || inside(e.item, popup)))
+            if (!reached.contains(tabStopKey(e.item)) && (!popup || inside(e.item, popup)))
                 faults.append(QStringLiteral("Tab never reaches ") + e.label());
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));
@@ -314,8 +327,14 @@ private slots:
             QTRY_VERIFY2(!popup->isVisible(), "Escape leaves the popup open");
             QTRY_VERIFY2(m_window->activeFocusItem() && m_window->activeFocusItem() != m_window->contentItem(),
                 "the focus is lost when the popup closes");
-            if (QLatin1StringView(QTest::currentDataTag()) == QLatin1StringView("queue"))
-                QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("queueButton"));
+            // The episode may have stopped meanwhile (the suite's display has no sound card), and the dock
+            // with it: the focus then goes to the page.
+            if (QLatin1StringView(QTest::currentDataTag()) == QLatin1StringView("queue")) {
+                if (dock()->isVisible())
+                    QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("queueButton"));
+                else
+                    QTRY_VERIFY(inside(m_window->activeFocusItem(), page()));
+            }
         }
     }
 

@@ -650,16 +650,15 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         // Nothing to run (it only reads): the pointer does it.
         { QStringLiteral("store.player.isPlaying"), QStringLiteral("dock"), {},
             { { QStringLiteral("visible"), "hoverTooltip" } } },
-        // Its queue of five: that episode at the head, the seeded four after it, opened from its button as
-        // the keyboard opens it.
+        // Its queue of five: that episode at the head (played again, as it may have ended meanwhile, so that
+        // the dock is there), the seeded four after it, opened from its button as the keyboard opens it.
         { goTo(AppView::ListenNow)
-                + QStringLiteral("; let root = page; while (root.parent) root = root.parent; "
-                                 "const dock = (function find(item) { if (item.objectName === \"playerDock\") "
-                                 "return item; for (const child of item.children) { const found = find(child); "
-                                 "if (found) return found; } return null; })(root); "
-                                 "dock.queueButton.forceActiveFocus(Qt.TabFocusReason); dock.queueButton.clicked()"),
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 320; store.startPlaying(playing); "
+                    "dock.queueButton.forceActiveFocus(Qt.TabFocusReason); dock.queueButton.clicked()")
+                      .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
             QStringLiteral("queue"), {},
-            { { QStringLiteral("queuePopover.opened"), "playerDock" },
+            { { QStringLiteral("visible"), "playerDock" }, { QStringLiteral("queuePopover.opened"), "playerDock" },
                 { QStringLiteral("count === 5"), "queueList" } } },
         // The home page of a library of one show, as after a first subscription.
         { QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "

@@ -28,6 +28,8 @@ Item {
     readonly property appView view: store.view
     readonly property string viewIdentifier: identifier(view)
     readonly property Item page: stack.currentItem
+    // The player dock, once loaded.
+    readonly property Item dock: dockLoader.item
     readonly property appSettings settings: store.settings
     readonly property string appLanguage: L10n.languageInForce(settings.appLanguage)
 
