@@ -122,7 +122,10 @@ private slots:
         QCOMPARE(player->currentTime(), 25.0);
         ticks.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 5000);
-        QVERIFY2(ticks.first() >= 25.0 && ticks.first() < 26.0, qPrintable(QString::number(ticks.first())));
+        // The tick where the seek lands reads the engine's time there, which can come out a rounding step below
+        // the target (24.999999999999833 for 25): a microsecond is far less than one sample.
+        QVERIFY2(
+            ticks.first() >= 25.0 - 1e-6 && ticks.first() < 26.0, qPrintable(QString::number(ticks.first(), 'g', 17)));
     }
 
     void reportsTheEndOnce_data() { addOrigins(); }

@@ -10,18 +10,33 @@
 #include "Transcription/WhisperService.h"
 #include "Updates/UpdateChecker.h"
 
-#include <QDir>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
 
+// The largest buffer the kernel grows a TCP socket's `sysctl` (tcp_rmem or tcp_wmem) to.
+qint64 kernelBufferMax(const char *sysctl)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(sysctl));
+    const QList<QByteArray> sizes
+        = file.open(QIODevice::ReadOnly) ? file.readAll().simplified().split(' ') : QList<QByteArray> {};
+    return sizes.size() == 3 ? sizes[2].toLongLong() : 0;
+}
+
 // What the network may carry past a refused body: the read buffer, the HTTP layer's socket buffer and the
-// kernel's buffers on both ends of the loopback connection. Without a read buffer the whole body comes.
-constexpr qint64 kInFlight = 24LL << 20;
+// kernel's buffers on both ends of the loopback connection. The kernel grows its buffers while the reader
+// keeps up, so a fast start can fill them to the machine's limits. Without a read buffer the whole body
+// comes.
+const qint64 kInFlight
+    = ReplyBody::kReadBufferBytes + (1LL << 20) + kernelBufferMax("tcp_rmem") + kernelBufferMax("tcp_wmem");
 
 // One peer's call against `server`, to its end: the message its failure shows, empty when it shows none.
 using Caller = std::function<QString(LoopbackServer &server)>;
@@ -34,9 +49,21 @@ struct Service
     QString message;
 };
 
+// Runs the event loop as the program does until `done` holds. QTest::qWaitFor sleeps between its rounds, and
+// while the main thread sleeps Qt's network thread can run ahead of the read buffer.
 template<typename Done> bool waitFor(const Done &done)
 {
-    return QTest::qWaitFor(done, 60'000);
+    const QDeadlineTimer deadline(60'000);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(10);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 } // namespace
@@ -148,7 +175,9 @@ private slots:
             << Service { QStringLiteral("/v1/audio/transcriptions"), WhisperService::kMaxReplyBytes,
                    [](LoopbackServer &server) {
                        Hosts::current().openai = server.url();
-                       const QString audio = QDir::temp().filePath(QStringLiteral("tuvo-replybody.mp3"));
+                       // A folder of its own: another run of this test at the same time must not take the file away.
+                       const QTemporaryDir folder;
+                       const QString audio = folder.filePath(QStringLiteral("episode.mp3"));
                        QFile file(audio);
                        if (!file.open(QIODevice::WriteOnly) || file.write("ID3 audio") < 0)
                            return QStringLiteral("no audio file");
@@ -163,7 +192,6 @@ private slots:
                                done = true;
                            });
                        waitFor([&] { return done; });
-                       QFile::remove(audio);
                        return failure ? failure->description() : QString();
                    },
                    QStringLiteral("The transcription reply could not be read: it is larger than 64 MB") };

@@ -34,7 +34,7 @@ private slots:
             << Stage::FetchingAudio << 0.5 << true << 0.15 << "Fetching audio…"
             << "FETCHING AUDIO"
             << "Getting the audio file ready"
-            << "Fetching audio · 50%";
+            << "Fetching audio · 15%";
         QTest::newRow("checking the model") << Stage::LoadingModel << 0.0 << false << 0.3 << "Loading model…"
                                             << "LOADING MODEL · FAST"
                                             << "Warming up the model — first run takes a moment"
@@ -46,7 +46,12 @@ private slots:
         QTest::newRow("downloading the model") << Stage::DownloadingModel << 0.5 << true << 0.4 << "Downloading model…"
                                                << "DOWNLOADING MODEL · FAST"
                                                << "Downloading the model from the network"
-                                               << "Downloading model · 50%";
+                                               << "Downloading model · 40%";
+        QTest::newRow("decoding just begun, half the job done")
+            << Stage::Transcribing << 0.0 << true << 0.5 << "Transcribing…"
+            << "TRANSCRIBING · FAST"
+            << "Decoding speech, line by line"
+            << "Transcribing · 50%";
         QTest::newRow("decoding, the percentage truncated")
             << Stage::Transcribing << 0.999 << true << 0.9995 << "Transcribing…"
             << "TRANSCRIBING · FAST"

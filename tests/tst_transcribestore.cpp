@@ -169,7 +169,7 @@ private slots:
         start();
         // The model is fetched and loaded, then decoding reports half of the 100 s: the task shows what
         // the job says, in the job's one figure.
-        QTRY_COMPARE(task()->subtitle, QStringLiteral("Transcribing · 50%"));
+        QTRY_COMPARE(task()->subtitle, QStringLiteral("Transcribing · 75%"));
         QCOMPARE(job()->stage(), TranscribeJob::Stage::Transcribing);
         QCOMPARE(job()->label(), QStringLiteral("Transcribing…"));
         QCOMPARE(job()->progress(), 0.75);

@@ -11,7 +11,7 @@ namespace {
 struct StageTexts
 {
     const char *label; // the stage's name on the screens
-    const char *task; // the task list's, around the percentage; null for a stage that is not measured
+    const char *task; // the task list's, around the job's percentage; null for a stage that is not measured
     const char *headline; // the banner's, before the model when `namesModel`
     const char *explanation; // the banner's line on what the stage does
     bool namesModel;
@@ -87,9 +87,9 @@ QString TranscribeJob::taskSubtitle() const
         return tr("Preparing…");
     if (m_waiting)
         return tr("Waiting for another transcription…");
+    // The whole job's figure, as the bar and the ring beside this text show it, not the stage's own.
     if (m_measured)
-        return tr(textsOf(m_stage).task)
-            .arg(QString::number(TransferText::percent(m_stageProgress)) + QLatin1Char('%'));
+        return tr(textsOf(m_stage).task).arg(QString::number(TransferText::percent(progress())) + QLatin1Char('%'));
     // Preparing the model starts with a look at the disk, before anything loads.
     if (m_stage == Stage::LoadingModel && m_stageProgress < 1)
         return tr("Checking model…");

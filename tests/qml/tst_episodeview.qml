@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.folderlistmodel
 import QtTest
 import Tuvo
 import TuvoTest
@@ -64,6 +65,11 @@ Item {
             for (let i = 0; i < count; ++i)
                 list.push({ t: i * 10, text: "Line " + i });
             return list;
+        }
+        // Laid out where it can be clicked: a chip made since the last frame has no width until the layouts
+        // around it have run.
+        function placed(item) {
+            return item.visible && item.width > 0 && item.height > 0;
         }
         function toasts() {
             return store.toasts.map(t => t.message);
@@ -247,7 +253,7 @@ Item {
             // A suggestion fills the field and sends it.
             tryVerify(() => findChild(page, "suggestion") !== null);
             const suggestion = findChild(page, "suggestion");
-            tryVerify(() => suggestion.enabled && suggestion.visible);
+            tryVerify(() => suggestion.enabled && placed(suggestion));
             mouseClick(suggestion);
             compare(field.text, suggestion.text);
             tryCompare(page.insight, "askAnswer", "Because.");
@@ -287,8 +293,10 @@ Item {
                 // The folder last saved to is where the dialog opens next.
                 ["again.txt", scratch + "/again.txt"],
             ];
+            let saved = null;
+            const folderOf = file => file.substring(0, file.lastIndexOf("/"));
             for (const [typed, expected] of cases) {
-                const folder = expected.substring(0, expected.lastIndexOf("/"));
+                const folder = folderOf(expected);
                 mouseClick(findChild(page, "shareButton"));
                 const menu = findChild(page, "shareMenu");
                 tryVerify(() => menu.opened);
@@ -297,6 +305,14 @@ Item {
                 compare(dialog.currentFolder.toString(), typed === "again.txt" ? scratch : documents);
                 const field = shownItem(Overlay.overlay, item => item.objectName === "fileNameTextField");
                 verify(field, "the dialog's name field");
+                // The dialog lists its folder on a thread of its own, and a listing that arrives sets the name
+                // field again: as a user does, wait until the folder shows the file saved there last.
+                const files = shownItem(Overlay.overlay, item => item.objectName === "fileDialogListView");
+                verify(files, "the dialog's list of files");
+                const savedHere = saved !== null && folderOf(saved.toString()) === dialog.currentFolder.toString();
+                tryVerify(() => files.model.status === FolderListModel.Ready
+                          && (!savedHere || files.model.indexOf(saved) !== -1));
+                waitForItemPolished(files);
                 verify(shownItem(Overlay.overlay, item => item instanceof Button && item.text === "Save"),
                        "a Save button");
                 mouseClick(field);
@@ -311,6 +327,7 @@ Item {
                 spy.wait();
                 tryVerify(() => !dialog.visible);
                 compare(decodeURIComponent(spy.signalArguments[0][0].toString()), expected);
+                saved = spy.signalArguments[0][0];
                 const text = Fixture.readFile(spy.signalArguments[0][0]);
                 verify(text.startsWith("..%2Fescaped-by-title\n\n"), text);
                 verify(text.endsWith("\n[00:05] First\n[01:05] Second\n"), text);
@@ -353,6 +370,7 @@ Item {
             const chips = findChild(page, "suggestions");
             tryVerify(() => findChild(chips, "suggestion") !== null);
             const chip = findChild(chips, "suggestion");
+            tryVerify(() => placed(chip));
             verify(chip.text === "Who is Ada?" || chip.text === "Why the long table?", chip.text);
             // Pressing a chip asks it; the reply is the answer to that question.
             Fixture.serve("/v1/messages", anthropic({ answer: "A guest.", citations: [] }));

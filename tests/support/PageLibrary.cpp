@@ -612,12 +612,18 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         { QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("aboutCard"),
             QStringLiteral("settings-about"), {},
             { { QStringLiteral("page.scroll.flickable.contentY === ") + settingsCard("aboutCard") } } },
-        // On the show page, a transcription of the episode whose audio stalls, shown once 40% of it came.
+        // On the show page, a transcription of the episode whose audio stalls, shown once 40% of it came
+        // (12% of the transcription).
         { goTo(AppView::Show, seededShowId(here, kShows[0]))
                 + QStringLiteral("; transcribes.startTranscribe(page.show.episodes.find(e => e.id === \"%1\"))")
                       .arg(stalled),
-            QStringLiteral("show"), {}, { { QStringLiteral("visible && progress > 0.1"), "jobRing" } } },
-        { goTo(AppView::Episode, stalled), QStringLiteral("episode") },
+            QStringLiteral("show"), {},
+            { { QStringLiteral("visible && progress > 0.1"), "jobRing" },
+                // The task pill's bar eases to the same 12%.
+                { QStringLiteral("visible && width >= parent.width * 0.12 - 0.5"), "progressFill" } } },
+        // Its episode page, once it shows that resting figure.
+        { goTo(AppView::Episode, stalled), QStringLiteral("episode"), {},
+            { { QStringLiteral("visible && parseInt(text) >= 12"), "transcriptionPercent" } } },
         { goTo(AppView::Search, QStringLiteral("kitchen")), QStringLiteral("search") },
         // The episode page: playing and followed, asked about, shared, and transcribing on the device.
         { goTo(AppView::Episode, analysed)
