@@ -12,6 +12,10 @@ Item {
 
     // "panel", "sidebar", "chip", "dock", "deep" or "tile"
     property string variant: "panel"
+    // A panel that stays in place on the screen (the sidebar's, the dock's, the one behind a list's rows,
+    // which the list keeps in view) is drawn once into a texture, and each frame from it, until its size
+    // or its place over the backdrop changes. A panel that scrolls would be drawn twice a frame.
+    property bool still: false
     readonly property Item backdrop: Window.window && Window.window.glassBackdrop !== undefined
                                      ? Window.window.glassBackdrop : null
 
@@ -34,6 +38,7 @@ Item {
     ShaderEffect {
         id: pane
         visible: glass.shaded
+        layer.enabled: glass.still && glass.shaded
 
         // The shadow: warm, radius 16, 8 down, none under a tile. Laid out as a rectangular glow under
         // the panel shrunk by a third of the radius, its corners rounded past the panel's.
@@ -76,7 +81,11 @@ Item {
                 return;
             const r = glass.mapToItem(b, x, y, width, height);
             const p = Qt.rect(r.x / b.width, r.y / b.height, r.width / b.width, r.height / b.height);
-            if (p.x !== place.x || p.y !== place.y || p.width !== place.width || p.height !== place.height)
+            // A panel kept in place by scrolling maps to its place give or take rounding, which must not
+            // draw it again: it moves when it moves by a hundredth of a pixel.
+            const moved = (a, c, side) => Math.abs(a - c) * side > 0.01;
+            if (moved(p.x, place.x, b.width) || moved(p.y, place.y, b.height) || moved(p.width, place.width, b.width)
+                || moved(p.height, place.height, b.height))
                 place = p;
         }
         onAreaChanged: follow()

@@ -13,6 +13,7 @@ GlassBackground {
     readonly property real shownTop: Math.max(list.originY - padding, list.contentY - 40)
     readonly property real shownBottom: Math.min(panelBottom, list.contentY + list.height + 40)
 
+    still: true
     visible: list.count > 0
     z: -1
     y: shownTop

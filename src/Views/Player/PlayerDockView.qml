@@ -55,6 +55,7 @@ Item {
         GlassBackground {
             anchors.fill: parent
             variant: "dock"
+            still: true
         }
         // The bar shows the plain arrow, whatever the page below it asked for.
         HoverHandler {

@@ -121,8 +121,9 @@ Item {
             }
             if (item && !PageFocus.contains(root.Overlay.overlay, item))
                 root.focusOutsidePopups = item;
-            // A click gives focus to what is under the pointer: moving it would take the click away.
-            if (item && item.focusReason !== Qt.MouseFocusReason)
+            // A click gives focus to what is under the pointer: moving it would take the click away. Focus
+            // that comes with the window or with a page opening leaves the page where it is.
+            if (item && item.focusReason !== Qt.MouseFocusReason && item.focusReason !== Qt.ActiveWindowFocusReason)
                 FocusReveal.reveal(item, dockLoader.item && dockLoader.item.visible
                                              ? dockLoader.mapToItem(null, 0, 0).y : Infinity);
         }
@@ -190,6 +191,7 @@ Item {
             GlassBackground {
                 anchors.fill: parent
                 variant: "sidebar"
+                still: true
             }
             Sidebar {
                 id: sidebar
