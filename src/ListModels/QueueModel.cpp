@@ -27,12 +27,13 @@ QList<RecordListModel::Reads> QueueModel::reads() const
 
 void QueueModel::rowsApplied()
 {
-    QStringList ids;
-    ids.reserve(records().size());
-    for (Record *record : records())
-        ids.append(static_cast<QueueItem *>(record)->id());
+    // Read as one column: a queue of thousands would otherwise make every entry's record to list its id.
+    std::optional<Fetch> fetch = query();
+    if (fetch)
+        fetch->limit = limit();
+    QStringList ids = context() && fetch ? context()->fetchTexts(QueueItem::staticMetaObject, *fetch, "id") : QStringList();
     if (ids == m_episodeIds)
         return;
-    m_episodeIds = ids;
+    m_episodeIds = std::move(ids);
     Q_EMIT episodeIdsChanged();
 }

@@ -594,6 +594,20 @@ QList<qint64> ModelContext::fetchKeys(const QMetaObject &type, const Fetch &fetc
     return read ? keys : QList<qint64>();
 }
 
+QStringList ModelContext::fetchTexts(const QMetaObject &type, const Fetch &fetch, const QByteArray &column, bool *ok)
+{
+    const Schema::Table &table = Schema::table(&type);
+    Q_ASSERT(std::any_of(table.columns.begin(), table.columns.end(),
+        [&](const Schema::Column &known) { return known.name == column && known.kind == Schema::Kind::Text; }));
+    QStringList texts;
+    const bool read = select(
+        table, fetch, QString::fromLatin1(column), [&](const QSqlQuery &query) { texts.append(query.value(0).toString()); },
+        [&] { texts.clear(); });
+    if (ok)
+        *ok = read;
+    return read ? texts : QStringList();
+}
+
 QList<Record *> ModelContext::recordsFor(const QMetaObject &type, const QList<qint64> &keys)
 {
     const QHash<qint64, Record *> &known = m_identity[&type];

@@ -79,6 +79,8 @@ public:
     // The keys of what a fetch finds, in its order, without reading the records: long lists read their
     // records only for the rows that show.
     QList<qint64> fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok = nullptr);
+    // One text column of what a fetch finds, in its order, likewise without reading the records.
+    QStringList fetchTexts(const QMetaObject &type, const Fetch &fetch, const QByteArray &column, bool *ok = nullptr);
     // The records of these keys, in their order, read together; null for a key that is no longer stored.
     QList<Record *> recordsFor(const QMetaObject &type, const QList<qint64> &keys);
     int countRecords(const QMetaObject &type, const Fetch &fetch);

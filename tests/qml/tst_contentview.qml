@@ -114,6 +114,30 @@ Item {
             content.pages = saved;
         }
 
+        function isWithin(item, outer) {
+            for (let p = item; p; p = p.parent)
+                if (p === outer)
+                    return true;
+            return false;
+        }
+        // A page opens at its top, wherever its first control lies: below a queue of thousands, scrolling
+        // to that control would build every row on the way (start-up took half a minute so).
+        function test_pageOpensAtItsTop() {
+            const craft = Fixture.addShow("show_craft", new Date(Date.UTC(2026, 0, 1)), "Slow Craft");
+            Fixture.queueEpisodes(craft, "q", 5000);
+            store.goTo(AppView.Library, "");
+            tryVerify(() => content.viewIdentifier === "library");
+            store.goTo(AppView.ListenNow, "");
+            // The page's first control takes the focus (today a show below the rows).
+            tryVerify(() => content.page && findChild(content.page, "upNextList") && content.page.Window.activeFocusItem
+                            && isWithin(content.page.Window.activeFocusItem, content.page));
+            const list = findChild(content.page, "upNextList");
+            waitForRendering(content.page);
+            compare(list.contentY, list.originY - list.topMargin);
+            const built = Array.from(list.contentItem.children).filter(c => c.isFirst !== undefined && c.index >= 0);
+            verify(built.length < 40, built.length);
+        }
+
         function test_toasts() {
             const stack = findChild(content, "toastStack");
             compare(stack.height, 0);

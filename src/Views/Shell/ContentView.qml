@@ -98,8 +98,9 @@ Item {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem;
-            // A click gives focus to what is under the pointer: moving it would take the click away.
-            if (item && item.focusReason !== Qt.MouseFocusReason)
+            // A click gives focus to what is under the pointer: moving it would take the click away. Focus
+            // that comes with the window or with a page opening leaves the page where it is.
+            if (item && item.focusReason !== Qt.MouseFocusReason && item.focusReason !== Qt.ActiveWindowFocusReason)
                 FocusReveal.reveal(item, dockLoader.item && dockLoader.item.visible
                                              ? dockLoader.mapToItem(null, 0, 0).y : Infinity);
         }

@@ -34,7 +34,12 @@ function find(page, name, nameOf) {
 function enter(page, focused, name, nameOf) {
     if (!page || isTextField(focused) && !contains(page, focused))
         return;
-    const target = (name ? find(page, name, nameOf) : null) || find(page, "", nameOf);
-    if (target)
-        target.forceActiveFocus(Qt.OtherFocusReason);
+    const named = name ? find(page, name, nameOf) : null;
+    if (named)
+        return named.forceActiveFocus(Qt.OtherFocusReason);
+    // A page opens at its top: its first control takes the focus without scrolling the page to it
+    // (the reason tells the focus follower so), however far below the rows fill in put it.
+    const first = find(page, "", nameOf);
+    if (first)
+        first.forceActiveFocus(Qt.ActiveWindowFocusReason);
 }
