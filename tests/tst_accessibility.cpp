@@ -1,11 +1,13 @@
 // The real window read as a screen reader reads it: over AT-SPI, the desktop's accessibility bus, through
 // tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked: what shows and acts is
 // named, a checkable control says whether it is checked, the page's content texts are in the tree, Tab
-// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, and the
-// Press action acts. Runs on the suite's session bus and virtual display.
+// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, an open
+// popup holds the focus until Escape gives it back, and the Press action acts. Runs on the suite's session bus and
+// virtual display.
 
 #include "PageLibrary.h"
 #include "TempDataDirs.h"
+#include "WindowWalk.h"
 #include "app/TuvoApp.h"
 
 #include <QAccessible>
@@ -48,6 +50,18 @@ QAccessible::Id accessibleId(QQuickItem *item)
 {
     QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface ? QAccessible::uniqueId(iface) : 0;
+}
+
+// What Tab must reach. A list's rows are alike, and End and Home change which row is current (a list that
+// reuses its rows builds them anew on the way), so a control of a row counts as one of its list: reaching
+// it in any row reaches it.
+QString tabStopKey(QQuickItem *item)
+{
+    if (auto *list = item->property("listView").value<QQuickItem *>())
+        return QStringLiteral("%1/%2/%3")
+            .arg(quintptr(list))
+            .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
+    return QString::number(accessibleId(item));
 }
 
 // Runs the reader while this process keeps answering its calls.
@@ -97,30 +111,6 @@ QList<Element> readTree()
     return elements;
 }
 
-bool inside(const QQuickItem *item, const QQuickItem *outer)
-{
-    for (const QQuickItem *p = item; p; p = p->parentItem())
-        if (p == outer)
-            return true;
-    return false;
-}
-
-// Where keyboard focus must never be: outside the window, scrolled out of a view that clips it, or
-// under the dock.
-QString outOfSight(QQuickItem *item, QQuickItem *dock)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    const QRectF window(QPointF(0, 0), item->window()->size());
-    if (!window.contains(centre))
-        return QStringLiteral("outside the window");
-    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
-        if (p->clip() && !p->mapRectToScene(p->boundingRect()).contains(centre))
-            return QStringLiteral("scrolled out of ") + QString::fromLatin1(p->metaObject()->className());
-    if (dock && dock->isVisible() && !inside(item, dock) && centre.y() > dock->mapToScene(QPointF(0, 0)).y())
-        return QStringLiteral("under the dock");
-    return {};
-}
-
 bool isPopup(const QQuickItem *item)
 {
     return QLatin1StringView(item->metaObject()->className()) == QLatin1StringView("QQuickPopupItem");
@@ -140,10 +130,15 @@ QQuickItem *openPopup(QQuickItem *root)
 // A control the user acts on that Tab does not stop at: a row of a list other than the current one.
 bool isListRowControl(QQuickItem *item)
 {
-    return item->property("listView").value<QQuickItem *>() != nullptr;
+    // A concept of the map or the timeline is one too: only the current one takes Tab.
+    return item->property("listView").value<QQuickItem *>() != nullptr
+        || item->property("group").value<QQuickItem *>() != nullptr;
 }
 
 } // namespace
+
+using WindowWalk::inside;
+using WindowWalk::outOfSight;
 
 class TestAccessibility : public QObject
 {
@@ -154,14 +149,7 @@ class TestAccessibility : public QObject
     QQuickWindow *m_window = nullptr;
     QObject *m_content = nullptr;
 
-    QVariant evaluate(const QString &expression)
-    {
-        QQmlExpression step(qmlContext(m_content), m_content, expression);
-        const QVariant value = step.evaluate();
-        if (step.hasError())
-            qWarning("%s", qPrintable(step.error().toString()));
-        return value;
-    }
+    QVariant evaluate(const QString &expression) { return WindowWalk::evaluate(m_content, expression); }
     void run(const QString &expression)
     {
         QQmlExpression step(qmlContext(m_content), m_content, expression);
@@ -171,11 +159,11 @@ class TestAccessibility : public QObject
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
     QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
-    // Tabs through the window once around, from where focus is, and gives the ids of what took focus. A
+    // Tabs through the window once around, from where focus is, and gives the keys of what took focus. A
     // list met on the way is walked to its end and back with End and Home.
-    QSet<QAccessible::Id> tabAround(QStringList &faults, QQuickItem *popup)
+    QSet<QString> tabAround(QStringList &faults, QQuickItem *popup)
     {
-        QSet<QAccessible::Id> reached;
+        QSet<QString> reached;
         QSet<QQuickItem *> listsWalked;
         QQuickItem *first = nullptr;
         for (int press = 0; press < 400; ++press) {
@@ -190,7 +178,7 @@ class TestAccessibility : public QObject
                     QStringLiteral("Tab leaves the open popup for \"%1\"").arg(focused->property("text").toString()));
                 break;
             }
-            reached.insert(accessibleId(focused));
+            reached.insert(tabStopKey(focused));
             if (const QString where = outOfSight(focused, dock()); !where.isEmpty())
                 faults.append(QStringLiteral("Tab focuses \"%1\" %2").arg(focused->property("text").toString(), where));
             auto *list = focused->property("listView").value<QQuickItem *>();
@@ -204,7 +192,8 @@ class TestAccessibility : public QObject
                 faults.append(QStringLiteral("End does not reach the last row of %1").arg(list->objectName()));
             else if (const QString where = outOfSight(end, dock()); !where.isEmpty())
                 faults.append(QStringLiteral("the last row of %1 is %2").arg(list->objectName(), where));
-            reached.insert(accessibleId(end));
+            if (end)
+                reached.insert(tabStopKey(end));
             QTest::keyClick(m_window, Qt::Key_Home);
             if (m_window->activeFocusItem() != focused && list->property("currentIndex").toInt() != 0)
                 faults.append(QStringLiteral("Home does not bring %1 back to its first row").arg(list->objectName()));
@@ -224,6 +213,8 @@ private slots:
         m_window = m_app->window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_content = m_window->property("content").value<QObject *>();
+        // Without it the walk could not tell focus hidden under the dock.
+        QVERIFY2(dock(), "the window has no player dock");
     }
 
     void walk_data()
@@ -269,6 +260,8 @@ private slots:
         }
         auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
+        if (!evaluate(QStringLiteral("store.player.currentEpisodeID")).toString().isEmpty())
+            QTRY_VERIFY2(dock()->isVisible(), "the player holds an episode but its dock is not shown");
 
         // The page is read once what it must show has arrived (an answer comes from the provider).
         QList<Element> tree;
@@ -318,14 +311,31 @@ private slots:
 
         // An open popup (a menu, the queue) holds the focus: only its own controls must be reached.
         QQuickItem *popup = openPopup(m_window->contentItem());
-        const QSet<QAccessible::Id> reached = tabAround(faults, popup);
+        const QSet<QString> reached = tabAround(faults, popup);
         qInfo("%d tab stops, %d reached at %lld ms", int(tabStops.size()), int(reached.size()), clock.elapsed());
         for (const Element &e : tabStops)
-            if (!reached.contains(e.id) && (!popup || inside(e.item, popup)))
+            if (!reached.contains(tabStopKey(e.item)) && (!popup || inside(e.item, popup)))
                 faults.append(QStringLiteral("Tab never reaches ") + e.label());
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        // Escape closes the popup, and the focus goes back to the window's controls: to the one that
+        // opened the popup where the page was opened by it.
+        if (popup) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY2(!popup->isVisible(), "Escape leaves the popup open");
+            QTRY_VERIFY2(m_window->activeFocusItem() && m_window->activeFocusItem() != m_window->contentItem(),
+                "the focus is lost when the popup closes");
+            // The episode may have stopped meanwhile (the suite's display has no sound card), and the dock
+            // with it: the focus then goes to the page.
+            if (QLatin1StringView(QTest::currentDataTag()) == QLatin1StringView("queue")) {
+                if (dock()->isVisible())
+                    QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("queueButton"));
+                else
+                    QTRY_VERIFY(inside(m_window->activeFocusItem(), page()));
+            }
+        }
     }
 
     // A sidebar row pressed over AT-SPI opens its page.

@@ -79,6 +79,19 @@ private Q_SLOTS:
         QCOMPARE(Timeline::dotDiameter(5), 22.0);
         QCOMPARE(Timeline::dotDiameter(40), 22.0);
     }
+
+    // The dots come newest episode first; the keys go left to right, the upper lane first at one date.
+    void keysWalkTheDotsLeftToRightAndDownAtOneDate()
+    {
+        auto dot = [](const char *cluster, double fraction) {
+            return TimelineDot { {}, QString::fromLatin1(cluster), {}, 1, fraction };
+        };
+        const QList<TimelineDot> dots { dot("Mind", 1), dot("Body", 1), dot("Body", 0.5), dot("Mind", 0),
+            dot("Mind", 0.5), dot("Body", 0) };
+        const QStringList lanes { QStringLiteral("Mind"), QStringLiteral("Body") };
+        QCOMPARE(Timeline::keyOrder(dots, lanes), (QList<int> { 3, 5, 4, 2, 0, 1 }));
+        QCOMPARE(Timeline::keyOrder({}, lanes), QList<int>());
+    }
 };
 
 TUVO_TEST_MAIN(TestTimeline)

@@ -269,10 +269,8 @@ int main(int argc, char *argv[])
             for (QObject *object : WindowAtRest::objectsNamed(window->contentItem(), "scrubber"))
                 if (auto *bar = qobject_cast<QQuickItem *>(object); bar && bar->isVisible())
                     moveMouse(window, bar->mapToScene(QPointF(bar->width() * 0.42, bar->height() / 2)));
-        if (step == QStringLiteral("queue")) {
+        if (step == QStringLiteral("queue"))
             moveMouse(window, QPointF(5, 5));
-            QMetaObject::invokeMethod(queuePopover(), "open");
-        }
         if (step == QStringLiteral("listen-now-first-show"))
             QMetaObject::invokeMethod(queuePopover(), "close");
         // The site offers an update only from here on, so the pages before are shot without the chip.

@@ -27,6 +27,14 @@ T.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onPressed: event => ListKeys.press(listView, event, Window.height)
+    // A view whose rows came after it was made (a model filled or reset later) has no current row, and
+    // so no Tab stop: its rows make the first one current.
+    function claimCurrentRow() {
+        if (listView && listView.currentIndex < 0)
+            Qt.callLater(ListKeys.ensureCurrent, listView);
+    }
+    Component.onCompleted: claimCurrentRow()
+    onListViewChanged: claimCurrentRow()
 
     FocusRing {
         control: control

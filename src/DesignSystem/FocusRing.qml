@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Tuvo
 
 // The accent outline of a control that has keyboard focus: from Tab, or from the keys that move a list's
 // current row; a click, or a page opening, gives focus without it.
 Rectangle {
-    required property T.Control control
+    // A control, or an item with its own `visualFocus`.
+    required property Item control
     property real shapeRadius: 6
 
     z: 10

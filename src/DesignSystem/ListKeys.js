@@ -30,10 +30,25 @@ function press(view, event, windowHeight) {
     event.accepted = true;
     const next = Math.max(0, Math.min(last, Math.max(0, view.currentIndex) + step));
     view.currentIndex = next;
+    // A row the view had to build took the focus as it became current, before the view placed it, where
+    // rows not built yet were only estimated: the view shows it where it really stands, and the row takes
+    // the focus again from there, so that every view it lies in scrolls it into sight (above the dock too).
+    const contain = 4; // ListView.Contain and GridView.Contain
+    view.positionViewAtIndex(next, contain);
     // The row itself, or the first control in it.
     const row = view.currentItem;
     const target = row && (row.activeFocusOnTab ? row : row.nextItemInFocusChain(true));
-    for (let p = target; p; p = p.parent)
-        if (p === row)
-            return target.forceActiveFocus(Qt.TabFocusReason);
+    for (let p = target; p; p = p.parent) {
+        if (p !== row)
+            continue;
+        if (target.activeFocus)
+            target.focus = false;
+        return target.forceActiveFocus(Qt.TabFocusReason);
+    }
+}
+
+// A view with rows and no current row gets its first row as the current one.
+function ensureCurrent(view) {
+    if (view.currentIndex < 0 && view.count > 0)
+        view.currentIndex = 0;
 }

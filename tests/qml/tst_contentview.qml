@@ -205,6 +205,35 @@ Item {
             keyClick(Qt.Key_Escape);
             tryCompare(alert, "opened", false);
             verify(Fixture.updater.hasUpdate, "Escape only closes");
+            tryVerify(() => chip.activeFocus, 1000, "the focus goes back to the chip");
+        }
+
+        // A popup that closes gives the focus back to the control that opened it, or else to the page.
+        function test_aClosedPopupGivesTheFocusBack() {
+            const show = Fixture.addShow("show_p", new Date(2026, 4, 1), "Popup Show");
+            store.startPlaying(Fixture.addEpisode(show, "show_p_ep_1"));
+            const dock = findChild(content, "playerDock");
+            tryCompare(dock, "shown", true);
+            dock.queueButton.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Return);
+            tryCompare(dock.queuePopover, "opened", true);
+            verify(!dock.queueButton.activeFocus);
+            keyClick(Qt.Key_Escape);
+            tryCompare(dock.queuePopover, "visible", false);
+            tryVerify(() => dock.queueButton.activeFocus, 1000, "the focus goes back to the queue button");
+
+            // Once the button is gone with the dock (the player let go of its episode), to the page.
+            keyClick(Qt.Key_Return);
+            tryCompare(dock.queuePopover, "opened", true);
+            store.player.teardown();
+            tryCompare(dock, "visible", false);
+            dock.queuePopover.close();
+            tryVerify(() => {
+                for (let p = content.Window.activeFocusItem; p; p = p.parent)
+                    if (p === content.page)
+                        return true;
+                return false;
+            }, 1000, "the focus goes to the page");
         }
 
         function test_updateTextsFollowTheLanguage() {

@@ -102,18 +102,56 @@ Item {
             verify(findChild(page, "legend").visible);
         }
 
+        function contains(outer, item) {
+            for (let p = item; p; p = p.parent)
+                if (p === outer)
+                    return true;
+            return false;
+        }
+        // The concepts are one Tab stop: from the control before them Tab lands on the current one, and
+        // the next Tab leaves them.
+        function tabIntoTheConcepts(view) {
+            const first = view.markAt(view.order[view.currentIndex]);
+            first.nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Tab);
+            verify(first.activeFocus);
+            keyClick(Qt.Key_Tab);
+            verify(!contains(view, view.Window.activeFocusItem) || findChild(view, "zoomOut").activeFocus);
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+            verify(first.activeFocus);
+        }
+
         function test_theMapWorksFromTheKeyboard() {
             analyse([["Sleep", "Perception", "Essays"]]);
             open();
             const galaxy = findChild(page, "galaxy");
-            galaxy.forceActiveFocus(Qt.TabFocusReason);
+            tabIntoTheConcepts(galaxy);
+            // Each concept is a button named by it.
+            for (let row = 0; row < 3; ++row)
+                compare(galaxy.markAt(row).Accessible.name, galaxy.map.nameAt(row));
             keyClick(Qt.Key_Right);
-            const first = galaxy.map.nameAt(0);
-            compare(galaxy.Accessible.description, first);
+            const second = galaxy.map.nameAt(1);
+            verify(galaxy.markAt(1).activeFocus);
             keyClick(Qt.Key_Return);
-            compare(page.selected, first);
+            compare(page.selected, second);
             keyClick(Qt.Key_Enter);
             compare(page.selected, "");
+            keyClick(Qt.Key_End);
+            verify(galaxy.markAt(2).activeFocus);
+            keyClick(Qt.Key_Down); // already the last
+            verify(galaxy.markAt(2).activeFocus);
+            keyClick(Qt.Key_Home);
+            verify(galaxy.markAt(0).activeFocus);
+            galaxy.markAt(0).Accessible.pressAction();
+            compare(page.selected, galaxy.map.nameAt(0));
+            // A click on a concept makes it the keyboard's: Tab comes back to it.
+            const essays = nodeCentre(galaxy, galaxy.map.nameAt(2));
+            mouseClick(galaxy, essays.x, essays.y);
+            compare(page.selected, galaxy.map.nameAt(2));
+            keyClick(Qt.Key_Tab);
+            verify(findChild(galaxy, "zoomOut").activeFocus);
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+            verify(galaxy.markAt(2).activeFocus);
 
             compare(galaxy.map.percent, 100);
             keyClick(Qt.Key_Plus);
@@ -149,10 +187,18 @@ Item {
             compare(page.selected, timeline.dots.conceptAt(0));
             mouseClick(dot);
             compare(page.selected, "");
-            timeline.forceActiveFocus(Qt.TabFocusReason);
+            // The keys go left to right (the older episode's dot first, then the upper lane's), on from
+            // the dot clicked last.
+            compare(timeline.order, [2, 1, 0]);
+            tabIntoTheConcepts(timeline);
+            verify(timeline.markAt(0).activeFocus);
+            compare(timeline.markAt(0).Accessible.name, "Sleep");
             keyClick(Qt.Key_Left);
+            verify(timeline.markAt(1).activeFocus);
             keyClick(Qt.Key_Return);
-            compare(page.selected, timeline.dots.conceptAt(2));
+            compare(page.selected, "Perception");
+            keyClick(Qt.Key_Home);
+            verify(timeline.markAt(2).activeFocus);
         }
 
         function test_cardsShowHighlightsAndInsights() {

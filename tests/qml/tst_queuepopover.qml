@@ -210,6 +210,46 @@ Item {
             compare(ids(), ["H", "A", "B", "C"]);
         }
 
+        function contains(outer, item) {
+            for (let p = item; p; p = p.parent)
+                if (p === outer)
+                    return true;
+            return false;
+        }
+
+        // Opened from the keyboard, the popover holds the focus until Escape closes it; its rows are one
+        // Tab stop that the arrows walk.
+        function test_theKeyboardOpensItWalksItsRowsAndEscapeGivesFocusBack() {
+            queueOf(["H", "A", "B", "C"]);
+            const list = open();
+            popover.close();
+            dock.queueButton.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Return);
+            tryCompare(popover, "opened", true);
+            const focused = () => dock.Window.activeFocusItem;
+            verify(contains(popover.contentItem, focused()));
+            const reached = [];
+            for (let press = 0; press < 8; ++press) {
+                keyClick(Qt.Key_Tab);
+                verify(contains(popover.contentItem, focused()), "Tab left the popover");
+                if (reached.indexOf(focused()) < 0)
+                    reached.push(focused());
+            }
+            // "Clear", the current row and its remove button.
+            compare(reached.length, 3);
+            const head = findChild(rowOf(list, 0), "queueRow");
+            while (!head.activeFocus)
+                keyClick(Qt.Key_Tab);
+            keyClick(Qt.Key_Down);
+            verify(findChild(rowOf(list, 1), "queueRow").activeFocus);
+            keyClick(Qt.Key_End);
+            verify(findChild(rowOf(list, 3), "queueRow").activeFocus);
+            keyClick(Qt.Key_Return);
+            compare(store.view.text, "C");
+            keyClick(Qt.Key_Escape);
+            tryCompare(popover, "visible", false);
+        }
+
         function test_entryOfADeletedEpisodeDrawsNothingButCounts() {
             queueOf(["H", "A", "B"]);
             Fixture.modelContext.remove(env.queue.get(1).episode);

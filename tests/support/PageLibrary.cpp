@@ -173,17 +173,6 @@ QString episodeNotes(int showIndex, int e)
                          "21:00 A listener's question");
 }
 
-// Ten minutes of silence as 8 kHz, 8-bit mono WAV: audio the player can really open and seek in.
-QByteArray silentWav()
-{
-    constexpr quint32 rate = 8000;
-    constexpr quint32 samples = rate * 600;
-    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
-    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
-        + le16(8) + "data" + le32(samples) + QByteArray(samples, char(0x80));
-}
-
 // The feed of a seeded show, with the same items the library holds, so the refresh finds nothing new.
 // A directory show's feed also describes the channel, for its preview.
 QByteArray feed(const SeedShow &s, int showIndex, const QDateTime &base, const QUrl &site, bool described)
@@ -459,7 +448,7 @@ private:
         if (!speechPath.isEmpty() && path == speechPath)
             return { true, speech };
         if (path.startsWith("/audio/")) {
-            static const QByteArray audio = silentWav();
+            static const QByteArray audio = SpeechAudio::silence(600);
             return { true, audio };
         }
         for (int i = 0; i < int(std::size(kShows)); ++i)
@@ -667,9 +656,15 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         // Nothing to run (it only reads): the pointer does it.
         { QStringLiteral("store.player.isPlaying"), QStringLiteral("dock"), {},
             { { QStringLiteral("visible"), "hoverTooltip" } } },
-        // Its queue of five: that episode at the head, the seeded four after it (the screenshots open it).
-        { goTo(AppView::ListenNow), QStringLiteral("queue"), {},
-            { { QStringLiteral("queuePopover.opened"), "playerDock" },
+        // Its queue of five: that episode at the head (played again, as it may have ended meanwhile, so that
+        // the dock is there), the seeded four after it, opened from its button as the keyboard opens it.
+        { goTo(AppView::ListenNow)
+                + QStringLiteral(
+                    "; const playing = %1([\"%2\"])[0]; playing.position = 320; store.startPlaying(playing); "
+                    "dock.queueButton.forceActiveFocus(Qt.TabFocusReason); dock.queueButton.clicked()")
+                      .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
+            QStringLiteral("queue"), {},
+            { { QStringLiteral("visible"), "playerDock" }, { QStringLiteral("queuePopover.opened"), "playerDock" },
                 { QStringLiteral("count === 5"), "queueList" } } },
         // The home page of a library of one show, as after a first subscription.
         { QStringLiteral("[%1].forEach(id => { const l = Qt.createQmlObject('import Tuvo; ShowLookup {}', "

@@ -64,3 +64,13 @@ SpeechAudio SpeechAudio::make(
     file.write(wavHeader(quint32(samples.size())) + samples);
     return audio;
 }
+
+QByteArray SpeechAudio::silence(int seconds)
+{
+    constexpr quint32 rate = 8000;
+    const quint32 samples = rate * quint32(seconds);
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
+        + le16(8) + "data" + le32(samples) + QByteArray(qsizetype(samples), char(0x80));
+}

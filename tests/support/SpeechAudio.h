@@ -16,4 +16,6 @@ struct SpeechAudio
     // Repeats `sentences` until the file is at least `minimumSeconds` long.
     static SpeechAudio make(
         const QString &path, const QStringList &sentences, double pauseSeconds, double minimumSeconds = 0);
+    // `seconds` of silence as 8 kHz, 8-bit mono WAV: audio a player can really open and seek in.
+    static QByteArray silence(int seconds);
 };

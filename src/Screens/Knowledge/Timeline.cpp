@@ -4,6 +4,7 @@
 #include "Models/Episode.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -59,6 +60,18 @@ QList<TimelineDot> dots(const QList<Concept *> &concepts, const QList<Episode *>
 double dotDiameter(qint64 count)
 {
     return 2 * double(std::min<qint64>(count, 5) + 6);
+}
+
+QList<int> keyOrder(const QList<TimelineDot> &dots, const QStringList &lanes)
+{
+    QList<int> order(dots.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (dots[a].fraction != dots[b].fraction)
+            return dots[a].fraction < dots[b].fraction;
+        return lanes.indexOf(dots[a].cluster) < lanes.indexOf(dots[b].cluster);
+    });
+    return order;
 }
 
 } // namespace Timeline

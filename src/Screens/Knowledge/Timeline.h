@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Concept;
 class Episode;
@@ -37,5 +38,9 @@ QList<TimelineDot> dots(const QList<Concept *> &concepts, const QList<Episode *>
 
 // 2 × (min(count, 5) + 6) points.
 double dotDiameter(qint64 count);
+
+// The dots' indexes in the order the keys walk them: left to right, and at one date the upper lane
+// (the earlier one in `lanes`) first, then the earlier dot.
+QList<int> keyOrder(const QList<TimelineDot> &dots, const QStringList &lanes);
 
 } // namespace Timeline

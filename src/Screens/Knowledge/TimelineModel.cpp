@@ -70,6 +70,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return Timeline::dotDiameter(dot.count);
     case ColorRole:
         return ConceptClusters::color(dot.cluster);
+    case DateRole:
+        return dot.ts;
     default:
         return {};
     }
@@ -78,7 +80,7 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
     return { { ConceptRole, "concept" }, { ClusterRole, "cluster" }, { LaneRole, "lane" }, { FractionRole, "fraction" },
-        { DiameterRole, "diameter" }, { ColorRole, "tint" } };
+        { DiameterRole, "diameter" }, { ColorRole, "tint" }, { DateRole, "date" } };
 }
 
 QString TimelineModel::conceptAt(int row) const
@@ -98,6 +100,10 @@ void TimelineModel::refresh()
     beginResetModel();
     m_dots = std::move(dots);
     endResetModel();
+    if (QList<int> order = Timeline::keyOrder(m_dots, m_clusters); order != m_order) {
+        m_order = std::move(order);
+        Q_EMIT orderChanged();
+    }
     if (span.start != m_span.start || span.end != m_span.end) {
         m_span = span;
         Q_EMIT spanChanged();

@@ -25,9 +25,11 @@ class TimelineModel : public QAbstractListModel
     Q_PROPERTY(QStringList clusters READ clusters WRITE setClusters NOTIFY clustersChanged)
     Q_PROPERTY(QDateTime start READ start NOTIFY spanChanged)
     Q_PROPERTY(QDateTime end READ end NOTIFY spanChanged)
+    // The rows in the order the keys walk the dots (Timeline::keyOrder).
+    Q_PROPERTY(QList<int> order READ order NOTIFY orderChanged)
 
 public:
-    enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole };
+    enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole, DateRole };
     Q_ENUM(Role)
 
     explicit TimelineModel(QObject *parent = nullptr);
@@ -41,6 +43,7 @@ public:
     void setClusters(const QStringList &clusters);
     QDateTime start() const { return m_span.start; }
     QDateTime end() const { return m_span.end; }
+    QList<int> order() const { return m_order; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -56,6 +59,7 @@ Q_SIGNALS:
     void episodesChanged();
     void clustersChanged();
     void spanChanged();
+    void orderChanged();
 
 private:
     QPointer<RecordListModel> m_concepts;
@@ -64,4 +68,5 @@ private:
     QStringList m_clusters;
     TimelineSpan m_span;
     QList<TimelineDot> m_dots;
+    QList<int> m_order;
 };

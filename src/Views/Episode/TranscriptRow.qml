@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Tuvo
 
 // One transcript line: its time (and speaker) in a column of its own, the text beside it; the line being
-// spoken is marked in the accent. A click plays from the line; the context menu (right click or the menu
-// key) saves it as a highlight.
+// spoken is marked in the accent. A click plays from the line; the context menu (right click, the menu
+// key or Shift+F10) saves it as a highlight.
 Clickable {
     id: row
     listRow: row
@@ -19,6 +19,12 @@ Clickable {
     implicitHeight: content.implicitHeight + 20
     focusRadius: 6
     Keys.onMenuPressed: menu.popup(row, 0, row.height)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popup(row, 0, row.height);
+            event.accepted = true;
+        }
+    }
 
     background: Rectangle {
         radius: 6

@@ -8,30 +8,31 @@ import Tuvo
 // neighbour, with its name beside it. The canvas is the view's size times the spread and scrolls both
 // ways; the zoom buttons, a pinch or Ctrl with the wheel spread it out or pull it together. A click on a
 // concept selects it (again: clears it); a click on empty canvas changes nothing. From the keyboard the
-// map takes focus, the arrow keys walk the concepts, Return or Enter selects (the space bar stays the
-// player's), + and - zoom, 0 resets.
+// concepts are one Tab stop: the arrow keys walk them, Return or Enter selects (the space bar stays the
+// player's), + and - zoom, 0 resets. To screen readers each concept is a button named by it.
 FocusScope {
     id: galaxy
     required property RecordListModel concepts
     property string selected: ""
     // Written and read only here: the concept under the pointer.
     property string hovered: ""
-    // The concept the keyboard is on, as a row of the map; -1 until an arrow key is pressed.
-    property int keyboardRow: -1
+    // The concept the keyboard is on, as a row of the map.
+    property int currentIndex: 0
+    // The keys walk the concepts in the map's order.
+    readonly property var order: Array.from({ length: marks.count }, (_, row) => row)
     readonly property alias map: map
     readonly property alias canvas: flick
     signal picked(string name)
 
     implicitHeight: map.viewHeight
-    activeFocusOnTab: true
     Accessible.role: Accessible.List
     Accessible.name: "Concept map"
-    Accessible.description: keyboardRow >= 0 ? map.nameAt(keyboardRow) : ""
 
     GalaxyModel {
         id: map
         concepts: galaxy.concepts
         viewWidth: galaxy.width
+        onModelReset: galaxy.currentIndex = 0
     }
 
     function withAlpha(c, alpha) {
@@ -42,39 +43,21 @@ FocusScope {
         if (name !== hovered)
             hovered = name;
     }
+    // A click makes its concept the keyboard's too.
     function click(x, y) {
         const name = map.hitTest(x, y);
-        if (name !== "")
-            picked(name);
-    }
-    function step(by) {
-        if (map.rowCount() === 0)
+        if (name === "")
             return;
-        keyboardRow = keyboardRow < 0 ? (by > 0 ? 0 : map.rowCount() - 1)
-                                      : (keyboardRow + by + map.rowCount()) % map.rowCount();
-        const index = map.index(keyboardRow, 0);
-        const x = map.data(index, GalaxyModel.NodeXRole);
-        const y = map.data(index, GalaxyModel.NodeYRole);
-        flick.contentX = Math.max(0, Math.min(x - flick.width / 2, flick.contentWidth - flick.width));
-        flick.contentY = Math.max(0, Math.min(y - flick.height / 2, flick.contentHeight - flick.height));
+        currentIndex = map.rowOf(name);
+        markAt(currentIndex).focusByPointer();
+        picked(name);
+    }
+    function markAt(row) {
+        return marks.itemAt(row);
     }
 
     Keys.onPressed: event => {
         switch (event.key) {
-        case Qt.Key_Right:
-        case Qt.Key_Down:
-            step(1);
-            break;
-        case Qt.Key_Left:
-        case Qt.Key_Up:
-            step(-1);
-            break;
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-            if (keyboardRow < 0)
-                return;
-            picked(map.nameAt(keyboardRow));
-            break;
         case Qt.Key_Plus:
         case Qt.Key_Equal:
             map.zoomIn();
@@ -163,8 +146,8 @@ FocusScope {
             }
         }
 
-        // The selected, hovered and keyboard's concepts drawn again over the picture, so that neither the
-        // pointer nor the selection makes the picture render anew.
+        // The selected and hovered concepts drawn again over the picture, so that neither the pointer nor
+        // the selection makes the picture render anew.
         Item {
             id: emphasis
             width: map.canvasWidth
@@ -174,8 +157,7 @@ FocusScope {
                 GalaxyNode {
                     selected: galaxy.selected === name
                     emphasised: selected || galaxy.hovered === name
-                    focusRing: galaxy.activeFocus && galaxy.keyboardRow === index
-                    visible: emphasised || focusRing
+                    visible: emphasised
                     labelOpacity: 1
                 }
             }
@@ -193,10 +175,28 @@ FocusScope {
                 }
             }
             TapHandler {
-                onTapped: eventPoint => {
-                    galaxy.forceActiveFocus(Qt.MouseFocusReason);
-                    galaxy.click(eventPoint.position.x, eventPoint.position.y);
-                }
+                onTapped: eventPoint => galaxy.click(eventPoint.position.x, eventPoint.position.y)
+            }
+        }
+
+        // Every concept's node, for the keyboard and screen readers.
+        Repeater {
+            id: marks
+            model: map
+            ConceptMark {
+                required property string name
+                required property string cluster
+                required property real nodeX
+                required property real nodeY
+                required property real size
+                group: galaxy
+                x: nodeX - width / 2
+                y: nodeY - height / 2
+                width: (size + 4) * 2
+                height: width
+                text: name
+                Accessible.description: cluster
+                onActivated: galaxy.picked(name)
             }
         }
 

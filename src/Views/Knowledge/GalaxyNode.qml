@@ -2,7 +2,7 @@ import QtQuick
 import Tuvo
 
 // One concept as the map draws it, placed by its centre: a glow while emphasised, a soft ring, the core,
-// the keyboard's ring, and its name in a capsule at the label's centre.
+// and its name in a capsule at the label's centre.
 Item {
     id: node
     required property int index
@@ -16,7 +16,6 @@ Item {
     property bool selected: false
     // Selected or under the pointer: the glow and the stronger label.
     property bool emphasised: false
-    property bool focusRing: false
     property real labelOpacity: 0.82
 
     function withAlpha(c, alpha) {
@@ -49,17 +48,6 @@ Item {
         color: node.withAlpha(node.tint, node.selected ? 1 : 0.88)
         border.width: node.selected ? 2.5 : 1.5
         border.color: Qt.rgba(1, 1, 1, node.selected ? 1 : 0.85)
-    }
-    Rectangle {
-        visible: node.focusRing
-        x: node.nodeX - width / 2
-        y: node.nodeY - height / 2
-        width: (node.size + 6) * 2
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: node.withAlpha(Tokens.brandOrange, 0.7)
     }
     Rectangle {
         x: node.labelX - width / 2

@@ -5,15 +5,17 @@ import Tuvo
 
 // One lane per cluster; each mention of a concept by an analysed episode is a dot placed by the episode's
 // publication date between the earliest and the latest analysed episode. A click on a dot selects its
-// concept (again: clears it). From the keyboard the lanes take focus, the arrow keys walk the dots and
-// Return or Enter selects.
+// concept (again: clears it). From the keyboard the dots are one Tab stop: the arrow keys walk them from
+// left to right and Return or Enter selects. To screen readers each dot is a button named by its concept.
 FocusScope {
     id: timeline
     required property RecordListModel concepts
     required property RecordListModel episodes
     property var clusters: [] // the lanes, in the fixed cluster order
     property string selected: ""
-    property int keyboardRow: -1
+    // The dot the keyboard is on, as a place in `order`.
+    property int currentIndex: 0
+    readonly property var order: dots.order
     readonly property alias dots: dots
     signal picked(string name)
 
@@ -22,32 +24,19 @@ FocusScope {
     readonly property real laneSpacing: 4
 
     implicitHeight: column.implicitHeight
-    activeFocusOnTab: true
     Accessible.role: Accessible.List
     Accessible.name: "Concept timeline"
-    Accessible.description: keyboardRow >= 0 ? dots.conceptAt(keyboardRow) : ""
 
     TimelineModel {
         id: dots
         concepts: timeline.concepts
         episodes: timeline.episodes
         clusters: timeline.clusters
+        onModelReset: timeline.currentIndex = 0
     }
 
-    Keys.onPressed: event => {
-        const n = dots.rowCount();
-        if (n === 0)
-            return;
-        if (event.key === Qt.Key_Right || event.key === Qt.Key_Down)
-            keyboardRow = keyboardRow < 0 ? 0 : (keyboardRow + 1) % n;
-        else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up)
-            keyboardRow = keyboardRow < 0 ? n - 1 : (keyboardRow - 1 + n) % n;
-        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                 && keyboardRow >= 0)
-            picked(dots.conceptAt(keyboardRow));
-        else
-            return;
-        event.accepted = true;
+    function markAt(row) {
+        return dotMarks.itemAt(row);
     }
 
     ColumnLayout {
@@ -142,29 +131,39 @@ FocusScope {
         height: timeline.clusters.length * (timeline.laneHeight + timeline.laneSpacing)
 
         Repeater {
+            id: dotMarks
             model: dots
-            Rectangle {
+            ConceptMark {
                 id: dot
-                required property int index
                 required property string concept
+                required property string cluster
+                required property date date
                 required property int lane
                 required property real fraction
                 required property real diameter
                 required property color tint
                 readonly property bool isSelected: timeline.selected === concept
+                group: timeline
                 x: fraction * dotLayer.width - diameter / 2
                 y: lane * (timeline.laneHeight + timeline.laneSpacing) + timeline.laneHeight / 2 - diameter / 2
                 width: diameter
                 height: diameter
-                radius: diameter / 2
-                color: Qt.rgba(dot.tint.r, dot.tint.g, dot.tint.b, isSelected ? 1 : 0.85)
-                border.width: timeline.activeFocus && timeline.keyboardRow === index ? 2.5 : 1.5
-                border.color: timeline.activeFocus && timeline.keyboardRow === index ? Tokens.brandOrange : "white"
+                text: concept
+                Accessible.description: Fmt.date(date) + " · " + cluster
+                onActivated: timeline.picked(concept)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: dot.diameter / 2
+                    color: Qt.rgba(dot.tint.r, dot.tint.g, dot.tint.b, dot.isSelected ? 1 : 0.85)
+                    border.width: 1.5
+                    border.color: "white"
+                }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        timeline.forceActiveFocus(Qt.MouseFocusReason);
+                        timeline.currentIndex = timeline.order.indexOf(dot.index);
+                        dot.focusByPointer();
                         timeline.picked(dot.concept);
                     }
                 }

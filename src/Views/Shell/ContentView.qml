@@ -28,6 +28,8 @@ Item {
     readonly property appView view: store.view
     readonly property string viewIdentifier: identifier(view)
     readonly property Item page: stack.currentItem
+    // The player dock, once loaded.
+    readonly property Item dock: dockLoader.item
     readonly property appSettings settings: store.settings
     readonly property string appLanguage: L10n.languageInForce(settings.appLanguage)
 
@@ -92,12 +94,33 @@ Item {
     // The identity of the page on screen.
     property string shownIdentifier
 
+    // The control that had the focus last outside the popups. A popup that closes (a menu, the queue, a
+    // dialog) leaves the focus with the window itself, where no key reaches a control: it goes back to
+    // that control, which is the one that opened the popup, or to the page's first control once that one
+    // is gone.
+    property Item focusOutsidePopups: null
+    function regainFocus() {
+        if (root.Window.activeFocusItem !== root.Window.contentItem)
+            return;
+        const back = focusOutsidePopups;
+        if (back && back.visible && back.enabled)
+            back.forceActiveFocus(Qt.PopupFocusReason);
+        else
+            PageFocus.enter(stack.currentItem, null, "", item => item.Accessible.name);
+    }
+
     // Keyboard focus is always in sight: whatever takes it is scrolled into every view it lies in, and
     // above the dock where the dock covers the page.
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem;
+            if (item === root.Window.contentItem) {
+                Qt.callLater(root.regainFocus);
+                return;
+            }
+            if (item && !PageFocus.contains(root.Overlay.overlay, item))
+                root.focusOutsidePopups = item;
             // A click gives focus to what is under the pointer: moving it would take the click away. Focus
             // that comes with the window or with a page opening leaves the page where it is.
             if (item && item.focusReason !== Qt.MouseFocusReason && item.focusReason !== Qt.ActiveWindowFocusReason)

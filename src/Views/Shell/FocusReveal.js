@@ -1,22 +1,34 @@
 .pragma library
 
-// Scrolls every view that `item` lies in (a page's scroll view, a list, a drawer) just far enough to show
-// it whole, with a little room around it, and keeps it above `coverTop` (the dock's top in the window)
-// where a view reaches below it. A view scrolls within its content only.
+// Scrolls every view that `item` lies in (a page's scroll view, a list, a drawer, the concept map) just
+// far enough to show it whole, with a little room around it, and keeps it above `coverTop` (the dock's
+// top in the window) where a view reaches below it. A view scrolls within its content only, and sideways
+// only when it may and its content is wider than it.
 function reveal(item, coverTop) {
     const room = 16;
+    const verticalFlick = 2; // Flickable.VerticalFlick, which lists and pages keep to
+    // The new start of a view's visible stretch [start, start + size) that shows [from, from + length)
+    // of its content with room around it, within [first, last].
+    function shifted(start, size, from, length, first, last) {
+        let shift = 0;
+        if (from + length + room > start + size)
+            shift = from + length + room - start - size;
+        if (from - shift < start + room)
+            shift = from - start - room;
+        return Math.max(first, Math.min(last, start + shift));
+    }
     for (let view = item ? item.parent : null; view; view = view.parent) {
         if (view.contentY === undefined || view.contentItem === undefined || view.flickableDirection === undefined)
             continue;
-        const box = item.mapToItem(view, 0, 0, item.width, item.height);
+        const box = item.mapToItem(view.contentItem, 0, 0, item.width, item.height);
         const bottom = Math.min(view.height, coverTop - view.mapToItem(null, 0, 0).y);
-        let shift = 0;
-        if (box.y + box.height + room > bottom)
-            shift = box.y + box.height + room - bottom;
-        if (box.y - shift < room)
-            shift = box.y - room;
         const top = view.originY - view.topMargin;
-        const end = Math.max(top, view.originY + view.contentHeight + view.bottomMargin - view.height);
-        view.contentY = Math.max(top, Math.min(end, view.contentY + shift));
+        view.contentY = shifted(view.contentY, bottom, box.y, box.height, top,
+                                Math.max(top, view.originY + view.contentHeight + view.bottomMargin - view.height));
+        if (view.flickableDirection !== verticalFlick && view.contentWidth > view.width) {
+            const left = view.originX - view.leftMargin;
+            view.contentX = shifted(view.contentX, view.width, box.x, box.width, left,
+                                    Math.max(left, view.originX + view.contentWidth + view.rightMargin - view.width));
+        }
     }
 }
