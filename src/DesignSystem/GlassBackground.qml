@@ -88,15 +88,19 @@ Item {
                 || moved(p.height, place.height, b.height))
                 place = p;
         }
-        onAreaChanged: follow()
+        // A list laid out in a frame moves its panel back and forth before it settles where it was: a
+        // panel drawn from its texture looks once the frame's layout is done, so it is drawn again only
+        // when it has moved.
+        onAreaChanged: glass.still ? Qt.callLater(follow) : follow()
     }
     // The panel moves with scrolling and layout without its own geometry changing, so it looks up its
     // place behind every frame that is drawn anyway.
     Connections {
-        target: glass.shaded && !glass.isTile ? glass.Window.window : null
+        target: glass.shaded && !glass.isTile && glass.visible ? glass.Window.window : null
         function onAfterAnimating() { pane.follow() }
     }
     Component.onCompleted: pane.follow()
+    onVisibleChanged: pane.follow()
 
     // Without the shader: the veil, the tint and the outline.
     Rectangle {
