@@ -25,6 +25,13 @@ Item {
         label: "Downloading"
     }
 
+    JobBar {
+        id: jobBar
+        y: 300
+        width: 200
+        accent: "#336699"
+    }
+
     QueueIconButton {
         id: iconButton
         y: 160
@@ -233,6 +240,19 @@ Item {
                 { tag: "more than all", progress: 1.5, sweep: 360 }
             ];
         }
+        // A screen reader hears the percentage the text beside the bar shows: cut to a whole, not rounded.
+        function test_jobBarReadsItsPercentAsShown_data() {
+            return [
+                { tag: "just under the next", fraction: 0.129, name: "12%" },
+                { tag: "nearly done", fraction: 0.999, name: "99%" },
+                { tag: "done", fraction: 1, name: "100%" }
+            ];
+        }
+        function test_jobBarReadsItsPercentAsShown(data) {
+            jobBar.fraction = data.fraction;
+            compare(jobBar.Accessible.name, data.name);
+        }
+
         function test_ringIndicator(data) {
             ring.progress = data.progress;
             const arc = findChild(ring, "ring");

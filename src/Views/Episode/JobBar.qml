@@ -8,7 +8,8 @@ Item {
     property real fraction: 0
     implicitHeight: 6
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: Math.round(fraction * 100) + "%"
+    // Read as the figures beside it are shown: whole percents, cut, not rounded.
+    Accessible.name: TransferText.percent(fraction) + "%"
 
     Rectangle {
         anchors.fill: parent
