@@ -343,11 +343,18 @@ private slots:
     {
         run(QStringLiteral("store.goTo(AppView.ListenNow, \"\")"));
         for (const char *section : { "Browse", "Library", "Knowledge", "Listen Now" }) {
-            const QList<Element> tree = readTree();
-            const auto row = std::find_if(tree.cbegin(), tree.cend(), [&](const Element &e) {
-                return e.role == QLatin1StringView("push button") && e.name == QLatin1StringView(section);
-            });
-            QVERIFY2(row != tree.cend(), section);
+            // A read that meets the page before being replaced comes back without the window's rows
+            // ("no such object"): read again until the row is there.
+            QList<Element> tree;
+            QList<Element>::const_iterator row;
+            const auto found = [&] {
+                tree = readTree();
+                row = std::find_if(tree.cbegin(), tree.cend(), [&](const Element &e) {
+                    return e.role == QLatin1StringView("push button") && e.name == QLatin1StringView(section);
+                });
+                return row != tree.cend();
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(found(), section, 30000);
             const QString before = m_content->property("viewIdentifier").toString();
             readOver({ QStringLiteral("press"), QString::number(row->id) });
             QTRY_VERIFY2(m_content->property("viewIdentifier").toString() != before, section);
