@@ -584,15 +584,21 @@ QList<Record *> ModelContext::fetchRecords(const QMetaObject &type, const Fetch 
     return read ? records : QList<Record *>();
 }
 
-QList<qint64> ModelContext::fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok)
+template<typename T>
+QList<T> ModelContext::fetchColumn(const Schema::Table &table, const Fetch &fetch, const QString &column, bool *ok)
 {
-    QList<qint64> keys;
+    QList<T> values;
     const bool read = select(
-        Schema::table(&type), fetch, QStringLiteral("pk"),
-        [&](const QSqlQuery &query) { keys.append(query.value(0).toLongLong()); }, [&] { keys.clear(); });
+        table, fetch, column, [&](const QSqlQuery &query) { values.append(query.value(0).value<T>()); },
+        [&] { values.clear(); });
     if (ok)
         *ok = read;
-    return read ? keys : QList<qint64>();
+    return read ? values : QList<T>();
+}
+
+QList<qint64> ModelContext::fetchKeys(const QMetaObject &type, const Fetch &fetch, bool *ok)
+{
+    return fetchColumn<qint64>(Schema::table(&type), fetch, QStringLiteral("pk"), ok);
 }
 
 QStringList ModelContext::fetchTexts(const QMetaObject &type, const Fetch &fetch, const QByteArray &column, bool *ok)
@@ -600,13 +606,7 @@ QStringList ModelContext::fetchTexts(const QMetaObject &type, const Fetch &fetch
     const Schema::Table &table = Schema::table(&type);
     Q_ASSERT(std::any_of(table.columns.begin(), table.columns.end(),
         [&](const Schema::Column &known) { return known.name == column && known.kind == Schema::Kind::Text; }));
-    QStringList texts;
-    const bool read = select(
-        table, fetch, QString::fromLatin1(column), [&](const QSqlQuery &query) { texts.append(query.value(0).toString()); },
-        [&] { texts.clear(); });
-    if (ok)
-        *ok = read;
-    return read ? texts : QStringList();
+    return fetchColumn<QString>(table, fetch, QString::fromLatin1(column), ok);
 }
 
 QList<Record *> ModelContext::recordsFor(const QMetaObject &type, const QList<qint64> &keys)

@@ -111,6 +111,9 @@ private:
     bool flush(QString *error = nullptr);
     void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;
     Record *materialize(const Schema::Table &table, const QSqlQuery &query);
+    // One column of what a fetch finds, in its order; nothing when the read fails.
+    template<typename T>
+    QList<T> fetchColumn(const Schema::Table &table, const Fetch &fetch, const QString &column, bool *ok);
     Record *recordFor(const QMetaObject *type, qint64 rowId);
     QList<Record *> childrenOf(Record *parent, const Schema::ChildList &list);
     void markDirty(Record *record, const char *field);
