@@ -1,5 +1,5 @@
 #version 440
-// A glass panel in one pass: its shadow, the window's blurred backdrop where the panel lies, the veil, the
+// A glass panel in one pass: its shadow, the window's backdrop where the panel lies, the veil, the
 // tint and the outline, all cut to the rounded shape with smooth edges. The layers are composed exactly as
 // the scene graph would blend them drawn one over the other, the item's opacity applied to each.
 layout(location = 0) in vec2 qt_TexCoord0;

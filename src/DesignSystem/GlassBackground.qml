@@ -4,9 +4,9 @@ import QtQuick.Window
 
 // The translucent panel behind sidebars, cards, chips, the dock and tiles. Put it first inside the item
 // it backs, with anchors.fill: parent. Where the scene graph has shaders and the window offers its
-// blurred backdrop (which the window blurs once for all panels), one shader draws the panel with its
-// shadow, showing the part of the backdrop that lies behind it. Elsewhere (the software renderer has no
-// shaders) the panel is a more opaque veil without the blur and the shadow.
+// backdrop (drawn once into a texture for all panels), one shader draws the panel with its shadow,
+// showing the part of the backdrop that lies behind it. Elsewhere (the software renderer has no
+// shaders) the panel is a more opaque veil without the backdrop and the shadow.
 Item {
     id: glass
 

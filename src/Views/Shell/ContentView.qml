@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tuvo
 import "FocusReveal.js" as FocusReveal
 import "PageFocus.js" as PageFocus
@@ -21,9 +20,9 @@ Item {
 
     property bool showingUpdateAlert: false
 
+    // What the glass panels show behind them. Its glows are wide, soft gradients already: blurred they
+    // look the same, so the panels sample it as it is drawn.
     readonly property alias backdrop: bloom
-    // The backdrop blurred once, for every glass panel to show the part behind it.
-    readonly property alias blurredBackdrop: blurredTexture
     readonly property alias environment: environment
     readonly property appView view: store.view
     readonly property string viewIdentifier: identifier(view)
@@ -152,22 +151,6 @@ Item {
         accent: environment.brandAccent
         strength: root.settings.bloomStrength
         secondary: root.settings.showSecondaryBloom
-    }
-
-    FastBlur {
-        id: blurredBloom
-        visible: false
-        anchors.fill: bloom
-        source: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown ? bloom : null
-        radius: 48
-    }
-    // The blur drawn into one texture, which the panels sample at their places: it is drawn again only
-    // when the backdrop changes, not for every panel nor every frame.
-    ShaderEffectSource {
-        id: blurredTexture
-        visible: false
-        anchors.fill: bloom
-        sourceItem: blurredBloom.source !== null ? blurredBloom : null
     }
 
     WindowDragArea {

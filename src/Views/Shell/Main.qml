@@ -12,8 +12,8 @@ Window {
     required property TranscribeStore transcribes
     required property TaskCenter taskCenter
     required property ModelContext modelContext
-    // What glass panels show behind them: the backdrop, blurred once, never the panels themselves.
-    readonly property Item glassBackdrop: content.blurredBackdrop
+    // What glass panels show behind them: the backdrop, never the panels themselves.
+    readonly property Item glassBackdrop: content.backdrop
     readonly property alias content: content
 
     width: 1440
