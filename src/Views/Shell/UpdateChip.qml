@@ -19,7 +19,7 @@ Clickable {
 
     contentItem: Item {}
     background: Item {
-        SoftShadow { shapeRadius: height / 2; shadowRadius: 8; offsetY: 4; shadowOpacity: 0.08 }
+        SoftShadow { shapeRadius: parent.height / 2; shadowRadius: 8; offsetY: 4; shadowOpacity: 0.08 }
         GlassBackground {
             anchors.fill: parent
             variant: "chip"
