@@ -74,25 +74,27 @@ Item {
             }
         }
 
-        Rectangle {
-            visible: cover.playing
+        // Built only while playing: most covers never show it, and its bars are animations.
+        Loader {
+            active: cover.playing
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 6
-            width: 20
-            height: 14
-            radius: 7
-            color: Qt.rgba(0, 0, 0, 0.45)
-            Row {
-                anchors.centerIn: parent
-                height: 12
-                spacing: 2
-                Repeater {
-                    model: 3
-                    BarsAnim {
-                        required property int index
-                        delay: index * 80
-                        running: cover.playing
+            sourceComponent: Rectangle {
+                width: 20
+                height: 14
+                radius: 7
+                color: Qt.rgba(0, 0, 0, 0.45)
+                Row {
+                    anchors.centerIn: parent
+                    height: 12
+                    spacing: 2
+                    Repeater {
+                        model: 3
+                        BarsAnim {
+                            required property int index
+                            delay: index * 80
+                        }
                     }
                 }
             }
@@ -103,7 +105,6 @@ Item {
     component BarsAnim: Rectangle {
         id: bar
         property int delay
-        property bool running
         // Centred in the row, whose height is the tallest swing.
         y: (12 - height) / 2
         width: 2
@@ -111,7 +112,6 @@ Item {
         radius: 1
         color: "white"
         SequentialAnimation on height {
-            running: bar.running
             PauseAnimation { duration: bar.delay }
             SequentialAnimation {
                 loops: Animation.Infinite
