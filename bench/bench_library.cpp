@@ -258,6 +258,17 @@ int main(int argc, char **argv)
     if (!tuvo.start())
         return 1;
     waitForFrame(tuvo.window());
+    // The first feed refresh pass runs a few seconds after start, and the large library's feeds are
+    // unreachable, so each show toasts its failure: the figures wait for it and its toasts, or toasts
+    // would move in frames meant to be still and add their drawing to the scrolls.
+    {
+        constexpr int kToastsGoneMs = 3500;
+        QEventLoop settled;
+        QObject::connect(AppStore::create(nullptr, nullptr), &AppStore::refreshPassFinished, &settled,
+            [&] { QTimer::singleShot(kToastsGoneMs, &settled, &QEventLoop::quit); });
+        QTimer::singleShot(60'000, &settled, &QEventLoop::quit);
+        settled.exec();
+    }
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("Open/minimal", BM_OpenMinimal)->UseManualTime()->Iterations(10)->Unit(ms);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -36,32 +37,39 @@ inline int run(QGuiApplication &app, QQuickWindow *window, std::function<void(st
     if (!window)
         return 1;
     constexpr int kIdleWindowMs = 10000;
-    int frames = 0;
-    bool first = true;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        ++frames;
-        if (!first)
-            return;
-        first = false;
-        printf("frame %lld\n", monotonicNs());
-        fflush(stdout);
-        QTimer::singleShot(1000, &app, [&] {
-            printf("rss %ld\n", residentKiB());
-            fflush(stdout);
-            if (!settled) {
-                app.quit();
+    std::atomic<int> frames = 0;
+    std::atomic<bool> first = true;
+    // Stamped on the thread that swaps the frame: with the threaded render loop the main thread can be
+    // blocked syncing the next frame when the signal would reach it, which would count that frame too.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            ++frames;
+            if (!first.exchange(false))
                 return;
-            }
-            settled([&] {
-                frames = 0;
-                QTimer::singleShot(kIdleWindowMs, &app, [&] {
-                    printf("idle %d\n", frames);
+            const qint64 swapped = monotonicNs();
+            QMetaObject::invokeMethod(&app, [&, swapped] {
+                printf("frame %lld\n", swapped);
+                fflush(stdout);
+                QTimer::singleShot(1000, &app, [&] {
+                    printf("rss %ld\n", residentKiB());
                     fflush(stdout);
-                    app.quit();
+                    if (!settled) {
+                        app.quit();
+                        return;
+                    }
+                    settled([&] {
+                        frames = 0;
+                        QTimer::singleShot(kIdleWindowMs, &app, [&] {
+                            printf("idle %d\n", frames.load());
+                            fflush(stdout);
+                            app.quit();
+                        });
+                    });
                 });
             });
-        });
-    });
+        },
+        Qt::DirectConnection);
     return app.exec();
 }
 
