@@ -150,6 +150,8 @@ Item {
             tryCompare(dock.ratePicker.menu, "opened", true);
             const menu = dock.ratePicker.menu;
             compare(menu.count, 8);
+            // The presets, built as the menu first opens, are laid out on the next frame.
+            tryVerify(() => menu.itemAt(3).y > 0);
             const checked = [];
             for (let i = 0; i < menu.count; ++i)
                 if (menu.itemAt(i).current)

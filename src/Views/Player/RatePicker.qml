@@ -13,6 +13,8 @@ Clickable {
     readonly property double rate: store.player.playbackRate
     readonly property var presets: [0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3]
     readonly property alias menu: menu
+    // The presets are built when the menu first opens, and kept.
+    property bool hasOpened: false
 
     implicitWidth: 44
     implicitHeight: 38
@@ -45,8 +47,9 @@ Clickable {
         objectName: "rateMenu"
         y: -height - 6
         width: 112
+        onAboutToShow: picker.hasOpened = true
         Instantiator {
-            model: picker.presets
+            model: picker.hasOpened ? picker.presets : []
             delegate: ChoiceMenuItem {
                 required property real modelData
                 objectName: "rate-" + modelData
