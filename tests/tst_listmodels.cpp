@@ -209,6 +209,8 @@ private Q_SLOTS:
         QueueModel queue;
         QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::QtTest);
         queue.setContext(m_ctx.get());
+        // Read once, as a binding does: from then on every change is signalled.
+        QVERIFY(queue.episodeIds().isEmpty());
         QSignalSpy changed(&queue, &QueueModel::episodeIdsChanged);
         QList<QueueItem *> items;
         for (const char *id : { "ep1", "ep2", "ep3" }) {

@@ -25,13 +25,30 @@ QList<RecordListModel::Reads> QueueModel::reads() const
     return { { &QueueItem::staticMetaObject, { "position" } } };
 }
 
-void QueueModel::rowsApplied()
+QStringList QueueModel::episodeIds() const
+{
+    if (!m_episodeIdsAsked) {
+        m_episodeIdsAsked = true;
+        m_episodeIds = readEpisodeIds();
+    }
+    return m_episodeIds;
+}
+
+QStringList QueueModel::readEpisodeIds() const
 {
     // Read as one column: a queue of thousands would otherwise make every entry's record to list its id.
     std::optional<Fetch> fetch = query();
     if (fetch)
         fetch->limit = limit();
-    QStringList ids = context() && fetch ? context()->fetchTexts(QueueItem::staticMetaObject, *fetch, "id") : QStringList();
+    return context() && fetch ? context()->fetchTexts(QueueItem::staticMetaObject, *fetch, "id") : QStringList();
+}
+
+void QueueModel::rowsApplied()
+{
+    // Nobody has asked yet (the "Up next" list never does): they are read when first asked for.
+    if (!m_episodeIdsAsked)
+        return;
+    QStringList ids = readEpisodeIds();
     if (ids == m_episodeIds)
         return;
     m_episodeIds = std::move(ids);

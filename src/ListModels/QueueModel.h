@@ -15,7 +15,7 @@ class QueueModel : public RecordListModel
     Q_PROPERTY(bool afterHead READ afterHead WRITE setAfterHead NOTIFY afterHeadChanged)
 public:
     explicit QueueModel(QObject *parent = nullptr);
-    QStringList episodeIds() const { return m_episodeIds; }
+    QStringList episodeIds() const;
     bool afterHead() const { return m_afterHead; }
     void setAfterHead(bool afterHead);
 
@@ -29,6 +29,10 @@ protected:
     void rowsApplied() override;
 
 private:
-    QStringList m_episodeIds;
+    QStringList readEpisodeIds() const;
+
+    // Read when first asked for, and from then on kept as the rows change.
+    mutable QStringList m_episodeIds;
+    mutable bool m_episodeIdsAsked = false;
     bool m_afterHead = false;
 };
