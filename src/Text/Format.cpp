@@ -8,23 +8,55 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/uchar.h>
 
 namespace {
 
-QString formatWithPosixLocale(const QDateTime &date, const char16_t *pattern)
+// Building a formatter loads the locale's symbols, many times the cost of formatting a date (a list of
+// dates scrolled fast formats dozens a frame), so each thread keeps one per pattern.
+QString formatWithPosixLocale(const QDateTime &date, bool withYear)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
-    if (U_FAILURE(status))
+    thread_local const std::array<std::unique_ptr<icu::SimpleDateFormat>, 2> formats = [] {
+        std::array<std::unique_ptr<icu::SimpleDateFormat>, 2> made;
+        const char16_t *patterns[] = { u"MMM d", u"MMM d, yyyy" };
+        for (size_t i = 0; i < made.size(); ++i) {
+            UErrorCode status = U_ZERO_ERROR;
+            auto format = std::make_unique<icu::SimpleDateFormat>(
+                icu::UnicodeString(patterns[i]), icu::Locale("en_US_POSIX"), status);
+            if (U_SUCCESS(status))
+                made[i] = std::move(format);
+        }
+        return made;
+    }();
+    const icu::SimpleDateFormat *format = formats[withYear ? 1 : 0].get();
+    if (!format)
         return {};
     icu::UnicodeString out;
-    format.format(UDate(date.toMSecsSinceEpoch()), out);
+    format->format(UDate(date.toMSecsSinceEpoch()), out);
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
+}
+
+// The year of an instant in the time zone the dates are formatted in. Qt's conversion to local time reads
+// the zone's file again on each call, which a list of dates scrolled fast pays for on every row.
+int localYear(const QDateTime &date)
+{
+    thread_local const std::unique_ptr<icu::Calendar> calendar = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> made(icu::Calendar::createInstance(icu::Locale("en_US_POSIX"), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!calendar)
+        return date.toLocalTime().date().year();
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(UDate(date.toMSecsSinceEpoch()), status);
+    const int year = calendar->get(UCAL_EXTENDED_YEAR, status);
+    return U_SUCCESS(status) ? year : date.toLocalTime().date().year();
 }
 
 constexpr const char *coverPalette[11][2] = {
@@ -113,8 +145,8 @@ QString Fmt::date(const QDateTime &date)
 
 QString Fmt::date(const QDateTime &date, const Clock *clock)
 {
-    const bool thisYear = date.toLocalTime().date().year() == clock->now().toLocalTime().date().year();
-    return formatWithPosixLocale(date, thisYear ? u"MMM d" : u"MMM d, yyyy");
+    const bool thisYear = localYear(date) == localYear(clock->now());
+    return formatWithPosixLocale(date, !thisYear);
 }
 
 QString Fmt::cut(const QString &text, int count)
