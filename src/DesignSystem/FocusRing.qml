@@ -6,6 +6,7 @@ import Tuvo
 // control carries one, and a window holds hundreds of controls.
 Loader {
     id: ring
+    objectName: "focusRing"
     // A control, or an item with its own `visualFocus`.
     required property Item control
     property real shapeRadius: 6

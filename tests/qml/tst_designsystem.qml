@@ -50,6 +50,14 @@ Item {
         size: 48
     }
 
+    Row {
+        y: 320
+        x: 250
+        spacing: 8
+        Clickable { id: firstButton; width: 60; height: 30; text: "One" }
+        Clickable { id: secondButton; width: 60; height: 30; text: "Two" }
+    }
+
     TestCase {
         name: "DesignSystem"
         when: windowShown
@@ -108,6 +116,24 @@ Item {
             compare(findChild(small, "coverGlyph").text, "·");
             compare(findChild(small, "coverGlyph").font.pointSize, Tokens.pt(24));
             compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
+        }
+
+        // The ring is built only while keyboard focus shows, and goes with it.
+        function test_focusRingFollowsKeyboardFocus() {
+            const ringOf = button => findChild(button, "focusRing");
+            mouseClick(firstButton);
+            verify(firstButton.activeFocus);
+            compare(ringOf(firstButton).item, null);
+            keyClick(Qt.Key_Tab);
+            verify(secondButton.activeFocus);
+            const ring = ringOf(secondButton).item;
+            verify(ring !== null && ring.visible);
+            compare(ring.border.width, 2);
+            compare(ring.width, secondButton.width + 4);
+            keyClick(Qt.Key_Backtab);
+            verify(firstButton.activeFocus);
+            compare(ringOf(secondButton).item, null);
+            verify(ringOf(firstButton).item !== null);
         }
     }
 }
