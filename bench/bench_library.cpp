@@ -12,6 +12,7 @@
 //   Counters: the longest frame and the 99th percentile in ms, the processor time per frame (all threads),
 //   and the most rows alive at once (pooled ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
 #include "BenchWindow.h"
+#include "FirstRefreshPass.h"
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"
 #include "app/TuvoApp.h"
@@ -258,14 +259,10 @@ int main(int argc, char **argv)
     if (!tuvo.start())
         return 1;
     waitForFrame(tuvo.window());
-    // The first feed refresh pass runs a few seconds after start, and the large library's feeds are
-    // unreachable, so each show toasts its failure: the figures wait for it and its toasts, or toasts
-    // would move in frames meant to be still and add their drawing to the scrolls.
+    // Toasts would move in frames meant to be still and add their drawing to the scrolls.
     {
-        constexpr int kToastsGoneMs = 3500;
         QEventLoop settled;
-        QObject::connect(AppStore::create(nullptr, nullptr), &AppStore::refreshPassFinished, &settled,
-            [&] { QTimer::singleShot(kToastsGoneMs, &settled, &QEventLoop::quit); });
+        afterFirstRefreshPass(&settled, [&] { settled.quit(); });
         QTimer::singleShot(60'000, &settled, &QEventLoop::quit);
         settled.exec();
     }
