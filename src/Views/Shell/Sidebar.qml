@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Tuvo
 
 // The left column: brand, search field, the four sections, the subscribed shows, the task pill and the
@@ -277,22 +276,19 @@ Item {
                 anchors.leftMargin: 10
                 anchors.rightMargin: 10
                 spacing: 10
-                Shape {
+                Item {
                     implicitWidth: 26
                     implicitHeight: 26
-                    layer.enabled: true
-                    layer.samples: 4
-                    ShapePath {
-                        strokeWidth: -1
-                        fillGradient: LinearGradient {
-                            x1: 0; y1: 0
-                            x2: 26; y2: 26
+                    // A circle turned by an eighth turns its gradient to the diagonal and stays a circle.
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        rotation: -45
+                        antialiasing: true
+                        gradient: Gradient {
                             GradientStop { position: 0; color: sidebar.accent }
                             GradientStop { position: 1; color: Fmt.color("#e8a16c") }
                         }
-                        startX: 0; startY: 13
-                        PathArc { x: 26; y: 13; radiusX: 13; radiusY: 13 }
-                        PathArc { x: 0; y: 13; radiusX: 13; radiusY: 13 }
                     }
                     Text {
                         objectName: "avatarInitial"
