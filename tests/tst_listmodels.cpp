@@ -226,6 +226,13 @@ private Q_SLOTS:
         QVERIFY(m_ctx->save());
         QCOMPARE(queue.episodeIds(), (QStringList { "ep3", "ep1", "ep2" }));
         QCOMPARE(changed.size(), 2);
+        // The rows' question: the answer follows a removal, with the change that tells them to ask.
+        QVERIFY(queue.contains(QStringLiteral("ep1")));
+        QVERIFY(!queue.contains(QStringLiteral("ep4")));
+        m_ctx->remove(items[0]);
+        QVERIFY(m_ctx->save());
+        QVERIFY(!queue.contains(QStringLiteral("ep1")));
+        QCOMPARE(changed.size(), 3);
     }
 
     void conceptsKeepTheStoreOrder()

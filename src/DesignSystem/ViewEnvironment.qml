@@ -15,13 +15,6 @@ QtObject {
     property color brandAccent: Tokens.brandOrange
     property string appLanguage: "auto"
     property var locale: Qt.locale()
-    // The queued episodes' ids, each mapped to true: `env.queueIDs[episode.id] === true`.
-    readonly property var queueIDs: {
-        const ids = {};
-        for (const id of queue.episodeIds)
-            ids[id] = true;
-        return ids;
-    }
     readonly property QueueModel queue: QueueModel {
         context: env.modelContext
     }

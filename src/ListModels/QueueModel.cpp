@@ -30,8 +30,15 @@ QStringList QueueModel::episodeIds() const
     if (!m_episodeIdsAsked) {
         m_episodeIdsAsked = true;
         m_episodeIds = readEpisodeIds();
+        m_episodeIdSet = QSet<QString>(m_episodeIds.begin(), m_episodeIds.end());
     }
     return m_episodeIds;
+}
+
+bool QueueModel::contains(const QString &episodeId) const
+{
+    episodeIds();
+    return m_episodeIdSet.contains(episodeId);
 }
 
 QStringList QueueModel::readEpisodeIds() const
@@ -52,5 +59,7 @@ void QueueModel::rowsApplied()
     if (ids == m_episodeIds)
         return;
     m_episodeIds = std::move(ids);
+    m_episodeIdSet = QSet<QString>(m_episodeIds.begin(), m_episodeIds.end());
+    ++m_episodeIdsRevision;
     Q_EMIT episodeIdsChanged();
 }

@@ -14,16 +14,27 @@ Item {
             Fixture.reset();
         }
 
-        function test_queueIdsFollowTheQueue() {
+        // As a row asks whether its episode is queued: the answer follows the queue.
+        function test_queueMembershipFollowsTheQueue() {
             const show = Fixture.addShow("show_q", new Date(Date.UTC(2026, 0, 1)));
             const first = Fixture.addEpisode(show, "show_q_ep_1", new Date(Date.UTC(2026, 0, 2)));
             const second = Fixture.addEpisode(show, "show_q_ep_2", new Date(Date.UTC(2026, 0, 3)));
-            compare(env.queueIDs[first.id], undefined);
+            const asks = Qt.createQmlObject(`import QtQuick
+                QtObject {
+                    property var queue: null
+                    readonly property bool first: queue !== null && queue.episodeIdsRevision >= 0
+                                                  && queue.contains("show_q_ep_1")
+                    readonly property bool second: queue !== null && queue.episodeIdsRevision >= 0
+                                                   && queue.contains("show_q_ep_2")
+                }`, this, "asks");
+            asks.queue = env.queue;
+            verify(!asks.first);
             Fixture.store.enqueue(first, "manual", true);
-            tryCompare(env.queueIDs, first.id, true);
+            tryCompare(asks, "first", true);
             Fixture.store.enqueue(second, "manual", true);
             Fixture.store.removeFromQueue(first);
-            tryVerify(() => env.queueIDs[second.id] === true && env.queueIDs[first.id] === undefined);
+            tryVerify(() => asks.second && !asks.first);
+            asks.destroy();
         }
     }
 }
