@@ -10,6 +10,7 @@
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
+#include "app/GLDriverWarmup.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -55,6 +56,7 @@ bool TuvoApp::start()
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
+    m_glWarmup = std::make_unique<GLDriverWarmup>();
 
     Network::shared();
 
@@ -90,9 +92,14 @@ bool TuvoApp::start()
     if (!window)
         return false;
     // The check reads the whole file (seconds for a large library): it waits for the first frame, so
-    // it takes no processor time from the window's start on a machine with few cores.
+    // it takes no processor time from the window's start on a machine with few cores. By then the
+    // window has loaded the GL driver itself.
     connect(
-        window, &QQuickWindow::frameSwapped, this, [this] { m_context->checkIntegrityInBackground(); },
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            m_glWarmup.reset();
+            m_context->checkIntegrityInBackground();
+        },
         Qt::SingleShotConnection);
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible)

@@ -7,6 +7,7 @@
 class AppStore;
 class AudioPlayerStore;
 class DownloadStore;
+class GLDriverWarmup;
 class ModelContext;
 class QQuickWindow;
 class TranscribeStore;
@@ -41,6 +42,7 @@ private:
 
     QString m_startFailure;
     bool m_closing = false;
+    std::unique_ptr<GLDriverWarmup> m_glWarmup;
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<AudioPlayerStore> m_player;
     std::unique_ptr<AppStore> m_store;
