@@ -29,8 +29,7 @@ QStringList QueueModel::episodeIds() const
 {
     if (!m_episodeIdsAsked) {
         m_episodeIdsAsked = true;
-        m_episodeIds = readEpisodeIds();
-        m_episodeIdSet = QSet<QString>(m_episodeIds.begin(), m_episodeIds.end());
+        keepEpisodeIds(readEpisodeIds());
     }
     return m_episodeIds;
 }
@@ -50,6 +49,12 @@ QStringList QueueModel::readEpisodeIds() const
     return context() && fetch ? context()->fetchTexts(QueueItem::staticMetaObject, *fetch, "id") : QStringList();
 }
 
+void QueueModel::keepEpisodeIds(QStringList ids) const
+{
+    m_episodeIds = std::move(ids);
+    m_episodeIdSet = QSet<QString>(m_episodeIds.begin(), m_episodeIds.end());
+}
+
 void QueueModel::rowsApplied()
 {
     // Nobody has asked yet (the "Up next" list never does): they are read when first asked for.
@@ -58,8 +63,7 @@ void QueueModel::rowsApplied()
     QStringList ids = readEpisodeIds();
     if (ids == m_episodeIds)
         return;
-    m_episodeIds = std::move(ids);
-    m_episodeIdSet = QSet<QString>(m_episodeIds.begin(), m_episodeIds.end());
+    keepEpisodeIds(std::move(ids));
     ++m_episodeIdsRevision;
     Q_EMIT episodeIdsChanged();
 }

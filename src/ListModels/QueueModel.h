@@ -36,6 +36,7 @@ protected:
 
 private:
     QStringList readEpisodeIds() const;
+    void keepEpisodeIds(QStringList ids) const;
 
     // Read when first asked for, and from then on kept as the rows change.
     mutable QStringList m_episodeIds;

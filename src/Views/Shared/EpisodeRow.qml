@@ -19,7 +19,8 @@ Clickable {
     readonly property AppStore store: env.store
     readonly property Show show: episode ? episode.show : null
     // Reads the revision to be asked again when the queue changes.
-    readonly property bool queued: episode !== null && env.queue.episodeIdsRevision >= 0 && env.queue.contains(episode.id)
+    readonly property bool queued: episode !== null && env.queue.episodeIdsRevision >= 0
+                                   && env.queue.contains(episode.id)
     readonly property bool isPlaying: episode !== null && store.player.currentEpisodeID === episode.id
                                       && store.player.isPlaying
     readonly property alias queueButton: queueButton
