@@ -290,6 +290,16 @@ private slots:
         m_store->cancel(m_episode->id());
     }
 
+    // Quitting mid-run: the run must not outlive the store that started it.
+    void aStoreThatGoesEndsItsRunFirst()
+    {
+        m_backend->engine->holdUntilCancelled = true;
+        start();
+        QTRY_COMPARE(m_backend->engine->runs.load(), 1);
+        m_store.reset();
+        QCOMPARE(m_backend->engine->ended.load(), 1);
+    }
+
     void episodeDeletedMeanwhile()
     {
         m_backend->engine->holdUntilCancelled = true;

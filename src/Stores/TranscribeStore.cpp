@@ -52,6 +52,9 @@ TranscribeStore::~TranscribeStore()
 {
     for (const CancelTokenPtr &token : std::as_const(m_tokens))
         token->cancel();
+    // A cancelled run ends at its next step: a program that quits mid-transcription waits that long here,
+    // not until the whole episode is decoded, and not while the application object is being torn down.
+    m_local->waitForRuns();
 }
 
 TranscribeJob *TranscribeStore::job(const QString &episodeId) const

@@ -69,6 +69,11 @@ LocalWhisperService::LocalWhisperService(std::shared_ptr<SpeechEngineBackend> ba
 
 LocalWhisperService::~LocalWhisperService()
 {
+    waitForRuns();
+}
+
+void LocalWhisperService::waitForRuns()
+{
     m_thread.waitForDone();
 }
 

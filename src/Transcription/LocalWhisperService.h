@@ -48,6 +48,10 @@ public:
     // Must be created on the main thread.
     explicit LocalWhisperService(std::shared_ptr<SpeechEngineBackend> backend, QObject *parent = nullptr);
     ~LocalWhisperService() override;
+    // Returns once no run is under way. The shared instance lives until the application object goes,
+    // and by then other threads can no longer deliver their events: whoever starts runs waits for them
+    // (after cancelling) as it goes.
+    void waitForRuns();
 
     // The process's instance, on the pocketsphinx backend.
     static LocalWhisperService &shared();

@@ -18,6 +18,7 @@ public:
     QString failure;
     std::atomic_bool holdUntilCancelled = false;
     std::atomic_int runs = 0;
+    std::atomic_int ended = 0;
     QString lastLanguage;
 
     void setSegmentCallback(SegmentCallback callback) override { m_onSegment = std::move(callback); }
@@ -27,6 +28,7 @@ public:
         const CancelToken &cancel, EngineFailure *fail) override
     {
         ++runs;
+        const std::shared_ptr<void> countEnd(nullptr, [this](void *) { ++ended; });
         lastLanguage = options.language;
         if (m_onState)
             m_onState(State::Transcribing);
