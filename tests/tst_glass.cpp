@@ -15,8 +15,10 @@ const char *const kScene = R"(
 import QtQuick
 import Tuvo
 Window {
+    id: root
     width: 400; height: 300; visible: true; color: "black"
     readonly property Item glassBackdrop: behind
+    property bool overBackdrop: false
     Row {
         id: ground
         anchors.fill: parent
@@ -27,7 +29,7 @@ Window {
     Item {
         objectName: "holder"
         x: 220; y: 40; width: 160; height: 100
-        GlassBackground { anchors.fill: parent; variant: "panel" }
+        GlassBackground { anchors.fill: parent; variant: "panel"; overBackdrop: root.overBackdrop }
     }
     Item {
         x: 220; y: 180; width: 160; height: 100
@@ -90,6 +92,39 @@ private slots:
         holder->setX(20);
         QTRY_VERIFY_WITH_TIMEOUT(distance((image = window->grabWindow()).pixelColor(100, 90), panelOnDark) <= 2, 2000);
         QCOMPARE(image.pixelColor(300, 90), light);
+    }
+
+    // A panel that lies right on the backdrop draws its inside as a plain veil over what the window drew
+    // there, and only its rim with the shader: the picture is the one the shader draws whole, shadow,
+    // corners and outline included, give or take a step of rounding.
+    void aPanelOverTheBackdropLooksAsTheShaderDrawsIt()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kScene);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage shaded = window->grabWindow();
+        window->setProperty("overBackdrop", true);
+        QImage plain;
+        QTRY_VERIFY_WITH_TIMEOUT((plain = window->grabWindow()) != shaded, 2000);
+
+        // The panel's place (220, 40, 160 by 100) and its shadow around it, over both halves' ground.
+        int worst = 0;
+        QPoint where;
+        for (int y = 20; y < 170; ++y) {
+            for (int x = 200; x < 400; ++x) {
+                const int d = distance(shaded.pixelColor(x, y), plain.pixelColor(x, y));
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 apart at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
     }
 };
 

@@ -12,10 +12,16 @@ Item {
 
     // "panel", "sidebar", "chip", "dock", "deep" or "tile"
     property string variant: "panel"
-    // A panel that stays in place on the screen (the sidebar's, the dock's, the one behind a list's rows,
-    // which the list keeps in view) is drawn once into a texture, and each frame from it, until its size
-    // or its place over the backdrop changes. A panel that scrolls would be drawn twice a frame.
+    // A panel that stays in place on the screen (the dock's) is drawn once into a texture, and each
+    // frame from it, until its size or its place over the backdrop changes. A panel that scrolls would be
+    // drawn twice a frame.
     property bool still: false
+    // A panel that lies right on the window's backdrop, with nothing drawn between (the sidebar's, the
+    // one behind a list's rows): what the window drew under its inside is the backdrop itself, so the
+    // inside is a plain veil over it, and the shader draws only the rim (the rounded edge, the outline
+    // and the shadow). The software rasteriser pays for the shader by the pixel, and these panels are
+    // the largest of the window.
+    property bool overBackdrop: false
     readonly property Item backdrop: Window.window && Window.window.glassBackdrop !== undefined
                                      ? Window.window.glassBackdrop : null
 
@@ -29,78 +35,133 @@ Item {
     })[variant] || { radius: 18, tint: "#ffffff", tintOpacity: 0.18 }
     readonly property real radius: spec.radius < 0 ? height / 2 : Math.min(spec.radius, height / 2, width / 2)
     readonly property bool isTile: variant === "tile"
-    readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
-                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
-                                   && backdrop !== null && width > 0 && height > 0
+    readonly property bool shadable: GraphicsInfo.api !== GraphicsInfo.Software
+                                     && GraphicsInfo.api !== GraphicsInfo.Unknown && backdrop !== null
+    readonly property bool shaded: shadable && width > 0 && height > 0
     readonly property color tintColor: spec.tint
     readonly property color outline: Qt.rgba(1, 1, 1, 0.55)
+    // The layers over the backdrop, in the order the shader composes them.
+    readonly property color veil: Qt.rgba(1, 1, 1, isTile ? 0.42 : 0.32)
+    readonly property color tint: Qt.rgba(tintColor.r, tintColor.g, tintColor.b, spec.tintOpacity)
 
-    ShaderEffect {
-        id: pane
-        visible: glass.shaded
-        layer.enabled: glass.still && glass.shaded
-
-        // The shadow: warm, radius 16, 8 down, none under a tile. Laid out as a rectangular glow under
-        // the panel shrunk by a third of the radius, its corners rounded past the panel's.
-        readonly property real inset: glass.isTile ? 0 : 16 * 0.35
-        readonly property real drop: glass.isTile ? 0 : 8
-        readonly property real glowRadius: glass.isTile ? 0 : 16 * 0.75
-        readonly property real glowWidth: Math.max(0, glass.width - 2 * inset)
-        readonly property real glowHeight: Math.max(0, glass.height - 2 * inset)
-        readonly property real glowCorner: Math.max(0, Math.min(glass.radius + glowRadius,
-                                                                Math.min(glowWidth, glowHeight) / 2 + glowRadius))
-        readonly property real glowReach: glowRadius + glowCorner
-        property rect shadowRect: Qt.rect(inset - glowReach, drop + inset - glowReach, glowWidth + 2 * glowReach,
-                                          glowHeight + 2 * glowReach)
-        // At least a unit, so a tile's absent shadow stays a defined zero.
-        property real shadowRamp: Math.max(1, glowRadius + 2 * glowCorner)
-        property color shadowColor: glass.isTile ? "transparent"
-                                                 : Qt.rgba(Tokens.shadowWarm.r, Tokens.shadowWarm.g,
-                                                           Tokens.shadowWarm.b, 0.1)
-
-        x: Math.min(0, shadowRect.x)
-        y: Math.min(0, shadowRect.y)
-        width: Math.max(glass.width, shadowRect.x + shadowRect.width) - x
-        height: Math.max(glass.height, shadowRect.y + shadowRect.height) - y
-        property rect area: Qt.rect(x, y, width, height)
-        property size panelSize: Qt.size(glass.width, glass.height)
-        property real radius: glass.radius
-
-        property Item backdrop: glass.shaded ? glass.backdrop : null
-        property rect place
-        property real behind: glass.isTile ? 0 : 1
-        property color veil: Qt.rgba(1, 1, 1, glass.isTile ? 0.42 : 0.32)
-        property color tint: Qt.rgba(glass.tintColor.r, glass.tintColor.g, glass.tintColor.b, glass.spec.tintOpacity)
-        property color outline: glass.outline
-        fragmentShader: "GlassBackground.frag.qsb"
-
-        // Where the drawn area lies in the backdrop's texture.
-        function follow() {
-            const b = glass.backdrop;
-            if (!glass.shaded || glass.isTile || b.width <= 0 || b.height <= 0)
-                return;
-            const r = glass.mapToItem(b, x, y, width, height);
-            const p = Qt.rect(r.x / b.width, r.y / b.height, r.width / b.width, r.height / b.height);
-            // A panel kept in place by scrolling maps to its place give or take rounding, which must not
-            // draw it again: it moves when it moves by a hundredth of a pixel.
-            const moved = (a, c, side) => Math.abs(a - c) * side > 0.01;
-            if (moved(p.x, place.x, b.width) || moved(p.y, place.y, b.height) || moved(p.width, place.width, b.width)
-                || moved(p.height, place.height, b.height))
-                place = p;
+    // The shadow: warm, radius 16, 8 down, none under a tile. Laid out as a rectangular glow under the
+    // panel shrunk by a third of the radius, its corners rounded past the panel's.
+    readonly property real inset: isTile ? 0 : 16 * 0.35
+    readonly property real drop: isTile ? 0 : 8
+    readonly property real glowRadius: isTile ? 0 : 16 * 0.75
+    readonly property real glowWidth: Math.max(0, width - 2 * inset)
+    readonly property real glowHeight: Math.max(0, height - 2 * inset)
+    readonly property real glowCorner: Math.max(0, Math.min(radius + glowRadius,
+                                                            Math.min(glowWidth, glowHeight) / 2 + glowRadius))
+    readonly property real glowReach: glowRadius + glowCorner
+    readonly property rect shadowRect: Qt.rect(inset - glowReach, drop + inset - glowReach,
+                                               glowWidth + 2 * glowReach, glowHeight + 2 * glowReach)
+    // The drawn area, in the panel's own coordinates: the panel and its shadow.
+    readonly property rect area: {
+        const left = Math.min(0, shadowRect.x), top = Math.min(0, shadowRect.y);
+        return Qt.rect(left, top, Math.max(width, shadowRect.x + shadowRect.width) - left,
+                       Math.max(height, shadowRect.y + shadowRect.height) - top);
+    }
+    // How far in from each side of the panel its rim reaches: the rounded corners, the outline and the
+    // edge's smoothing. Past it, a panel over the backdrop is its plain inside.
+    readonly property real rim: Math.max(radius, 2) + 1
+    readonly property bool hasInside: overBackdrop && !isTile && width > 2 * rim && height > 2 * rim
+    // The parts the shader draws: the whole area, or the four bands around the plain inside (the top,
+    // the bottom, the left and the right).
+    function piece(index: int): rect {
+        const a = area;
+        switch (hasInside ? index : -1) {
+        case 0:
+            return Qt.rect(a.x, a.y, a.width, rim - a.y);
+        case 1:
+            return Qt.rect(a.x, height - rim, a.width, a.y + a.height - height + rim);
+        case 2:
+            return Qt.rect(a.x, rim, rim - a.x, height - 2 * rim);
+        case 3:
+            return Qt.rect(width - rim, rim, a.x + a.width - width + rim, height - 2 * rim);
+        default:
+            return a;
         }
-        // A list laid out in a frame moves its panel back and forth before it settles where it was: a
-        // panel drawn from its texture looks once the frame's layout is done, so it is drawn again only
-        // when it has moved.
-        onAreaChanged: glass.still ? Qt.callLater(follow) : follow()
+    }
+
+    Repeater {
+        id: panes
+        // By count, so that a panel that changes its size keeps its shader items.
+        model: glass.shadable ? (glass.hasInside ? 4 : 1) : 0
+        delegate: ShaderEffect {
+            required property int index
+            visible: glass.shaded
+            layer.enabled: glass.still && glass.shaded && !glass.hasInside
+
+            x: area.x
+            y: area.y
+            width: area.width
+            height: area.height
+            property rect area: glass.piece(index)
+            property size panelSize: Qt.size(glass.width, glass.height)
+            property real radius: glass.radius
+            property rect shadowRect: glass.shadowRect
+            // At least a unit, so a tile's absent shadow stays a defined zero.
+            property real shadowRamp: Math.max(1, glass.glowRadius + 2 * glass.glowCorner)
+            property color shadowColor: glass.isTile ? "transparent"
+                                                     : Qt.rgba(Tokens.shadowWarm.r, Tokens.shadowWarm.g,
+                                                               Tokens.shadowWarm.b, 0.1)
+            property Item backdrop: glass.backdrop
+            property rect place
+            property real behind: glass.isTile ? 0 : 1
+            property color veil: glass.veil
+            property color tint: glass.tint
+            property color outline: glass.outline
+            fragmentShader: "GlassBackground.frag.qsb"
+
+            // Where the drawn area lies in the backdrop's texture.
+            function follow() {
+                const b = glass.backdrop;
+                if (!glass.shaded || glass.isTile || b.width <= 0 || b.height <= 0)
+                    return;
+                const r = glass.mapToItem(b, x, y, width, height);
+                const p = Qt.rect(r.x / b.width, r.y / b.height, r.width / b.width, r.height / b.height);
+                // A panel kept in place by scrolling maps to its place give or take rounding, which must
+                // not draw it again: it moves when it moves by a hundredth of a pixel.
+                const moved = (a, c, side) => Math.abs(a - c) * side > 0.01;
+                if (moved(p.x, place.x, b.width) || moved(p.y, place.y, b.height)
+                    || moved(p.width, place.width, b.width) || moved(p.height, place.height, b.height))
+                    place = p;
+            }
+            // A list laid out in a frame moves its panel back and forth before it settles where it was: a
+            // panel drawn from its texture looks once the frame's layout is done, so it is drawn again
+            // only when it has moved.
+            onAreaChanged: glass.still ? Qt.callLater(follow) : follow()
+            Component.onCompleted: follow()
+        }
+    }
+    // The inside of a panel over the backdrop: the veil and the tint over what lies below, composed in
+    // one colour.
+    Rectangle {
+        visible: glass.shaded && glass.hasInside
+        x: glass.rim
+        y: glass.rim
+        width: glass.width - 2 * glass.rim
+        height: glass.height - 2 * glass.rim
+        color: {
+            const v = glass.veil, t = glass.tint;
+            const alpha = 1 - (1 - v.a) * (1 - t.a);
+            const channel = (vc, tc) => (tc * t.a + vc * v.a * (1 - t.a)) / alpha;
+            return Qt.rgba(channel(v.r, t.r), channel(v.g, t.g), channel(v.b, t.b), alpha);
+        }
+    }
+
+    function follow() {
+        for (let i = 0; i < panes.count; ++i)
+            panes.itemAt(i).follow();
     }
     // The panel moves with scrolling and layout without its own geometry changing, so it looks up its
     // place behind every frame that is drawn anyway.
     Connections {
         target: glass.shaded && !glass.isTile && glass.visible ? glass.Window.window : null
-        function onAfterAnimating() { pane.follow() }
+        function onAfterAnimating() { glass.follow() }
     }
-    Component.onCompleted: pane.follow()
-    onVisibleChanged: pane.follow()
+    onVisibleChanged: follow()
 
     // Without the shader: the veil, the tint and the outline.
     Rectangle {

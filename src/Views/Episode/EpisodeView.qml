@@ -114,6 +114,7 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: headerCard.implicitHeight + 48
                 GlassBackground {
+                    overBackdrop: true
                     anchors.fill: parent
                     variant: "panel"
                 }
@@ -146,6 +147,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredHeight: page.tabContentHeight
                     GlassBackground {
+                        overBackdrop: true
                         anchors.fill: parent
                         variant: "panel"
                     }
@@ -165,6 +167,7 @@ Item {
                     Layout.preferredWidth: 380
                     Layout.preferredHeight: page.tabContentHeight
                     GlassBackground {
+                        overBackdrop: true
                         anchors.fill: parent
                         variant: "panel"
                     }

@@ -111,6 +111,7 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: emptyStack.implicitHeight + 80
                 GlassBackground {
+                    overBackdrop: true
                     anchors.fill: parent
                 }
                 ColumnLayout {

@@ -94,6 +94,7 @@ Item {
                 Layout.bottomMargin: 22
                 implicitHeight: cardRow.implicitHeight + 56
                 GlassBackground {
+                    overBackdrop: true
                     anchors.fill: parent
                 }
                 RowLayout {

@@ -19,6 +19,7 @@ Item {
     }
 
     GlassBackground {
+        overBackdrop: true
         variant: "panel"
         anchors.fill: parent
     }

@@ -13,6 +13,7 @@ Item {
     implicitHeight: column.implicitHeight + 44
 
     GlassBackground {
+        overBackdrop: true
         variant: "panel"
         anchors.fill: parent
     }

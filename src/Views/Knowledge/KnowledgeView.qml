@@ -101,6 +101,7 @@ Item {
                 Layout.topMargin: 20
                 implicitHeight: emptyColumn.implicitHeight + 80
                 GlassBackground {
+                    overBackdrop: true
                     variant: "panel"
                     anchors.fill: parent
                 }
@@ -173,6 +174,7 @@ Item {
                     implicitHeight: cardColumn.implicitHeight + 48
 
                     GlassBackground {
+                        overBackdrop: true
                         variant: "panel"
                         anchors.fill: parent
                     }

@@ -13,6 +13,7 @@ Item {
     implicitHeight: column.implicitHeight + 56
 
     GlassBackground {
+        overBackdrop: true
         anchors.fill: parent
         variant: "panel"
     }

@@ -174,7 +174,7 @@ Item {
             GlassBackground {
                 anchors.fill: parent
                 variant: "sidebar"
-                still: true
+                overBackdrop: true
             }
             Sidebar {
                 id: sidebar
