@@ -86,8 +86,9 @@ Item {
 
     Repeater {
         id: panes
-        // By count, so that a panel that changes its size keeps its shader items.
-        model: glass.shadable ? (glass.hasInside ? 4 : 1) : 0
+        // By count, so that a panel that changes its size keeps its shader items; none while the panel is
+        // hidden (an empty state's card, a page's tab not shown).
+        model: glass.shadable && glass.visible ? (glass.hasInside ? 4 : 1) : 0
         delegate: ShaderEffect {
             required property int index
             visible: glass.shaded
