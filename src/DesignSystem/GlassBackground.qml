@@ -63,9 +63,10 @@ Item {
                        Math.max(height, shadowRect.y + shadowRect.height) - top);
     }
     // How far in from each side of the panel its rim reaches: the rounded corners, the outline and the
-    // edge's smoothing. Past it, a panel over the backdrop is its plain inside.
+    // edge's smoothing. Past it, a panel over the backdrop is its plain inside, and so is a tile, which
+    // shows no backdrop: its inside is its veil and tint over whatever lies below.
     readonly property real rim: Math.max(radius, 2) + 1
-    readonly property bool hasInside: overBackdrop && !isTile && width > 2 * rim && height > 2 * rim
+    readonly property bool hasInside: (overBackdrop || isTile) && width > 2 * rim && height > 2 * rim
     // The parts the shader draws: the whole area, or the four bands around the plain inside (the top,
     // the bottom, the left and the right).
     function piece(index: int): rect {

@@ -23,6 +23,7 @@ Item {
 
     GlassBackground {
         anchors.fill: parent
+        overBackdrop: true
     }
     RowLayout {
         id: row
