@@ -66,33 +66,35 @@ Item {
     // edge's smoothing. Past it, a panel over the backdrop is its plain inside, and so is a tile, which
     // shows no backdrop: its inside is its veil and tint over whatever lies below.
     readonly property real rim: Math.max(radius, 2) + 1
-    readonly property bool hasInside: (overBackdrop || isTile) && width > 2 * rim && height > 2 * rim
-    // The parts the shader draws: the whole area, or the four bands around the plain inside (the top,
-    // the bottom, the left and the right).
+    readonly property bool mayHaveInside: overBackdrop || isTile
+    readonly property bool hasInside: mayHaveInside && width > 2 * rim && height > 2 * rim
+    // The parts the shader draws: the four bands around the plain inside (the top, the bottom, the left
+    // and the right), or the whole area in the first and nothing in the others.
     function piece(index: int): rect {
         const a = area;
-        switch (hasInside ? index : -1) {
+        if (!hasInside)
+            return index === 0 ? a : Qt.rect(0, 0, 0, 0);
+        switch (index) {
         case 0:
             return Qt.rect(a.x, a.y, a.width, rim - a.y);
         case 1:
             return Qt.rect(a.x, height - rim, a.width, a.y + a.height - height + rim);
         case 2:
             return Qt.rect(a.x, rim, rim - a.x, height - 2 * rim);
-        case 3:
-            return Qt.rect(width - rim, rim, a.x + a.width - width + rim, height - 2 * rim);
         default:
-            return a;
+            return Qt.rect(width - rim, rim, a.x + a.width - width + rim, height - 2 * rim);
         }
     }
 
     Repeater {
         id: panes
-        // By count, so that a panel that changes its size keeps its shader items; none while the panel is
-        // hidden (an empty state's card, a page's tab not shown).
-        model: glass.shadable && glass.visible ? (glass.hasInside ? 4 : 1) : 0
+        // By count, so that a panel that changes its size keeps its shader items (a list's panel can be
+        // too small for an inside for a moment while it lays out rows); none while the panel is hidden
+        // (an empty state's card, a page's tab not shown).
+        model: glass.shadable && glass.visible ? (glass.mayHaveInside ? 4 : 1) : 0
         delegate: ShaderEffect {
             required property int index
-            visible: glass.shaded
+            visible: glass.shaded && width > 0
             layer.enabled: glass.still && glass.shaded && !glass.hasInside
 
             x: area.x
