@@ -57,17 +57,34 @@ class TestGlass : public QObject
 {
     Q_OBJECT
 
+    // The scene, shown and drawn; null (the test skipped or failed) where it cannot be.
+    QQuickWindow *show(QQmlApplicationEngine &engine)
+    {
+        if (QGuiApplication::platformName() != u"xcb") {
+            QTest::qSkip("needs an X display: run through scripts/test", __FILE__, __LINE__);
+            return nullptr;
+        }
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kScene);
+        if (engine.rootObjects().isEmpty()) {
+            QTest::qFail("the scene did not load", __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        if (!QTest::qWaitForWindowExposed(window)) {
+            QTest::qFail("the window was not shown", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return window;
+    }
+
 private slots:
     void panelsShowTheirPartOfTheBackdropUnderVeilAndTint()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X display: run through scripts/test");
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kScene);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickWindow *window = show(engine);
+        if (!window)
+            return;
 
         const QColor dark(0x40, 0x20, 0x10), light(0xa0, 0x80, 0x60);
         // The material's veil (0.32) and the panel's white tint (0.18); a tile has no backdrop, only its
@@ -99,14 +116,10 @@ private slots:
     // corners and outline included, give or take a step of rounding.
     void aPanelOverTheBackdropLooksAsTheShaderDrawsIt()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X display: run through scripts/test");
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kScene);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickWindow *window = show(engine);
+        if (!window)
+            return;
         const QImage shaded = window->grabWindow();
         window->setProperty("overBackdrop", true);
         QImage plain;
