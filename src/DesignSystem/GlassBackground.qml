@@ -118,25 +118,11 @@ Item {
             property color outline: glass.outline
             fragmentShader: "GlassBackground.frag.qsb"
 
-            // Where the drawn area lies in the backdrop's texture.
-            function follow() {
-                const b = glass.backdrop;
-                if (!glass.shaded || glass.isTile || b.width <= 0 || b.height <= 0)
-                    return;
-                const r = glass.mapToItem(b, x, y, width, height);
-                const p = Qt.rect(r.x / b.width, r.y / b.height, r.width / b.width, r.height / b.height);
-                // A panel kept in place by scrolling maps to its place give or take rounding, which must
-                // not draw it again: it moves when it moves by a hundredth of a pixel.
-                const moved = (a, c, side) => Math.abs(a - c) * side > 0.01;
-                if (moved(p.x, place.x, b.width) || moved(p.y, place.y, b.height)
-                    || moved(p.width, place.width, b.width) || moved(p.height, place.height, b.height))
-                    place = p;
-            }
             // A list laid out in a frame moves its panel back and forth before it settles where it was: a
             // panel drawn from its texture looks once the frame's layout is done, so it is drawn again
             // only when it has moved.
-            onAreaChanged: glass.still ? Qt.callLater(follow) : follow()
-            Component.onCompleted: follow()
+            onAreaChanged: glass.still ? Qt.callLater(glass.follow) : glass.follow()
+            Component.onCompleted: glass.follow()
         }
     }
     // The inside of a panel over the backdrop: the veil and the tint over what lies below, composed in
@@ -155,9 +141,27 @@ Item {
         }
     }
 
+    // Where each shader item's area lies in the backdrop's texture. The panel is mapped once, and its
+    // items' places follow from its own: this runs for every panel in every frame.
     function follow() {
-        for (let i = 0; i < panes.count; ++i)
-            panes.itemAt(i).follow();
+        const b = backdrop;
+        if (!shaded || isTile || b.width <= 0 || b.height <= 0)
+            return;
+        const r = mapToItem(b, 0, 0, width, height);
+        const sx = r.width / width / b.width, sy = r.height / height / b.height;
+        // A panel kept in place by scrolling maps to its place give or take rounding, which must not draw
+        // it again: it moves when it moves by a hundredth of a pixel.
+        const moved = (a, c, side) => Math.abs(a - c) * side > 0.01;
+        for (let i = 0; i < panes.count; ++i) {
+            const a = piece(i), pane = panes.itemAt(i);
+            if (a.width <= 0 || !pane)
+                continue;
+            const p = Qt.rect(r.x / b.width + a.x * sx, r.y / b.height + a.y * sy, a.width * sx, a.height * sy);
+            const q = pane.place;
+            if (moved(p.x, q.x, b.width) || moved(p.y, q.y, b.height) || moved(p.width, q.width, b.width)
+                || moved(p.height, q.height, b.height))
+                pane.place = p;
+        }
     }
     // The panel moves with scrolling and layout without its own geometry changing, so it looks up its
     // place behind every frame that is drawn anyway.
