@@ -344,7 +344,7 @@ private slots:
         run(QStringLiteral("store.goTo(AppView.ListenNow, \"\")"));
         for (const char *section : { "Browse", "Library", "Knowledge", "Listen Now" }) {
             // A read that meets the page before being replaced comes back without the window's rows
-            // ("no such object"): read again until the row is there.
+            // (its rows already gone): read again until the row is there.
             QList<Element> tree;
             QList<Element>::const_iterator row;
             const auto found = [&] {

@@ -17,7 +17,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -71,9 +71,15 @@ def tree(app):
         node, parent = pending.pop()
         if node is None:
             continue
-        item = describe(node, parent)
+        try:
+            item = describe(node, parent)
+            children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+        except GLib.GError:
+            # Gone while the tree was read (a toast that closed, a row a list let go), as a screen
+            # reader meets it: what is gone is not there.
+            continue
         out.append(item)
-        pending.extend((node.get_child_at_index(i), item["id"]) for i in range(node.get_child_count()))
+        pending.extend((child, item["id"]) for child in children)
     return out
 
 
