@@ -21,10 +21,10 @@ class AIClient : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
     // A key and a model are set (blanks count as set: the request then says what is wrong).
-    Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged)
+    Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged FINAL)
 
 public:
     explicit AIClient(QObject *parent = nullptr);

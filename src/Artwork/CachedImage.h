@@ -20,12 +20,12 @@ class CachedImage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(bool hasImage READ hasImage NOTIFY hasImageChanged)
-    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY hasImageChanged)
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY hasImageChanged FINAL)
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY hasImageChanged FINAL)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
     Q_PROPERTY(QList<QColor> placeholderColors READ placeholderColors WRITE setPlaceholderColors NOTIFY
-            placeholderColorsChanged)
+            placeholderColorsChanged FINAL)
 
 public:
     explicit CachedImage(QQuickItem *parent = nullptr);

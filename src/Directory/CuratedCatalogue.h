@@ -16,11 +16,11 @@ class CuratedCatalogue : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CuratedCanon canon READ canon CONSTANT)
-    Q_PROPERTY(QString clusterId READ clusterId WRITE setClusterId NOTIFY clusterChanged)
+    Q_PROPERTY(CuratedCanon canon READ canon CONSTANT FINAL)
+    Q_PROPERTY(QString clusterId READ clusterId WRITE setClusterId NOTIFY clusterChanged FINAL)
     // The cluster whose id is clusterId, else the first; none (an empty id) for a catalogue without any.
-    Q_PROPERTY(CuratedCluster activeCluster READ activeCluster NOTIFY clusterChanged)
-    Q_PROPERTY(PodcastListModel *tiles READ tiles CONSTANT)
+    Q_PROPERTY(CuratedCluster activeCluster READ activeCluster NOTIFY clusterChanged FINAL)
+    Q_PROPERTY(PodcastListModel *tiles READ tiles CONSTANT FINAL)
 
 public:
     explicit CuratedCatalogue(QObject *parent = nullptr);

@@ -16,10 +16,10 @@ class DirectoryRequest : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Use DirectorySearch or TopChart")
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(PodcastListModel *results READ results CONSTANT)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged FINAL)
+    Q_PROPERTY(PodcastListModel *results READ results CONSTANT FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     bool loading() const { return m_loading; }

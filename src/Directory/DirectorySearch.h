@@ -8,7 +8,7 @@ class DirectorySearch : public DirectoryRequest
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool answered READ answered NOTIFY answeredChanged)
+    Q_PROPERTY(bool answered READ answered NOTIFY answeredChanged FINAL)
 
 public:
     static constexpr int limit = 30;

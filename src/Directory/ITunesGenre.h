@@ -9,8 +9,8 @@ struct ITunesGenre
 {
     Q_GADGET
     QML_VALUE_TYPE(iTunesGenre)
-    Q_PROPERTY(qint64 id MEMBER id CONSTANT)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(qint64 id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
 
 public:
     qint64 id = 0;

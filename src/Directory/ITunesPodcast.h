@@ -12,16 +12,16 @@ struct ITunesPodcast
 {
     Q_GADGET
     QML_VALUE_TYPE(iTunesPodcast)
-    Q_PROPERTY(qint64 collectionId MEMBER collectionId CONSTANT)
-    Q_PROPERTY(QString collectionName MEMBER collectionName CONSTANT)
-    Q_PROPERTY(QString artistName MEMBER artistName CONSTANT)
-    Q_PROPERTY(QString feedUrl READ feedUrlText CONSTANT)
-    Q_PROPERTY(QString artworkUrl600 READ artworkUrl600Text CONSTANT)
-    Q_PROPERTY(QString artworkUrl100 READ artworkUrl100Text CONSTANT)
-    Q_PROPERTY(QString primaryGenreName READ primaryGenreNameText CONSTANT)
-    Q_PROPERTY(qint64 trackCount READ trackCountValue CONSTANT)
+    Q_PROPERTY(qint64 collectionId MEMBER collectionId CONSTANT FINAL)
+    Q_PROPERTY(QString collectionName MEMBER collectionName CONSTANT FINAL)
+    Q_PROPERTY(QString artistName MEMBER artistName CONSTANT FINAL)
+    Q_PROPERTY(QString feedUrl READ feedUrlText CONSTANT FINAL)
+    Q_PROPERTY(QString artworkUrl600 READ artworkUrl600Text CONSTANT FINAL)
+    Q_PROPERTY(QString artworkUrl100 READ artworkUrl100Text CONSTANT FINAL)
+    Q_PROPERTY(QString primaryGenreName READ primaryGenreNameText CONSTANT FINAL)
+    Q_PROPERTY(qint64 trackCount READ trackCountValue CONSTANT FINAL)
     // The cover to show: the large artwork, else the small one, else none (empty).
-    Q_PROPERTY(QString artworkUrl READ artworkUrl CONSTANT)
+    Q_PROPERTY(QString artworkUrl READ artworkUrl CONSTANT FINAL)
 
 public:
     qint64 collectionId = 0;

@@ -9,8 +9,8 @@ struct ITunesRegion
 {
     Q_GADGET
     QML_VALUE_TYPE(iTunesRegion)
-    Q_PROPERTY(QString code MEMBER code CONSTANT)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString code MEMBER code CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
 
 public:
     QString code;

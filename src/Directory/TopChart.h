@@ -10,19 +10,19 @@ class TopChart : public DirectoryRequest
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString region READ region NOTIFY regionChanged)
+    Q_PROPERTY(QString region READ region NOTIFY regionChanged FINAL)
     // 0 for all genres.
-    Q_PROPERTY(qint64 genreId READ genreId NOTIFY genreChanged)
-    Q_PROPERTY(QVariantList regions READ regionList CONSTANT)
+    Q_PROPERTY(qint64 genreId READ genreId NOTIFY genreChanged FINAL)
+    Q_PROPERTY(QVariantList regions READ regionList CONSTANT FINAL)
     // The genres of the current region, as iTunesGenre values.
-    Q_PROPERTY(QVariantList genres READ genreList NOTIFY regionChanged)
+    Q_PROPERTY(QVariantList genres READ genreList NOTIFY regionChanged FINAL)
     // The region's menu name; the code upper-cased for a region outside the table.
-    Q_PROPERTY(QString regionName READ regionName NOTIFY regionChanged)
+    Q_PROPERTY(QString regionName READ regionName NOTIFY regionChanged FINAL)
     // The chart's title for the regions whose chart is local (name and " · 推荐"); empty for the others,
     // whose chart is the editor's.
-    Q_PROPERTY(QString localTitle READ localTitle NOTIFY regionChanged)
+    Q_PROPERTY(QString localTitle READ localTitle NOTIFY regionChanged FINAL)
     // The selected genre's name in the current region's list; empty for all genres.
-    Q_PROPERTY(QString genreName READ genreName NOTIFY genreChanged)
+    Q_PROPERTY(QString genreName READ genreName NOTIFY genreChanged FINAL)
 
 public:
     static constexpr int limit = 24;

@@ -15,13 +15,13 @@ class FeedPreview : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY feedChanged)
-    Q_PROPERTY(ParsedShow show READ show NOTIFY feedChanged)
-    Q_PROPERTY(int episodeCount READ episodeCount NOTIFY feedChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY feedChanged FINAL)
+    Q_PROPERTY(ParsedShow show READ show NOTIFY feedChanged FINAL)
+    Q_PROPERTY(int episodeCount READ episodeCount NOTIFY feedChanged FINAL)
     // The first `listed` items.
-    Q_PROPERTY(ParsedEpisodeListModel *episodes READ episodes CONSTANT)
+    Q_PROPERTY(ParsedEpisodeListModel *episodes READ episodes CONSTANT FINAL)
 
 public:
     static constexpr int listed = 20;

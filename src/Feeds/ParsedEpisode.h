@@ -11,12 +11,12 @@ struct ParsedEpisode
 {
     Q_GADGET
     QML_VALUE_TYPE(parsedEpisode)
-    Q_PROPERTY(QString guid MEMBER guid CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString description READ descriptionText CONSTANT)
-    Q_PROPERTY(QDateTime pubDate MEMBER pubDate CONSTANT)
-    Q_PROPERTY(double duration MEMBER duration CONSTANT)
-    Q_PROPERTY(QString audioUrl MEMBER audioUrl CONSTANT)
+    Q_PROPERTY(QString guid MEMBER guid CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString description READ descriptionText CONSTANT FINAL)
+    Q_PROPERTY(QDateTime pubDate MEMBER pubDate CONSTANT FINAL)
+    Q_PROPERTY(double duration MEMBER duration CONSTANT FINAL)
+    Q_PROPERTY(QString audioUrl MEMBER audioUrl CONSTANT FINAL)
 
 public:
     QString guid; // the item's guid, or the audio address when the guid is empty

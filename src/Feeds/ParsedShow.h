@@ -10,12 +10,12 @@ struct ParsedShow
 {
     Q_GADGET
     QML_VALUE_TYPE(parsedShow)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString host MEMBER host CONSTANT)
-    Q_PROPERTY(QString publisher READ publisherText CONSTANT)
-    Q_PROPERTY(QString artworkUrl MEMBER artworkUrl CONSTANT)
-    Q_PROPERTY(QString description READ descriptionText CONSTANT)
-    Q_PROPERTY(QString category READ categoryText CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString host MEMBER host CONSTANT FINAL)
+    Q_PROPERTY(QString publisher READ publisherText CONSTANT FINAL)
+    Q_PROPERTY(QString artworkUrl MEMBER artworkUrl CONSTANT FINAL)
+    Q_PROPERTY(QString description READ descriptionText CONSTANT FINAL)
+    Q_PROPERTY(QString category READ categoryText CONSTANT FINAL)
 
 public:
     QString title; // "Untitled" when the channel has no non-empty title

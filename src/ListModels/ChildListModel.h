@@ -10,7 +10,7 @@ class ChildListModel : public RecordListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Use one of the concrete list models")
-    Q_PROPERTY(QString parentId READ parentId WRITE setParentId NOTIFY parentIdChanged)
+    Q_PROPERTY(QString parentId READ parentId WRITE setParentId NOTIFY parentIdChanged FINAL)
 
 public:
     QString parentId() const { return m_parentId; }

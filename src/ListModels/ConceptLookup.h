@@ -8,8 +8,8 @@ class ConceptLookup : public RecordLookup
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ key WRITE setKey NOTIFY keyChanged)
-    Q_PROPERTY(Concept *concept READ found NOTIFY recordChanged)
+    Q_PROPERTY(QString name READ key WRITE setKey NOTIFY keyChanged FINAL)
+    Q_PROPERTY(Concept *concept READ found NOTIFY recordChanged FINAL)
 public:
     explicit ConceptLookup(QObject *parent = nullptr) : RecordLookup(Concept::staticMetaObject, parent) { }
     Concept *found() const { return static_cast<Concept *>(record()); }

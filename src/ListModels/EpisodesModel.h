@@ -9,7 +9,7 @@ class EpisodesModel : public ChildListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString showId READ parentId WRITE setParentId NOTIFY parentIdChanged)
+    Q_PROPERTY(QString showId READ parentId WRITE setParentId NOTIFY parentIdChanged FINAL)
 public:
     explicit EpisodesModel(QObject *parent = nullptr)
         : ChildListModel(

@@ -9,7 +9,7 @@ class HighlightsModel : public ChildListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString episodeId READ parentId WRITE setParentId NOTIFY parentIdChanged)
+    Q_PROPERTY(QString episodeId READ parentId WRITE setParentId NOTIFY parentIdChanged FINAL)
 public:
     explicit HighlightsModel(QObject *parent = nullptr)
         : ChildListModel(Highlight::staticMetaObject, Episode::staticMetaObject, "episode",

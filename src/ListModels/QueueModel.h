@@ -11,11 +11,11 @@ class QueueModel : public RecordListModel
     Q_OBJECT
     QML_ELEMENT
     // The queued episodes' ids in play order (an entry's id is its episode's).
-    Q_PROPERTY(QStringList episodeIds READ episodeIds NOTIFY episodeIdsChanged)
+    Q_PROPERTY(QStringList episodeIds READ episodeIds NOTIFY episodeIdsChanged FINAL)
     // Counts the changes of `episodeIds`: a binding that asks `contains` reads it to be asked again.
-    Q_PROPERTY(int episodeIdsRevision READ episodeIdsRevision NOTIFY episodeIdsChanged)
+    Q_PROPERTY(int episodeIdsRevision READ episodeIdsRevision NOTIFY episodeIdsChanged FINAL)
     // Only the entries after the head (the one that plays): "Up next".
-    Q_PROPERTY(bool afterHead READ afterHead WRITE setAfterHead NOTIFY afterHeadChanged)
+    Q_PROPERTY(bool afterHead READ afterHead WRITE setAfterHead NOTIFY afterHeadChanged FINAL)
 public:
     explicit QueueModel(QObject *parent = nullptr);
     QStringList episodeIds() const;

@@ -7,7 +7,7 @@ class ShowsModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Order order READ order WRITE setOrder NOTIFY orderChanged)
+    Q_PROPERTY(Order order READ order WRITE setOrder NOTIFY orderChanged FINAL)
 
 public:
     enum Order {

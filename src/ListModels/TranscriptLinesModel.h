@@ -9,7 +9,7 @@ class TranscriptLinesModel : public ChildListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString episodeId READ parentId WRITE setParentId NOTIFY parentIdChanged)
+    Q_PROPERTY(QString episodeId READ parentId WRITE setParentId NOTIFY parentIdChanged FINAL)
 public:
     explicit TranscriptLinesModel(QObject *parent = nullptr)
         : ChildListModel(TranscriptLineModel::staticMetaObject, Episode::staticMetaObject, "episode",

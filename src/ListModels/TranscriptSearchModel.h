@@ -9,7 +9,7 @@ class TranscriptSearchModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString query READ text WRITE setText NOTIFY queryChanged)
+    Q_PROPERTY(QString query READ text WRITE setText NOTIFY queryChanged FINAL)
 public:
     explicit TranscriptSearchModel(QObject *parent = nullptr);
     QString text() const { return m_text; }

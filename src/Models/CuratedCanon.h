@@ -12,11 +12,11 @@ struct CuratedCanon
 {
     Q_GADGET
     QML_VALUE_TYPE(curatedCanon)
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString description MEMBER description CONSTANT)
-    Q_PROPERTY(QString updatedAt MEMBER updatedAt CONSTANT)
-    Q_PROPERTY(QVariantList clusters READ clusterList CONSTANT)
+    Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString description MEMBER description CONSTANT FINAL)
+    Q_PROPERTY(QString updatedAt MEMBER updatedAt CONSTANT FINAL)
+    Q_PROPERTY(QVariantList clusters READ clusterList CONSTANT FINAL)
 
 public:
     QString id;

@@ -11,10 +11,10 @@ struct CuratedCluster
 {
     Q_GADGET
     QML_VALUE_TYPE(curatedCluster)
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString blurb MEMBER blurb CONSTANT)
-    Q_PROPERTY(QVariantList shows READ showList CONSTANT)
+    Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString blurb MEMBER blurb CONSTANT FINAL)
+    Q_PROPERTY(QVariantList shows READ showList CONSTANT FINAL)
 
 public:
     QString id;

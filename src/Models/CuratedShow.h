@@ -9,11 +9,11 @@ struct CuratedShow
 {
     Q_GADGET
     QML_VALUE_TYPE(curatedShow)
-    Q_PROPERTY(qint64 itunesId MEMBER itunesId CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString host MEMBER host CONSTANT)
-    Q_PROPERTY(QString feedUrl MEMBER feedUrl CONSTANT)
-    Q_PROPERTY(QString why MEMBER why CONSTANT)
+    Q_PROPERTY(qint64 itunesId MEMBER itunesId CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString host MEMBER host CONSTANT FINAL)
+    Q_PROPERTY(QString feedUrl MEMBER feedUrl CONSTANT FINAL)
+    Q_PROPERTY(QString why MEMBER why CONSTANT FINAL)
 
 public:
     qint64 itunesId = 0;

@@ -45,18 +45,18 @@ class Episode : public Record
     TUVO_FIELD(QStringList, aiTakeaways, AiTakeaways)
     TUVO_FIELD(QList<double>, aiTakeawayTimes, AiTakeawayTimes)
     TUVO_FIELD(QStringList, aiConcepts, AiConcepts)
-    Q_PROPERTY(Show *show READ show WRITE setShow NOTIFY showChanged)
-    Q_PROPERTY(
-        QList<TranscriptLineModel *> transcriptLines READ transcriptLines NOTIFY transcriptLinesChanged STORED false)
-    Q_PROPERTY(QList<Highlight *> highlights READ highlights NOTIFY highlightsChanged STORED false)
+    Q_PROPERTY(Show *show READ show WRITE setShow NOTIFY showChanged FINAL)
+    Q_PROPERTY(QList<TranscriptLineModel *> transcriptLines READ transcriptLines NOTIFY transcriptLinesChanged
+            STORED false FINAL)
+    Q_PROPERTY(QList<Highlight *> highlights READ highlights NOTIFY highlightsChanged STORED false FINAL)
     // How many lines the transcript has, without handing the lines themselves to QML.
-    Q_PROPERTY(int transcriptLineCount READ transcriptLineCount NOTIFY transcriptLinesChanged STORED false)
+    Q_PROPERTY(int transcriptLineCount READ transcriptLineCount NOTIFY transcriptLinesChanged STORED false FINAL)
     // The transcript by start time; lines that start together keep the order the store gave them. It
     // notifies once for a batch of line changes (after the event loop's current turn), so storing or
     // deleting a transcript of thousands of lines sorts it once, not once per line.
     Q_PROPERTY(QList<TranscriptLineModel *> sortedTranscriptLines READ sortedTranscriptLines NOTIFY
-            sortedTranscriptLinesChanged STORED false)
-    Q_PROPERTY(bool inProgress READ isInProgress NOTIFY playedChanged STORED false)
+            sortedTranscriptLinesChanged STORED false FINAL)
+    Q_PROPERTY(bool inProgress READ isInProgress NOTIFY playedChanged STORED false FINAL)
 
 public:
     Q_INVOKABLE explicit Episode(QObject *parent = nullptr);

@@ -19,7 +19,7 @@ class Highlight : public Record
     TUVO_FIELD(QString, quote, Quote)
     TUVO_FIELD(QString, note, Note)
     TUVO_FIELD(QDateTime, createdAt, CreatedAt)
-    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged)
+    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged FINAL)
 
 public:
     Q_INVOKABLE explicit Highlight(QObject *parent = nullptr);

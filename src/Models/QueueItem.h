@@ -18,7 +18,7 @@ class QueueItem : public Record
     TUVO_FIELD(qint64, position, Position)
     TUVO_FIELD(QDateTime, addedAt, AddedAt)
     TUVO_FIELD(QString, addedReason, AddedReason)
-    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged)
+    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged FINAL)
 
 public:
     // The one queue order of every reader: by position, and entries with equal positions in the order

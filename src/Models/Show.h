@@ -26,7 +26,7 @@ class Show : public Record
     TUVO_FIELD(QVariant, itunesId, ItunesId)
     TUVO_FIELD(QDateTime, addedAt, AddedAt)
     TUVO_FIELD(QString, autoQueue, AutoQueue)
-    Q_PROPERTY(QList<Episode *> episodes READ episodes NOTIFY episodesChanged STORED false)
+    Q_PROPERTY(QList<Episode *> episodes READ episodes NOTIFY episodesChanged STORED false FINAL)
 
 public:
     Q_INVOKABLE explicit Show(QObject *parent = nullptr);

@@ -18,7 +18,7 @@ class TranscriptLineModel : public Record
     TUVO_FIELD(QString, text, Text)
     TUVO_FIELD(QString, speaker, Speaker)
     TUVO_FIELD(qint64, lineIndex, LineIndex)
-    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged)
+    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged FINAL)
 
 public:
     Q_INVOKABLE explicit TranscriptLineModel(QObject *parent = nullptr);

@@ -18,12 +18,12 @@ class AudioPlayerStore : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The player is reached through AppStore.player")
-    Q_PROPERTY(QString currentEpisodeID READ currentEpisodeID NOTIFY currentEpisodeIDChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
-    Q_PROPERTY(double currentTime READ currentTime NOTIFY currentTimeChanged)
-    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
-    Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRateValue NOTIFY playbackRateChanged)
-    Q_PROPERTY(double skipTolerance READ skipTolerance CONSTANT)
+    Q_PROPERTY(QString currentEpisodeID READ currentEpisodeID NOTIFY currentEpisodeIDChanged FINAL)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
+    Q_PROPERTY(double currentTime READ currentTime NOTIFY currentTimeChanged FINAL)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged FINAL)
+    Q_PROPERTY(double playbackRate READ playbackRate WRITE setPlaybackRateValue NOTIFY playbackRateChanged FINAL)
+    Q_PROPERTY(double skipTolerance READ skipTolerance CONSTANT FINAL)
 
 public:
     using PositionCallback = std::function<void(const QString &episodeID, double time, double duration)>;

@@ -11,19 +11,19 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
-    Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(double MinimumRate READ minimumRate CONSTANT)
-    Q_PROPERTY(double MaximumRate READ maximumRate CONSTANT)
-    Q_PROPERTY(bool CanGoNext READ canControl CONSTANT)
-    Q_PROPERTY(bool CanGoPrevious READ canControl CONSTANT)
-    Q_PROPERTY(bool CanPlay READ canControl CONSTANT)
-    Q_PROPERTY(bool CanPause READ canControl CONSTANT)
-    Q_PROPERTY(bool CanSeek READ canControl CONSTANT)
-    Q_PROPERTY(bool CanControl READ canControl CONSTANT)
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus FINAL)
+    Q_PROPERTY(double Rate READ rate FINAL)
+    Q_PROPERTY(QVariantMap Metadata READ metadata FINAL)
+    Q_PROPERTY(double Volume READ volume FINAL)
+    Q_PROPERTY(qlonglong Position READ position FINAL)
+    Q_PROPERTY(double MinimumRate READ minimumRate CONSTANT FINAL)
+    Q_PROPERTY(double MaximumRate READ maximumRate CONSTANT FINAL)
+    Q_PROPERTY(bool CanGoNext READ canControl CONSTANT FINAL)
+    Q_PROPERTY(bool CanGoPrevious READ canControl CONSTANT FINAL)
+    Q_PROPERTY(bool CanPlay READ canControl CONSTANT FINAL)
+    Q_PROPERTY(bool CanPause READ canControl CONSTANT FINAL)
+    Q_PROPERTY(bool CanSeek READ canControl CONSTANT FINAL)
+    Q_PROPERTY(bool CanControl READ canControl CONSTANT FINAL)
 
 public:
     explicit MprisPlayerAdaptor(MediaCommandsService *service);

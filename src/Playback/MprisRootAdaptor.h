@@ -11,13 +11,13 @@ class MprisRootAdaptor final : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
-    Q_PROPERTY(bool CanQuit READ canQuit CONSTANT)
-    Q_PROPERTY(bool CanRaise READ canRaise CONSTANT)
-    Q_PROPERTY(bool HasTrackList READ hasTrackList CONSTANT)
-    Q_PROPERTY(QString Identity READ identity CONSTANT)
-    Q_PROPERTY(QString DesktopEntry READ desktopEntry CONSTANT)
-    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes CONSTANT)
-    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes CONSTANT)
+    Q_PROPERTY(bool CanQuit READ canQuit CONSTANT FINAL)
+    Q_PROPERTY(bool CanRaise READ canRaise CONSTANT FINAL)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList CONSTANT FINAL)
+    Q_PROPERTY(QString Identity READ identity CONSTANT FINAL)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry CONSTANT FINAL)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes CONSTANT FINAL)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes CONSTANT FINAL)
 
 public:
     explicit MprisRootAdaptor(MediaCommandsService *service) : QDBusAbstractAdaptor(service), m_service(service) { }

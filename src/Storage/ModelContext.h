@@ -37,7 +37,7 @@ class ModelContext : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The store is opened at start-up")
     // Empty while the file is sound; what the window tells the user once the check finds it damaged.
-    Q_PROPERTY(QString damage READ damage NOTIFY damageChanged)
+    Q_PROPERTY(QString damage READ damage NOTIFY damageChanged FINAL)
 public:
     ~ModelContext() override;
 

@@ -43,7 +43,7 @@ template<typename T> bool same(const T &a, const T &b)
 
 // One stored field: a property with a NOTIFY signal; writing an equal value notifies nobody.
 #define TUVO_FIELD(Type, name, Name)                                                                                   \
-    Q_PROPERTY(Type name READ name WRITE set##Name NOTIFY name##Changed)                                               \
+    Q_PROPERTY(Type name READ name WRITE set##Name NOTIFY name##Changed FINAL)                                         \
 public:                                                                                                                \
     Type name() const                                                                                                  \
     {                                                                                                                  \

@@ -14,7 +14,7 @@ class RecordLookup : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Use one of the concrete lookups")
-    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged FINAL)
 
 public:
     ModelContext *context() const { return m_context; }

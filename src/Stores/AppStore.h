@@ -51,14 +51,14 @@ class AppStore final : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(AppView view READ view NOTIFY viewChanged)
-    Q_PROPERTY(QString search READ search NOTIFY searchChanged)
-    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
-    Q_PROPERTY(QVariantList toasts READ toastList NOTIFY toastsChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(AppView view READ view NOTIFY viewChanged FINAL)
+    Q_PROPERTY(QString search READ search NOTIFY searchChanged FINAL)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QVariantList toasts READ toastList NOTIFY toastsChanged FINAL)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
     // The feed addresses whose subscription is under way.
-    Q_PROPERTY(QStringList subscribingFeeds READ subscribingFeeds NOTIFY subscribingChanged)
-    Q_PROPERTY(AudioPlayerStore *player READ player CONSTANT)
+    Q_PROPERTY(QStringList subscribingFeeds READ subscribingFeeds NOTIFY subscribingChanged FINAL)
+    Q_PROPERTY(AudioPlayerStore *player READ player CONSTANT FINAL)
 
 public:
     explicit AppStore(

@@ -11,8 +11,8 @@ struct AppView
 {
     Q_GADGET
     QML_VALUE_TYPE(appView)
-    Q_PROPERTY(Kind kind MEMBER kind)
-    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(Kind kind MEMBER kind FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
 
 public:
     enum Kind { ListenNow, Browse, Library, Knowledge, Settings, Show, Episode, Search };

@@ -16,20 +16,20 @@ class DownloadJob final : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through DownloadStore.job(episodeId)")
-    Q_PROPERTY(qint64 loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(qint64 loaded READ loaded NOTIFY changed FINAL)
     // -1: the server announced no length.
-    Q_PROPERTY(qint64 total READ total NOTIFY changed)
-    Q_PROPERTY(QDateTime startedAt READ startedAt CONSTANT)
+    Q_PROPERTY(qint64 total READ total NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime startedAt READ startedAt CONSTANT FINAL)
     // `loaded` of `total` within 0 to 1; 0 while the size is unknown.
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
     // The job in English for the views to translate.
-    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString label READ label CONSTANT FINAL)
     // What the status row writes left and right of the bar: sizes, then speed and time left.
-    Q_PROPERTY(QString leftText READ leftText NOTIFY changed)
-    Q_PROPERTY(QString rightText READ rightText NOTIFY changed)
-    Q_PROPERTY(bool running READ running NOTIFY changed)
+    Q_PROPERTY(QString leftText READ leftText NOTIFY changed FINAL)
+    Q_PROPERTY(QString rightText READ rightText NOTIFY changed FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY changed FINAL)
     // The failure's message; empty while the download runs.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
 
 public:
     DownloadJob(const QDateTime &startedAt, Clock *clock, QObject *parent = nullptr);

@@ -16,20 +16,20 @@ class EpisodeInsight final : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through AppStore.insight(episodeId)")
-    Q_PROPERTY(QString episodeId READ episodeId CONSTANT)
+    Q_PROPERTY(QString episodeId READ episodeId CONSTANT FINAL)
     // A key and a model are set for the chosen provider (blanks count: the request then says what is wrong).
-    Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged)
-    Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY settingsChanged)
-    Q_PROPERTY(QString modelShortName READ modelShortName NOTIFY settingsChanged)
-    Q_PROPERTY(bool analyzing READ analyzing NOTIFY analyzingChanged)
-    Q_PROPERTY(bool askLoading READ askLoading NOTIFY askChanged)
-    Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY askChanged)
-    Q_PROPERTY(QString askAnswer READ askAnswer NOTIFY askChanged)
+    Q_PROPERTY(bool configured READ configured NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString modelShortName READ modelShortName NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool analyzing READ analyzing NOTIFY analyzingChanged FINAL)
+    Q_PROPERTY(bool askLoading READ askLoading NOTIFY askChanged FINAL)
+    Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY askChanged FINAL)
+    Q_PROPERTY(QString askAnswer READ askAnswer NOTIFY askChanged FINAL)
     // [{line, t}] of the answer, in reply order.
-    Q_PROPERTY(QVariantList askCitations READ askCitations NOTIFY askChanged)
-    Q_PROPERTY(QString askError READ askError NOTIFY askChanged)
-    Q_PROPERTY(QStringList suggestedQuestions READ suggestedQuestions NOTIFY suggestionsChanged)
-    Q_PROPERTY(bool suggestionsLoading READ suggestionsLoading NOTIFY suggestionsChanged)
+    Q_PROPERTY(QVariantList askCitations READ askCitations NOTIFY askChanged FINAL)
+    Q_PROPERTY(QString askError READ askError NOTIFY askChanged FINAL)
+    Q_PROPERTY(QStringList suggestedQuestions READ suggestedQuestions NOTIFY suggestionsChanged FINAL)
+    Q_PROPERTY(bool suggestionsLoading READ suggestionsLoading NOTIFY suggestionsChanged FINAL)
 
 public:
     EpisodeInsight(const QString &episodeId, EpisodeInsights *owner);

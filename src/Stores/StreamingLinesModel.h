@@ -15,9 +15,9 @@ class StreamingLinesModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A transcription job's lines")
-    Q_PROPERTY(int count READ rowCount NOTIFY linesChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY linesChanged FINAL)
     // Every live line, shown or not.
-    Q_PROPERTY(int expected READ expected NOTIFY linesChanged)
+    Q_PROPERTY(int expected READ expected NOTIFY linesChanged FINAL)
 
 public:
     static constexpr double kMaxFirstStart = 45;

@@ -18,7 +18,7 @@ class TaskCenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariant current READ currentValue NOTIFY itemsChanged)
+    Q_PROPERTY(QVariant current READ currentValue NOTIFY itemsChanged FINAL)
 
 public:
     // No default for the clock: Qt 6.4 builds a QML singleton with a default constructor when there is one

@@ -11,15 +11,15 @@ struct TaskItem
 {
     Q_GADGET
     QML_VALUE_TYPE(taskItem)
-    Q_PROPERTY(QUuid id MEMBER id CONSTANT)
-    Q_PROPERTY(Kind kind MEMBER kind CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-    Q_PROPERTY(double progress MEMBER progress CONSTANT)
-    Q_PROPERTY(Status status MEMBER status CONSTANT)
-    Q_PROPERTY(QString failureMessage MEMBER failureMessage CONSTANT)
-    Q_PROPERTY(QString episodeID MEMBER episodeID CONSTANT)
-    Q_PROPERTY(bool cancellable READ cancellable CONSTANT)
+    Q_PROPERTY(QUuid id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(Kind kind MEMBER kind CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT FINAL)
+    Q_PROPERTY(double progress MEMBER progress CONSTANT FINAL)
+    Q_PROPERTY(Status status MEMBER status CONSTANT FINAL)
+    Q_PROPERTY(QString failureMessage MEMBER failureMessage CONSTANT FINAL)
+    Q_PROPERTY(QString episodeID MEMBER episodeID CONSTANT FINAL)
+    Q_PROPERTY(bool cancellable READ cancellable CONSTANT FINAL)
 
 public:
     enum class Kind { TranscribeLocal, TranscribeCloud, Analysis, Download };

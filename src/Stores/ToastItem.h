@@ -10,8 +10,8 @@ struct ToastItem
 {
     Q_GADGET
     QML_VALUE_TYPE(toastItem)
-    Q_PROPERTY(QString id READ idText)
-    Q_PROPERTY(QString message MEMBER message)
+    Q_PROPERTY(QString id READ idText FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
 
 public:
     QUuid id;

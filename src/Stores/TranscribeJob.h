@@ -20,23 +20,23 @@ class TranscribeJob final : public TaskSource
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through TranscribeStore.job(episodeId)")
-    Q_PROPERTY(QString episodeId READ episodeId CONSTANT)
-    Q_PROPERTY(Stage stage READ stage NOTIFY changed)
-    Q_PROPERTY(double stageProgress READ stageProgress NOTIFY changed)
+    Q_PROPERTY(QString episodeId READ episodeId CONSTANT FINAL)
+    Q_PROPERTY(Stage stage READ stage NOTIFY changed FINAL)
+    Q_PROPERTY(double stageProgress READ stageProgress NOTIFY changed FINAL)
     // One figure over the whole job, 0 to 1.
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
     // The stage in English for the views to translate: "Transcribing…".
-    Q_PROPERTY(QString label READ label NOTIFY changed)
+    Q_PROPERTY(QString label READ label NOTIFY changed FINAL)
     // The banner's two lines: "TRANSCRIBING · FAST", shown as written, and what the stage does, in English.
-    Q_PROPERTY(QString headline READ headline NOTIFY changed)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
+    Q_PROPERTY(QString headline READ headline NOTIFY changed FINAL)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed FINAL)
     // The model in use: the on-device choice in capitals, else the cloud model.
-    Q_PROPERTY(QString modelLabel READ modelLabel CONSTANT)
-    Q_PROPERTY(bool running READ running NOTIFY changed)
+    Q_PROPERTY(QString modelLabel READ modelLabel CONSTANT FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY changed FINAL)
     // The failure's message; empty while the job runs.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
     // The lines decoded so far, as the transcript list shows them.
-    Q_PROPERTY(StreamingLinesModel *lines READ lines CONSTANT)
+    Q_PROPERTY(StreamingLinesModel *lines READ lines CONSTANT FINAL)
 
 public:
     enum class Stage { FetchingAudio, LoadingModel, DownloadingModel, Transcribing, Finalizing };

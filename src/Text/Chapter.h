@@ -10,8 +10,8 @@ struct Chapter
 {
     Q_GADGET
     QML_VALUE_TYPE(chapter)
-    Q_PROPERTY(double t MEMBER t)
-    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(double t MEMBER t FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
 
 public:
     double t = 0;

@@ -36,11 +36,11 @@ class L10n : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(AppLanguage::Value language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(QString code READ code NOTIFY languageChanged)
-    Q_PROPERTY(QLocale locale READ locale NOTIFY languageChanged)
+    Q_PROPERTY(AppLanguage::Value language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QString code READ code NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QLocale locale READ locale NOTIFY languageChanged FINAL)
     // The interface languages in menu order, each {value: the setting's raw value, label: its own name}.
-    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT FINAL)
 
 public:
     using Table = QHash<QString, QString>;

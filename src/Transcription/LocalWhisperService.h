@@ -27,8 +27,8 @@ class LocalWhisperService : public QObject
     // The size in bytes of each on-device model's package by model id, as measurePackages() last found
     // it: the installed folder when the model is on disk, else what the hub serves. A model whose size is
     // not known (yet) is missing.
-    Q_PROPERTY(QVariantMap packageBytes READ packageBytes NOTIFY packageBytesChanged)
-    Q_PROPERTY(QVariantList models READ models CONSTANT)
+    Q_PROPERTY(QVariantMap packageBytes READ packageBytes NOTIFY packageBytesChanged FINAL)
+    Q_PROPERTY(QVariantList models READ models CONSTANT FINAL)
 public:
     struct Request
     {

@@ -21,13 +21,13 @@ class UpdateChecker : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("One update checker is made at start-up.")
-    Q_PROPERTY(bool hasUpdate READ hasUpdate NOTIFY availableChanged)
-    Q_PROPERTY(QString version READ version NOTIFY availableChanged)
-    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY availableChanged)
-    Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY availableChanged)
-    Q_PROPERTY(QDateTime publishedAt READ publishedAt NOTIFY availableChanged)
-    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
-    Q_PROPERTY(QString runningVersion READ runningVersion CONSTANT)
+    Q_PROPERTY(bool hasUpdate READ hasUpdate NOTIFY availableChanged FINAL)
+    Q_PROPERTY(QString version READ version NOTIFY availableChanged FINAL)
+    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY availableChanged FINAL)
+    Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY availableChanged FINAL)
+    Q_PROPERTY(QDateTime publishedAt READ publishedAt NOTIFY availableChanged FINAL)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged FINAL)
+    Q_PROPERTY(QString runningVersion READ runningVersion CONSTANT FINAL)
 
 public:
     struct AvailableUpdate

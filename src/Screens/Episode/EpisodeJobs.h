@@ -15,14 +15,14 @@ class EpisodeJobs : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DownloadStore *downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged)
-    Q_PROPERTY(TranscribeStore *transcribes READ transcribes WRITE setTranscribes NOTIFY transcribesChanged)
-    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
+    Q_PROPERTY(DownloadStore *downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged FINAL)
+    Q_PROPERTY(TranscribeStore *transcribes READ transcribes WRITE setTranscribes NOTIFY transcribesChanged FINAL)
+    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged FINAL)
     // The episode's jobs, or null.
-    Q_PROPERTY(DownloadJob *download READ download NOTIFY downloadChanged)
-    Q_PROPERTY(TranscribeJob *transcription READ transcription NOTIFY transcriptionChanged)
+    Q_PROPERTY(DownloadJob *download READ download NOTIFY downloadChanged FINAL)
+    Q_PROPERTY(TranscribeJob *transcription READ transcription NOTIFY transcriptionChanged FINAL)
     // The JobRing of the two, or null when neither shows one.
-    Q_PROPERTY(QVariant ring READ ring NOTIFY ringChanged)
+    Q_PROPERTY(QVariant ring READ ring NOTIFY ringChanged FINAL)
 
 public:
     explicit EpisodeJobs(QObject *parent = nullptr);

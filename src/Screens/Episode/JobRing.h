@@ -14,8 +14,8 @@ struct JobRing
 {
     Q_GADGET
     QML_VALUE_TYPE(jobRing)
-    Q_PROPERTY(double progress MEMBER progress CONSTANT)
-    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(double progress MEMBER progress CONSTANT FINAL)
+    Q_PROPERTY(QString label MEMBER label CONSTANT FINAL)
 
 public:
     double progress = 0;

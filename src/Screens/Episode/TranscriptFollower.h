@@ -24,15 +24,15 @@ class TranscriptFollower : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged)
-    Q_PROPERTY(TranscriptLinesModel *lines READ lines WRITE setLines NOTIFY linesChanged)
+    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(QString episodeId READ episodeId WRITE setEpisodeId NOTIFY episodeIdChanged FINAL)
+    Q_PROPERTY(TranscriptLinesModel *lines READ lines WRITE setLines NOTIFY linesChanged FINAL)
     // The episode's transcription, or null: while it runs, its live lines are the ones followed.
-    Q_PROPERTY(TranscribeJob *job READ job WRITE setJob NOTIFY jobChanged)
+    Q_PROPERTY(TranscribeJob *job READ job WRITE setJob NOTIFY jobChanged FINAL)
     // The list is on screen: only then are wheel events watched.
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged FINAL)
     // The row of the line being spoken in the list followed, -1 for none.
-    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY activeIndexChanged)
+    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY activeIndexChanged FINAL)
 
 public:
     static constexpr qint64 kScrollIntervalMs = 600;

@@ -8,7 +8,7 @@ class LibraryEpisodesModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged FINAL)
 
 public:
     // The Library page's tabs, in the order of its pills.

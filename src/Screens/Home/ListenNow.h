@@ -20,9 +20,9 @@ class ListenNow : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged)
-    Q_PROPERTY(Episode *featured READ featured NOTIFY featuredChanged)
+    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+    Q_PROPERTY(Episode *featured READ featured NOTIFY featuredChanged FINAL)
 
 public:
     explicit ListenNow(QObject *parent = nullptr);

@@ -18,12 +18,12 @@ class ShowPlayTarget : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Show *show READ show WRITE setShow NOTIFY showChanged)
+    Q_PROPERTY(Show *show READ show WRITE setShow NOTIFY showChanged FINAL)
     // Null when the show has no episodes.
-    Q_PROPERTY(Episode *episode READ episode NOTIFY targetChanged)
-    Q_PROPERTY(Mode mode READ mode NOTIFY targetChanged)
+    Q_PROPERTY(Episode *episode READ episode NOTIFY targetChanged FINAL)
+    Q_PROPERTY(Mode mode READ mode NOTIFY targetChanged FINAL)
     // The seconds left of the target (for Resume): never negative, 0 for what is no number.
-    Q_PROPERTY(double remaining READ remaining NOTIFY targetChanged)
+    Q_PROPERTY(double remaining READ remaining NOTIFY targetChanged FINAL)
 
 public:
     enum Mode { Resume, Replay, Latest };

@@ -12,7 +12,7 @@ class ConceptClusters : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QStringList order READ order CONSTANT)
+    Q_PROPERTY(QStringList order READ order CONSTANT FINAL)
 
 public:
     // "Editorial", "Mind", "Body", "Craft", "Other".

@@ -26,15 +26,15 @@ class ConceptDefiner : public QObject
     Q_OBJECT
     QML_ELEMENT
     // Its settings decide and build the requests; answers are stored in its context.
-    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(Concept *concept READ shown WRITE setShown NOTIFY conceptChanged)
+    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(Concept *concept READ shown WRITE setShown NOTIFY conceptChanged FINAL)
     // The mentioning episodes, newest first; they count under "Across" and the first six are sent.
-    Q_PROPERTY(MentioningEpisodesModel *mentions READ mentions CONSTANT)
+    Q_PROPERTY(MentioningEpisodesModel *mentions READ mentions CONSTANT FINAL)
     // A key and a model are set for the chosen provider.
-    Q_PROPERTY(bool configured READ configured NOTIFY configuredChanged)
-    Q_PROPERTY(bool defining READ defining NOTIFY definingChanged)
+    Q_PROPERTY(bool configured READ configured NOTIFY configuredChanged FINAL)
+    Q_PROPERTY(bool defining READ defining NOTIFY definingChanged FINAL)
     // The message of the last failed request for the name last asked for; empty for none.
-    Q_PROPERTY(QString defineError READ defineError NOTIFY defineErrorChanged)
+    Q_PROPERTY(QString defineError READ defineError NOTIFY defineErrorChanged FINAL)
 
 public:
     explicit ConceptDefiner(QObject *parent = nullptr);

@@ -21,21 +21,21 @@ class GalaxyModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     // The concept library in the page's order.
-    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged)
+    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged FINAL)
     // The width the view is offered; the view is always `viewHeight` high.
-    Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY viewWidthChanged)
-    Q_PROPERTY(double viewHeight READ viewHeight CONSTANT)
-    Q_PROPERTY(double userSpread READ userSpread NOTIFY spreadChanged)
-    Q_PROPERTY(double effectiveSpread READ effectiveSpread NOTIFY spreadChanged)
-    Q_PROPERTY(int percent READ percent NOTIFY spreadChanged)
-    Q_PROPERTY(bool canZoomIn READ canZoomIn NOTIFY spreadChanged)
-    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY spreadChanged)
-    Q_PROPERTY(double canvasWidth READ canvasWidth NOTIFY layoutChanged)
-    Q_PROPERTY(double canvasHeight READ canvasHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY viewWidthChanged FINAL)
+    Q_PROPERTY(double viewHeight READ viewHeight CONSTANT FINAL)
+    Q_PROPERTY(double userSpread READ userSpread NOTIFY spreadChanged FINAL)
+    Q_PROPERTY(double effectiveSpread READ effectiveSpread NOTIFY spreadChanged FINAL)
+    Q_PROPERTY(int percent READ percent NOTIFY spreadChanged FINAL)
+    Q_PROPERTY(bool canZoomIn READ canZoomIn NOTIFY spreadChanged FINAL)
+    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY spreadChanged FINAL)
+    Q_PROPERTY(double canvasWidth READ canvasWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double canvasHeight READ canvasHeight NOTIFY layoutChanged FINAL)
     // [{cluster, x, y, color}], one per cluster present.
-    Q_PROPERTY(QVariantList halos READ halos NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList halos READ halos NOTIFY layoutChanged FINAL)
     // [{cluster, color, paths: [[from, to], …]}], one per cluster with edges.
-    Q_PROPERTY(QVariantList edges READ edges NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList edges READ edges NOTIFY layoutChanged FINAL)
 
 public:
     enum Role {

@@ -16,15 +16,15 @@ class KnowledgeSummary : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged)
+    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged FINAL)
     // The appLanguage setting the observations are written for.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(QStringList visibleClusters READ visibleClusters NOTIFY changed)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
+    Q_PROPERTY(QStringList visibleClusters READ visibleClusters NOTIFY changed FINAL)
     // [{id, tagLabel, text, concept}], at most three; `concept` is empty for a gap.
-    Q_PROPERTY(QVariantList insights READ insights NOTIFY changed)
+    Q_PROPERTY(QVariantList insights READ insights NOTIFY changed FINAL)
     // Episodes with a transcript, analysed or not, and saved highlights, in the concepts' store.
-    Q_PROPERTY(int transcribedCount READ transcribedCount NOTIFY changed)
-    Q_PROPERTY(int highlightCount READ highlightCount NOTIFY changed)
+    Q_PROPERTY(int transcribedCount READ transcribedCount NOTIFY changed FINAL)
+    Q_PROPERTY(int highlightCount READ highlightCount NOTIFY changed FINAL)
 
 public:
     explicit KnowledgeSummary(QObject *parent = nullptr);

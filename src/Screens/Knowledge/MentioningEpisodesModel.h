@@ -10,7 +10,7 @@ class MentioningEpisodesModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList episodeIds READ episodeIds WRITE setEpisodeIds NOTIFY episodeIdsChanged)
+    Q_PROPERTY(QStringList episodeIds READ episodeIds WRITE setEpisodeIds NOTIFY episodeIdsChanged FINAL)
 public:
     explicit MentioningEpisodesModel(QObject *parent = nullptr);
     QStringList episodeIds() const { return m_episodeIds; }

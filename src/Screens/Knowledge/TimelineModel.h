@@ -18,15 +18,15 @@ class TimelineModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged)
+    Q_PROPERTY(RecordListModel *concepts READ concepts WRITE setConcepts NOTIFY conceptsChanged FINAL)
     // All episodes, newest first.
-    Q_PROPERTY(RecordListModel *episodes READ episodes WRITE setEpisodes NOTIFY episodesChanged)
+    Q_PROPERTY(RecordListModel *episodes READ episodes WRITE setEpisodes NOTIFY episodesChanged FINAL)
     // The lanes, top to bottom; dots of other clusters are not shown.
-    Q_PROPERTY(QStringList clusters READ clusters WRITE setClusters NOTIFY clustersChanged)
-    Q_PROPERTY(QDateTime start READ start NOTIFY spanChanged)
-    Q_PROPERTY(QDateTime end READ end NOTIFY spanChanged)
+    Q_PROPERTY(QStringList clusters READ clusters WRITE setClusters NOTIFY clustersChanged FINAL)
+    Q_PROPERTY(QDateTime start READ start NOTIFY spanChanged FINAL)
+    Q_PROPERTY(QDateTime end READ end NOTIFY spanChanged FINAL)
     // The rows in the order the keys walk the dots (Timeline::keyOrder).
-    Q_PROPERTY(QList<int> order READ order NOTIFY orderChanged)
+    Q_PROPERTY(QList<int> order READ order NOTIFY orderChanged FINAL)
 
 public:
     enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole, DateRole };

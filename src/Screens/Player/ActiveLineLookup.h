@@ -16,17 +16,17 @@ class ActiveLineLookup : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged)
-    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+    Q_PROPERTY(Episode *episode READ episode WRITE setEpisode NOTIFY episodeChanged FINAL)
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged FINAL)
     // How many lines the copy holds: none means the episode has no transcript.
-    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged FINAL)
     // Whether a line has started by `time`; the fields below are empty otherwise.
-    Q_PROPERTY(bool active READ active NOTIFY lineChanged)
-    Q_PROPERTY(double start READ start NOTIFY lineChanged)
-    Q_PROPERTY(QString text READ text NOTIFY lineChanged)
+    Q_PROPERTY(bool active READ active NOTIFY lineChanged FINAL)
+    Q_PROPERTY(double start READ start NOTIFY lineChanged FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY lineChanged FINAL)
     // A line may have no speaker at all, or one whose label is empty: `hasSpeaker` tells them apart.
-    Q_PROPERTY(QString speaker READ speaker NOTIFY lineChanged)
-    Q_PROPERTY(bool hasSpeaker READ hasSpeaker NOTIFY lineChanged)
+    Q_PROPERTY(QString speaker READ speaker NOTIFY lineChanged FINAL)
+    Q_PROPERTY(bool hasSpeaker READ hasSpeaker NOTIFY lineChanged FINAL)
 
 public:
     explicit ActiveLineLookup(QObject *parent = nullptr);

@@ -18,11 +18,11 @@ struct ScrubberHover
 {
     Q_GADGET
     QML_VALUE_TYPE(scrubberHover)
-    Q_PROPERTY(double time MEMBER time)
-    Q_PROPERTY(bool hasChapter MEMBER hasChapter)
-    Q_PROPERTY(QString chapterTitle MEMBER chapterTitle)
-    Q_PROPERTY(bool hasHighlight MEMBER hasHighlight)
-    Q_PROPERTY(QString quote MEMBER quote)
+    Q_PROPERTY(double time MEMBER time FINAL)
+    Q_PROPERTY(bool hasChapter MEMBER hasChapter FINAL)
+    Q_PROPERTY(QString chapterTitle MEMBER chapterTitle FINAL)
+    Q_PROPERTY(bool hasHighlight MEMBER hasHighlight FINAL)
+    Q_PROPERTY(QString quote MEMBER quote FINAL)
 
 public:
     double time = 0;
@@ -39,13 +39,13 @@ class ChapterScrubberModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)
-    Q_PROPERTY(QList<Chapter> chapters READ chapters WRITE setChapters NOTIFY chaptersChanged)
+    Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged FINAL)
+    Q_PROPERTY(QList<Chapter> chapters READ chapters WRITE setChapters NOTIFY chaptersChanged FINAL)
     // In any order; the model keeps them by time.
-    Q_PROPERTY(QList<Highlight *> highlights READ highlights WRITE setHighlights NOTIFY highlightsChanged)
-    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
+    Q_PROPERTY(QList<Highlight *> highlights READ highlights WRITE setHighlights NOTIFY highlightsChanged FINAL)
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged FINAL)
     // The x of each chapter dot for the current width, left to right.
-    Q_PROPERTY(QList<double> dots READ dots NOTIFY dotsChanged)
+    Q_PROPERTY(QList<double> dots READ dots NOTIFY dotsChanged FINAL)
 
 public:
     static constexpr double snapPx = 12;

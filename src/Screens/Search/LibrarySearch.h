@@ -19,15 +19,15 @@ class LibrarySearch : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     // The text searched: the query that stood, trimmed and lower-cased.
-    Q_PROPERTY(QString key READ key NOTIFY keyChanged)
-    Q_PROPERTY(RecordListModel *shows READ shows CONSTANT)
-    Q_PROPERTY(RecordListModel *episodes READ episodes CONSTANT)
-    Q_PROPERTY(RecordListModel *highlights READ highlights CONSTANT)
-    Q_PROPERTY(RecordListModel *lines READ lines CONSTANT)
-    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(QString key READ key NOTIFY keyChanged FINAL)
+    Q_PROPERTY(RecordListModel *shows READ shows CONSTANT FINAL)
+    Q_PROPERTY(RecordListModel *episodes READ episodes CONSTANT FINAL)
+    Q_PROPERTY(RecordListModel *highlights READ highlights CONSTANT FINAL)
+    Q_PROPERTY(RecordListModel *lines READ lines CONSTANT FINAL)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged FINAL)
 
 public:
     static constexpr int settleMs = 280;

@@ -30,25 +30,25 @@ class SettingsDraft : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
-    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
-    Q_PROPERTY(SaveStatus saveStatus READ saveStatus NOTIFY saveStatusChanged)
+    Q_PROPERTY(AppStore *store READ store WRITE setStore NOTIFY storeChanged FINAL)
+    Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(SaveStatus saveStatus READ saveStatus NOTIFY saveStatusChanged FINAL)
     // After a failed save: whether the rows failed, and the providers whose key the secret store refused.
-    Q_PROPERTY(bool rowsUnsaved READ rowsUnsaved NOTIFY saveStatusChanged)
-    Q_PROPERTY(QStringList unstoredKeys READ unstoredKeys NOTIFY saveStatusChanged)
-    Q_PROPERTY(TestStatus testStatus READ testStatus NOTIFY testChanged)
+    Q_PROPERTY(bool rowsUnsaved READ rowsUnsaved NOTIFY saveStatusChanged FINAL)
+    Q_PROPERTY(QStringList unstoredKeys READ unstoredKeys NOTIFY saveStatusChanged FINAL)
+    Q_PROPERTY(TestStatus testStatus READ testStatus NOTIFY testChanged FINAL)
     // The reply trimmed of white space and the round trip, after a test that succeeded.
-    Q_PROPERTY(QString testReply READ testReply NOTIFY testChanged)
-    Q_PROPERTY(qint64 testMilliseconds READ testMilliseconds NOTIFY testChanged)
+    Q_PROPERTY(QString testReply READ testReply NOTIFY testChanged FINAL)
+    Q_PROPERTY(qint64 testMilliseconds READ testMilliseconds NOTIFY testChanged FINAL)
     // The error's message, after a test that failed.
-    Q_PROPERTY(QString testError READ testError NOTIFY testChanged)
+    Q_PROPERTY(QString testError READ testError NOTIFY testChanged FINAL)
     // The start of the reply as the outcome quotes it: "· “" its first 40 characters, "…" when it has
     // more, "”"; empty for an empty reply.
-    Q_PROPERTY(QString testQuote READ testQuote NOTIFY testChanged)
+    Q_PROPERTY(QString testQuote READ testQuote NOTIFY testChanged FINAL)
     // The AI providers in the order the page offers them, each {value: the stored name, label}.
-    Q_PROPERTY(QVariantList providers READ providers CONSTANT)
+    Q_PROPERTY(QVariantList providers READ providers CONSTANT FINAL)
     // The stored name of the provider the draft's setting runs: "anthropic" for a name that is none of them.
-    Q_PROPERTY(QString provider READ provider NOTIFY settingsChanged)
+    Q_PROPERTY(QString provider READ provider NOTIFY settingsChanged FINAL)
 
 public:
     enum class SaveStatus { Idle, Pending, Saving, Saved, Failed };

@@ -68,7 +68,6 @@ Item {
         modelContext: root.modelContext
         brandAccent: Fmt.color(root.settings.accentHex)
         appLanguage: root.appLanguage
-        locale: L10n.locale
     }
 
     // The accessible name of the control that had focus when each page was left, by page identity.
