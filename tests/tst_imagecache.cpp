@@ -287,16 +287,18 @@ private slots:
         m_window->show();
         CachedImage *item = cover();
         item->setRadius(30);
-        item->setPlaceholderColors({ Qt::red, Qt::red });
-        const auto shows = [&](QColor picture) {
+        item->setPlaceholder(true);
+        item->setPlaceholderTitle(QStringLiteral("Red"));
+        const auto shows = [&](const auto &picture) {
             const QImage frame = m_window->grabWindow();
             return near(frame.pixelColor(2, 2), Qt::white) && near(frame.pixelColor(97, 97), Qt::white)
-                && near(frame.pixelColor(98, 50), picture) && near(frame.pixelColor(50, 98), picture);
+                && picture(frame.pixelColor(98, 50)) && picture(frame.pixelColor(50, 98));
         };
-        QTRY_VERIFY(shows(Qt::red));
+        // The title's gradient, whatever its colours: not the window's white.
+        QTRY_VERIFY(shows([](QColor c) { return !near(c, Qt::white); }));
         item->setSource(m_server->url(QStringLiteral("/blue.png")));
         QTRY_VERIFY(item->hasImage());
-        QTRY_VERIFY(shows(Qt::blue));
+        QTRY_VERIFY(shows([](QColor c) { return near(c, Qt::blue); }));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Artwork/ImageMemoryCache.h"
 #include "Platform/HttpReply.h"
 #include "Platform/Network.h"
+#include "Text/Format.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -54,13 +55,29 @@ void CachedImage::setRadius(qreal radius)
     redraw();
 }
 
-void CachedImage::setPlaceholderColors(const QList<QColor> &colors)
+void CachedImage::setPlaceholder(bool placeholder)
 {
-    if (colors == m_placeholderColors)
+    if (placeholder == m_placeholder)
         return;
-    m_placeholderColors = colors;
-    emit placeholderColorsChanged();
-    redraw();
+    m_placeholder = placeholder;
+    updatePlaceholder();
+}
+
+void CachedImage::setPlaceholderTitle(const QString &title)
+{
+    if (title == m_placeholderTitle)
+        return;
+    m_placeholderTitle = title;
+    updatePlaceholder();
+}
+
+void CachedImage::updatePlaceholder()
+{
+    m_placeholderGlyph = Fmt::glyph(m_placeholderTitle);
+    m_placeholderColors = m_placeholder ? Fmt::colorsFor(m_placeholderTitle) : QList<QColor>();
+    emit placeholderChanged();
+    if (m_image.isNull())
+        redraw();
 }
 
 void CachedImage::redraw()

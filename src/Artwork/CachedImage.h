@@ -14,7 +14,9 @@ class QNetworkReply;
 // shared session, decoded off the main thread, cached and shown. QML draws its own placeholder under the item while
 // hasImage is false, and may animate on `fetchedImageShown`, which fires only for an image that arrived by a load. A
 // load whose address changed or whose item left the window is cancelled: its image is neither shown nor cached. Without
-// an image the item draws the placeholder gradient of `placeholderColors` (two colours), if given. What is drawn is
+// an image, an item with `placeholder` set draws the placeholder gradient in the colours of `placeholderTitle`
+// (Fmt.colorsFor), and `placeholderGlyph` is the letter to show on it (Fmt.glyph). Only an http(s) address is
+// fetched. What is drawn is
 // made once at the item's size and kept in a cache of its own, so lists that reuse rows find it again.
 class CachedImage : public QQuickItem
 {
@@ -24,8 +26,9 @@ class CachedImage : public QQuickItem
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY hasImageChanged FINAL)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY hasImageChanged FINAL)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
-    Q_PROPERTY(QList<QColor> placeholderColors READ placeholderColors WRITE setPlaceholderColors NOTIFY
-            placeholderColorsChanged FINAL)
+    Q_PROPERTY(bool placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged FINAL)
+    Q_PROPERTY(QString placeholderTitle READ placeholderTitle WRITE setPlaceholderTitle NOTIFY placeholderChanged FINAL)
+    Q_PROPERTY(QString placeholderGlyph READ placeholderGlyph NOTIFY placeholderChanged FINAL)
 
 public:
     explicit CachedImage(QQuickItem *parent = nullptr);
@@ -37,15 +40,18 @@ public:
     QSize imageSize() const { return m_image.size(); }
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
-    QList<QColor> placeholderColors() const { return m_placeholderColors; }
-    void setPlaceholderColors(const QList<QColor> &colors);
+    bool placeholder() const { return m_placeholder; }
+    void setPlaceholder(bool placeholder);
+    QString placeholderTitle() const { return m_placeholderTitle; }
+    void setPlaceholderTitle(const QString &title);
+    QString placeholderGlyph() const { return m_placeholderGlyph; }
 
 signals:
     void sourceChanged();
     void hasImageChanged();
     void fetchedImageShown();
     void radiusChanged();
-    void placeholderColorsChanged();
+    void placeholderChanged();
 
 protected:
     void componentComplete() override;
@@ -58,12 +64,16 @@ private:
     void startLoad();
     void cancelLoad();
     void redraw();
+    void updatePlaceholder();
     QImage picture(QSize pixels) const;
 
     QUrl m_source;
     QImage m_image;
     qreal m_radius = 0;
-    QList<QColor> m_placeholderColors;
+    bool m_placeholder = false;
+    QString m_placeholderTitle;
+    QString m_placeholderGlyph;
+    QList<QColor> m_placeholderColors; // two while `placeholder` is set
     bool m_textureDirty = false;
     quint64 m_loadId = 0; // a finished decode only counts when it is still the current load
     QPointer<QNetworkReply> m_reply;

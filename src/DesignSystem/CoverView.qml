@@ -15,7 +15,6 @@ Item {
     property bool fill: false
 
     readonly property real side: fill ? Math.min(width, height) : size
-    readonly property var colors: Fmt.colorsFor(title)
 
     implicitWidth: size
     implicitHeight: size
@@ -36,16 +35,18 @@ Item {
 
         // The gradient and the artwork come drawn with their corners rounded, so the tile needs no mask.
         CachedImage {
+            id: placeholder
             anchors.fill: parent
             // Hidden under artwork that has faded in.
             visible: !art.hasImage || art.opacity < 1
             radius: cover.radius
-            placeholderColors: cover.colors
+            placeholder: true
+            placeholderTitle: cover.title
         }
         Text {
             objectName: "coverGlyph"
             anchors.centerIn: parent
-            text: Fmt.glyph(cover.title)
+            text: placeholder.placeholderGlyph
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(Math.max(0.5 * cover.side, 1))
             font.weight: Font.Medium
@@ -59,7 +60,7 @@ Item {
         CachedImage {
             id: art
             anchors.fill: parent
-            source: /^https?:\/\//i.test(cover.artworkUrl) ? cover.artworkUrl : ""
+            source: cover.artworkUrl
             radius: cover.radius
             // An image already in the memory cache shows at once; a fetched one fades in.
             onFetchedImageShown: fadeIn.restart()

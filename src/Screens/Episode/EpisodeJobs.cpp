@@ -68,11 +68,6 @@ void EpisodeJobs::follow()
     updateRing();
 }
 
-QVariant EpisodeJobs::ring() const
-{
-    return m_ring ? QVariant::fromValue(*m_ring) : QVariant();
-}
-
 void EpisodeJobs::updateRing()
 {
     const std::optional<JobRing> next = JobRing::of(m_download, m_transcription);

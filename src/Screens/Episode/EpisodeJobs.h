@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // One episode's download and transcription jobs for a view: `download` and `transcription` follow the
@@ -21,8 +20,10 @@ class EpisodeJobs : public QObject
     // The episode's jobs, or null.
     Q_PROPERTY(DownloadJob *download READ download NOTIFY downloadChanged FINAL)
     Q_PROPERTY(TranscribeJob *transcription READ transcription NOTIFY transcriptionChanged FINAL)
-    // The JobRing of the two, or null when neither shows one.
-    Q_PROPERTY(QVariant ring READ ring NOTIFY ringChanged FINAL)
+    // The JobRing of the two; `hasRing` is false, and the ring empty, when neither shows one. Typed, not
+    // a null-or-ring variant, so a row's bindings to it compile ahead of time.
+    Q_PROPERTY(bool hasRing READ hasRing NOTIFY ringChanged FINAL)
+    Q_PROPERTY(JobRing ring READ ring NOTIFY ringChanged FINAL)
 
 public:
     explicit EpisodeJobs(QObject *parent = nullptr);
@@ -36,7 +37,8 @@ public:
 
     DownloadJob *download() const { return m_download; }
     TranscribeJob *transcription() const { return m_transcription; }
-    QVariant ring() const;
+    bool hasRing() const { return m_ring.has_value(); }
+    JobRing ring() const { return m_ring.value_or(JobRing {}); }
 
 Q_SIGNALS:
     void downloadsChanged();

@@ -38,11 +38,17 @@ Clickable {
     focusRadius: 12
     listRow: row
     Accessible.name: episode ? episode.title : ""
-    // What the row shows beside the title, for screen readers.
-    Accessible.description: !episode || !show ? ""
-        : [show.title, Fmt.date(episode.pubDate), Fmt.dur(episode.duration),
-           episode.transcribed ? qsTr("Transcript") : "", episode.downloaded ? qsTr("Downloaded") : "",
-           jobs.ring ? qsTr(jobs.ring.label) : ""].filter(part => part !== "").join(" · ")
+    // What the row shows beside the title, for screen readers. Written out from compiled parts (no
+    // array, no formatter or qsTr calls, which run as script) so that a row rebound while scrolling
+    // makes no script garbage, whose collection would stall the scroll.
+    Accessible.description: !row.episode || !row.show ? ""
+        : (row.show.title !== "" ? row.show.title + " · " : "") + texts.date + " · " + texts.duration
+          + (row.episode.transcribed ? " · " + row.transcriptWord : "")
+          + (row.episode.downloaded ? " · " + row.downloadedWord : "")
+          + (jobs.hasRing ? " · " + ring.label : "")
+    // Translated once per row, not per rebinding.
+    readonly property string transcriptWord: qsTr("Transcript")
+    readonly property string downloadedWord: qsTr("Downloaded")
     onClicked: store.navigate(AppView.Episode, episode.id)
 
     function openQueueMenu() {
@@ -51,6 +57,10 @@ Clickable {
         menu.popup(0, queueButton.height);
     }
 
+    EpisodeRowText {
+        id: texts
+        episode: row.episode
+    }
     EpisodeJobs {
         id: jobs
         downloads: row.env.downloads
@@ -83,7 +93,7 @@ Clickable {
             Text {
                 objectName: "episodeTitle"
                 width: parent.width
-                text: row.episode ? Fmt.bounded(row.episode.title) : ""
+                text: texts.title
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif
@@ -95,9 +105,7 @@ Clickable {
             Text {
                 objectName: "metaLine"
                 width: parent.width
-                text: !row.episode ? "" : row.showsShowName && row.show
-                                         ? Fmt.bounded(row.show.title) + " · " + Fmt.date(row.episode.pubDate)
-                                         : Fmt.date(row.episode.pubDate)
+                text: row.showsShowName && row.show ? texts.showTitle + " · " + texts.date : texts.date
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.sans
@@ -124,16 +132,16 @@ Clickable {
                 Accessible.name: qsTr("Downloaded")
             }
             JobRingIndicator {
+                id: ring
                 objectName: "jobRing"
-                // No ring reads as undefined.
-                visible: !!jobs.ring
-                progress: jobs.ring ? jobs.ring.progress : 0
-                label: jobs.ring ? qsTr(jobs.ring.label) : ""
+                visible: jobs.hasRing
+                progress: jobs.ring.progress
+                label: jobs.hasRing ? qsTr(jobs.ring.label) : ""
                 tone: JobRingIndicator.Accent
                 accent: row.env.brandAccent
             }
             MetaMono {
-                text: row.episode ? Fmt.dur(row.episode.duration) : ""
+                text: texts.duration
             }
             QueueIconButton {
                 id: queueButton
