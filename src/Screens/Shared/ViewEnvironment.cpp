@@ -1,4 +1,4 @@
-#include "Screens/ViewEnvironment.h"
+#include "Screens/Shared/ViewEnvironment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Screens/EpisodeRowText.h"
+#include "Screens/Shared/EpisodeRowText.h"
 
 #include "Text/Format.h"
 

@@ -1,4 +1,4 @@
-#include "Screens/GlassShape.h"
+#include "Screens/Shared/GlassShape.h"
 
 #include <QQuickWindow>
 #include <algorithm>
