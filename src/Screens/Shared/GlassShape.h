@@ -30,12 +30,12 @@ class GlassShape : public QObject
     Q_PROPERTY(bool tile READ tile WRITE setTile NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool overBackdrop READ overBackdrop WRITE setOverBackdrop NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool following READ following WRITE setFollowing NOTIFY followingChanged FINAL)
-
-    Q_PROPERTY(qreal rim READ rim NOTIFY shapeChanged FINAL)
-    Q_PROPERTY(bool hasInside READ hasInside NOTIFY shapeChanged FINAL)
     // A still panel (drawn from a texture of its own) looks up its place once the frame's layout is done:
     // a list laid out in a frame moves its panel back and forth before it settles where it was.
     Q_PROPERTY(bool still READ still WRITE setStill NOTIFY inputChanged FINAL)
+
+    Q_PROPERTY(qreal rim READ rim NOTIFY shapeChanged FINAL)
+    Q_PROPERTY(bool hasInside READ hasInside NOTIFY shapeChanged FINAL)
 
 public:
     explicit GlassShape(QObject *parent = nullptr);

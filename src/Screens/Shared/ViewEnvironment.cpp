@@ -2,7 +2,8 @@
 
 namespace {
 
-template<typename T, typename Signal> void assign(ViewEnvironment *env, QPointer<T> &member, T *value, Signal changed)
+template<typename Member, typename Value, typename Signal>
+void assign(ViewEnvironment *env, Member &member, const Value &value, Signal changed)
 {
     if (member == value)
         return;
@@ -43,25 +44,18 @@ void ViewEnvironment::setTaskCenter(TaskCenter *taskCenter)
 
 void ViewEnvironment::setModelContext(ModelContext *modelContext)
 {
-    if (m_modelContext == modelContext)
-        return;
-    m_modelContext = modelContext;
-    m_queue->setContext(modelContext);
-    Q_EMIT modelContextChanged();
+    // The queue is over the new context before anyone hears of it.
+    if (m_modelContext != modelContext)
+        m_queue->setContext(modelContext);
+    assign(this, m_modelContext, modelContext, &ViewEnvironment::modelContextChanged);
 }
 
 void ViewEnvironment::setBrandAccent(const QColor &brandAccent)
 {
-    if (m_brandAccent == brandAccent)
-        return;
-    m_brandAccent = brandAccent;
-    Q_EMIT brandAccentChanged();
+    assign(this, m_brandAccent, brandAccent, &ViewEnvironment::brandAccentChanged);
 }
 
 void ViewEnvironment::setAppLanguage(const QString &appLanguage)
 {
-    if (m_appLanguage == appLanguage)
-        return;
-    m_appLanguage = appLanguage;
-    Q_EMIT appLanguageChanged();
+    assign(this, m_appLanguage, appLanguage, &ViewEnvironment::appLanguageChanged);
 }
