@@ -127,7 +127,9 @@ Item {
         }
     }
 
-    onViewIdentifierChanged: showPage(StackView.ReplaceTransition)
+    // The binding's first value arrives as a change too, while the window is still being built:
+    // Component.onCompleted shows that first page, so it is built once and without a transition.
+    onViewIdentifierChanged: if (stack.currentItem) showPage(StackView.ReplaceTransition)
     // Within one identity a page only receives its new argument: typing keeps the search page.
     onViewChanged: {
         const entry = pages[view.kind];
