@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -75,31 +76,23 @@ bool TuvoApp::start()
     m_transcribes = std::make_unique<TranscribeStore>(m_downloads.get(), m_store.get());
     m_updater = std::make_unique<UpdateChecker>();
 
-    m_engine.setInitialProperties({
-        { QStringLiteral("store"), QVariant::fromValue(m_store.get()) },
-        { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
-        { QStringLiteral("downloads"), QVariant::fromValue(m_downloads.get()) },
-        { QStringLiteral("transcribes"), QVariant::fromValue(m_transcribes.get()) },
-        { QStringLiteral("taskCenter"), QVariant::fromValue(&TaskCenter::shared()) },
-        { QStringLiteral("updater"), QVariant::fromValue(m_updater.get()) },
-    });
     // The QML module is built into the core library, so an installed program needs no folder of it.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
-    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Shell/Main.qml")));
-    if (m_engine.rootObjects().isEmpty())
-        return false;
-    auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+    QQuickWindow *window = createWindow(QStringLiteral("qrc:/Tuvo/Views/Shell/Main.qml"),
+        {
+            { QStringLiteral("store"), QVariant::fromValue(m_store.get()) },
+            { QStringLiteral("modelContext"), QVariant::fromValue(m_context.get()) },
+            { QStringLiteral("downloads"), QVariant::fromValue(m_downloads.get()) },
+            { QStringLiteral("transcribes"), QVariant::fromValue(m_transcribes.get()) },
+            { QStringLiteral("taskCenter"), QVariant::fromValue(&TaskCenter::shared()) },
+            { QStringLiteral("updater"), QVariant::fromValue(m_updater.get()) },
+        });
     if (!window)
         return false;
     // The check reads the whole file (seconds for a large library): it waits for the first frame, so
-    // it takes no processor time from the window's start on a machine with few cores. By then the
-    // window has loaded the GL driver itself.
+    // it takes no processor time from the window's start on a machine with few cores.
     connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this] {
-            m_glWarmup.reset();
-            m_context->checkIntegrityInBackground();
-        },
+        window, &QQuickWindow::frameSwapped, this, [this] { m_context->checkIntegrityInBackground(); },
         Qt::SingleShotConnection);
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible)
@@ -143,16 +136,29 @@ bool TuvoApp::holdCloseForKeyring(QQuickWindow *window)
 
 QQuickWindow *TuvoApp::showStartFailure()
 {
-    m_engine.setInitialProperties({ { QStringLiteral("reason"), m_startFailure } });
     m_engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-    m_engine.load(QUrl(QStringLiteral("qrc:/Tuvo/Views/Shell/StartFailure.qml")));
-    return window();
+    return createWindow(
+        QStringLiteral("qrc:/Tuvo/Views/Shell/StartFailure.qml"), { { QStringLiteral("reason"), m_startFailure } });
+}
+
+QQuickWindow *TuvoApp::createWindow(const QString &url, const QVariantMap &properties)
+{
+    // The views load on the engine's own thread while the GL question is still being answered; only
+    // making the window needs the answer.
+    QQmlComponent component(&m_engine, QUrl(url));
+    m_glWarmup.reset();
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
+    for (const QQmlError &problem : component.errors())
+        qCCritical(lcApp, "%s", qUtf8Printable(problem.toString()));
+    if (!qobject_cast<QQuickWindow *>(root.get()))
+        return nullptr;
+    m_window.reset(static_cast<QQuickWindow *>(root.release()));
+    return m_window.get();
 }
 
 QQuickWindow *TuvoApp::window() const
 {
-    const QList<QObject *> roots = m_engine.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+    return m_window.get();
 }
 
 void TuvoApp::onWindowAppeared()

@@ -39,6 +39,9 @@ protected:
 private:
     void onWindowAppeared();
     bool holdCloseForKeyring(QQuickWindow *window);
+    // The window of the QML file at `url`, made with `properties`; null, with the reason on stderr,
+    // when it cannot be made.
+    QQuickWindow *createWindow(const QString &url, const QVariantMap &properties);
 
     QString m_startFailure;
     bool m_closing = false;
@@ -49,6 +52,8 @@ private:
     std::unique_ptr<DownloadStore> m_downloads;
     std::unique_ptr<TranscribeStore> m_transcribes;
     std::unique_ptr<UpdateChecker> m_updater;
-    // Declared last so that the views go before the stores and the store they read.
+    // Declared last so that the views go before the stores and the store they read: the window first,
+    // then the engine that made it.
     QQmlApplicationEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
 };
