@@ -1,0 +1,149 @@
+#include "Artwork/BloomPicture.h"
+
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QSGImageNode>
+#include <QSGTextureProvider>
+#include <QtConcurrent>
+#include <QtMath>
+#include <utility>
+
+// The picture's texture, for the picture itself and for the glass panels' shaders. It lives on the
+// render thread and owns the texture.
+class BloomTexture : public QSGTextureProvider
+{
+public:
+    ~BloomTexture() override { delete m_texture; }
+    QSGTexture *texture() const override { return m_texture; }
+    void replace(QSGTexture *texture)
+    {
+        delete std::exchange(m_texture, texture);
+        emit textureChanged();
+    }
+
+private:
+    QSGTexture *m_texture = nullptr;
+};
+
+BloomPicture::BloomPicture(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+BloomPicture::~BloomPicture()
+{
+    // The base class lets go of its window only after this part of the object is gone.
+    if (window())
+        releaseResources();
+}
+
+QSGTextureProvider *BloomPicture::textureProvider() const
+{
+    if (!m_texture)
+        m_texture = new BloomTexture;
+    return m_texture;
+}
+
+void BloomPicture::componentComplete()
+{
+    QQuickItem::componentComplete();
+    paint();
+}
+
+void BloomPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        paint();
+}
+
+void BloomPicture::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if ((change == ItemSceneChange && value.window) || change == ItemDevicePixelRatioHasChanged
+        || (change == ItemVisibleHasChanged && value.boolValue))
+        paint();
+}
+
+void BloomPicture::paint()
+{
+    if (!isComponentComplete() || !window() || !isVisible())
+        return;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (pixels.isEmpty())
+        return;
+    if (m_painting.isValid()) {
+        m_stale = true;
+        return;
+    }
+    m_painting = QtConcurrent::run(&BloomPainter::paint, m_look, size(), pixels);
+    m_painting.then(this, [this, serial = ++m_serial](const QImage &) {
+        if (serial == m_serial)
+            take();
+    });
+    if (!m_shown)
+        polish();
+}
+
+void BloomPicture::take()
+{
+    // Waits for the picture if it is not ready, and works it out here if no thread has started on it.
+    m_picture = m_painting.result();
+    m_painting = {};
+    // The continuation of this picture, still to come when the frame took it, finds it taken.
+    ++m_serial;
+    m_shown = true;
+    update();
+    if (std::exchange(m_stale, false))
+        paint();
+}
+
+void BloomPicture::updatePolish()
+{
+    // The first picture has been worked out while the rest of the window was made; a frame without it
+    // would show the window's bare colour.
+    if (!m_shown && m_painting.isValid())
+        take();
+}
+
+QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *texture = static_cast<BloomTexture *>(textureProvider());
+    QSGTexture *fresh = nullptr;
+    if (!m_picture.isNull()) {
+        fresh = window()->createTextureFromImage(m_picture, QQuickWindow::TextureIsOpaque);
+        fresh->setFiltering(QSGTexture::Linear);
+        m_picture = QImage();
+    }
+    QSGTexture *shown = fresh ? fresh : texture->texture();
+    if (!shown) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setFiltering(QSGTexture::Linear);
+    }
+    node->setTexture(shown);
+    node->setRect(boundingRect());
+    // The node lets go of the old texture before it goes.
+    if (fresh)
+        texture->replace(fresh);
+    return node;
+}
+
+void BloomPicture::releaseResources()
+{
+    if (!m_texture)
+        return;
+    window()->scheduleRenderJob(QRunnable::create([texture = m_texture] { delete texture; }), QQuickWindow::NoStage);
+    m_texture = nullptr;
+}
+
+void BloomPicture::invalidateSceneGraph()
+{
+    delete m_texture;
+    m_texture = nullptr;
+}
