@@ -87,6 +87,22 @@ class TestStore : public QObject
         return lib;
     }
 
+    // Column `column` of every row `sql` gives, run on a connection of its own to the store.
+    QStringList onStore(const QString &sql, int column)
+    {
+        QStringList values;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(storePath());
+            QSqlQuery query(db);
+            if (db.open() && query.exec(sql))
+                while (query.next())
+                    values.append(query.value(column).toString());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        return values;
+    }
+
     std::unique_ptr<TempDataDirs> m_dirs;
 
 private Q_SLOTS:
@@ -362,6 +378,24 @@ private Q_SLOTS:
         QVERIFY(!ModelContext::open(path, &error));
         QVERIFY(error.contains(path));
         QCOMPARE(fileHash(path), before);
+    }
+
+    // A library written before an index was added gets it when it is opened, and the query it serves
+    // reads it instead of every row.
+    void aStoreMadeBeforeAnIndexGetsItWhenOpened()
+    {
+        library();
+        const QString plan = QStringLiteral("EXPLAIN QUERY PLAN SELECT pk FROM \"Episode\" WHERE played > 0 AND "
+                                            "played < 1 ORDER BY pubDate DESC, pk ASC LIMIT 3");
+        QVERIFY(onStore(plan, 3).join(u'\n').contains(QLatin1String("Episode_inProgress")));
+        onStore(QStringLiteral("DROP INDEX \"Episode_inProgress\""), 0);
+        QVERIFY(!onStore(plan, 3).join(u'\n').contains(QLatin1String("Episode_inProgress")));
+
+        QString error;
+        auto ctx = ModelContext::open(storePath(), &error);
+        QVERIFY2(ctx, qPrintable(error));
+        const QString after = onStore(plan, 3).join(u'\n');
+        QVERIFY2(after.contains(QLatin1String("Episode_inProgress")), qPrintable(after));
     }
 
     void damagedPagesAreFoundAfterOpeningAndStopWrites()

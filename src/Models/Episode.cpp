@@ -9,7 +9,11 @@
 
 namespace {
 const Schema::RecordType table { Episode::staticMetaObject, 2,
-    { QStringLiteral("CREATE INDEX \"Episode_pubDate\" ON \"Episode\"(\"show\", \"pubDate\")") } };
+    { QStringLiteral("CREATE INDEX IF NOT EXISTS \"Episode_pubDate\" ON \"Episode\"(\"show\", \"pubDate\")"),
+        // The episodes begun and not finished (Listen Now's first row) are a handful among thousands: their
+        // query reads this index instead of every episode, at start and after every position saved.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"Episode_inProgress\" ON \"Episode\"(\"pubDate\") "
+                       "WHERE played > 0 AND played < 1") } };
 }
 
 Episode::Episode(QObject *parent) : Record(parent)

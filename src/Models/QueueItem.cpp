@@ -5,7 +5,7 @@
 
 namespace {
 const Schema::RecordType table { QueueItem::staticMetaObject, 7,
-    { QStringLiteral("CREATE INDEX \"QueueItem_position\" ON \"QueueItem\"(\"position\")") } };
+    { QStringLiteral("CREATE INDEX IF NOT EXISTS \"QueueItem_position\" ON \"QueueItem\"(\"position\")") } };
 }
 
 QueueItem::QueueItem(QObject *parent) : Record(parent)

@@ -5,7 +5,7 @@
 
 namespace {
 const Schema::RecordType table { TranscriptLineModel::staticMetaObject, 3,
-    { QStringLiteral("CREATE INDEX \"TranscriptLineModel_t\" ON \"TranscriptLineModel\"(\"t\")") } };
+    { QStringLiteral("CREATE INDEX IF NOT EXISTS \"TranscriptLineModel_t\" ON \"TranscriptLineModel\"(\"t\")") } };
 }
 
 TranscriptLineModel::TranscriptLineModel(QObject *parent) : Record(parent)

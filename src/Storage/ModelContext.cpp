@@ -239,12 +239,21 @@ bool ModelContext::prepareSchema(QString *error)
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     execute(QStringLiteral("PRAGMA journal_mode = WAL"));
     execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    if (!existing.isEmpty())
+    if (!existing.isEmpty()) {
+        // A store made before one of the indexes was added gets it now, once; a store that cannot take
+        // it (read-only, damaged) is only slower without it.
+        for (const QString &sql : Schema::indexStatements()) {
+            QString failure;
+            if (!execute(sql, {}, &failure))
+                qCWarning(lcStorage, "an index could not be added: %s", qUtf8Printable(failure));
+        }
         return true;
+    }
 
     QStringList statements { QStringLiteral("CREATE TABLE TuvoMetadata (key TEXT PRIMARY KEY, value TEXT NOT NULL)") };
     for (const Schema::Table &table : Schema::tables())
         statements += table.createStatements();
+    statements += Schema::indexStatements();
     statements += Schema::extraStatements();
     if (!ensureTransaction()) {
         *error = m_lastError;

@@ -19,6 +19,7 @@ QByteArray classInfo(const QMetaObject *meta, const QByteArray &name)
 struct Registry
 {
     QMap<int, const QMetaObject *> types; // by position
+    QStringList indexes;
     QStringList statements;
     QList<std::pair<const char *, TextFunctionBody>> functions;
 };
@@ -196,7 +197,7 @@ RecordType::RecordType(const QMetaObject &meta, int position, QStringList indexe
     if (r.types.contains(position))
         qFatal("schema: %s and %s share position %d", r.types.value(position)->className(), meta.className(), position);
     r.types.insert(position, &meta);
-    r.statements += indexes;
+    r.indexes += indexes;
 }
 
 Statements::Statements(QStringList statements)
@@ -226,6 +227,11 @@ const Table &table(const QMetaObject *meta)
         if (t.meta == meta)
             return t;
     qFatal("schema: %s is not a record type", meta->className());
+}
+
+QStringList indexStatements()
+{
+    return registry().indexes;
 }
 
 QStringList extraStatements()

@@ -60,7 +60,8 @@ struct Table
 };
 
 // A record type joins the schema from the file that defines it, as a static object there. `position`
-// orders the tables: they are created and listed in that order. `indexes` are created after all tables.
+// orders the tables: they are created and listed in that order. `indexes` ("CREATE INDEX IF NOT EXISTS
+// …") are created after all tables, and in a store made before they were added when it is opened.
 struct RecordType
 {
     RecordType(const QMetaObject &meta, int position, QStringList indexes = {});
@@ -85,7 +86,9 @@ struct TextFunction
 const QList<Table> &tables();
 const Table &table(const QMetaObject *meta);
 
-// Every registered index, search table and trigger, in registration order.
+// Every record type's indexes, in registration order.
+QStringList indexStatements();
+// Every registered search table and trigger, in registration order.
 QStringList extraStatements();
 
 QList<std::pair<const char *, TextFunctionBody>> textFunctions();
