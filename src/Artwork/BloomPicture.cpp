@@ -113,7 +113,9 @@ QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QSGTexture *fresh = nullptr;
     if (!m_picture.isNull()) {
         fresh = window()->createTextureFromImage(m_picture, QQuickWindow::TextureIsOpaque);
-        fresh->setFiltering(QSGTexture::Linear);
+        // Drawn pixel for pixel, and sampled so by the panels: a filtered read would cost a software
+        // rasteriser four reads a pixel over the whole window in every frame.
+        fresh->setFiltering(QSGTexture::Nearest);
         m_picture = QImage();
     }
     QSGTexture *shown = fresh ? fresh : texture->texture();
@@ -122,10 +124,8 @@ QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     }
     auto *node = static_cast<QSGImageNode *>(old);
-    if (!node) {
+    if (!node)
         node = window()->createImageNode();
-        node->setFiltering(QSGTexture::Linear);
-    }
     node->setTexture(shown);
     node->setRect(boundingRect());
     // The node lets go of the old texture before it goes.
