@@ -28,10 +28,13 @@ T.AbstractButton {
     Keys.onEnterPressed: clicked()
     Keys.onPressed: event => ListKeys.press(listView, event, Window.height)
     // A view whose rows came after it was made (a model filled or reset later) has no current row, and
-    // so no Tab stop: its rows make the first one current.
+    // so no Tab stop: its rows make the first one current. One call per view: a call for another view in
+    // the same turn would take the place of a shared function's.
     function claimCurrentRow() {
-        if (listView && listView.currentIndex < 0)
-            Qt.callLater(ListKeys.ensureCurrent, listView);
+        if (listView && listView.currentIndex < 0) {
+            const view = listView;
+            Qt.callLater(() => ListKeys.ensureCurrent(view));
+        }
     }
     Component.onCompleted: claimCurrentRow()
     onListViewChanged: claimCurrentRow()

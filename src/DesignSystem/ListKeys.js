@@ -49,6 +49,6 @@ function press(view, event, windowHeight) {
 
 // A view with rows and no current row gets its first row as the current one.
 function ensureCurrent(view) {
-    if (view.currentIndex < 0 && view.count > 0)
+    if (view && view.currentIndex < 0 && view.count > 0)
         view.currentIndex = 0;
 }

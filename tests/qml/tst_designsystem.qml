@@ -58,6 +58,26 @@ Item {
         Clickable { id: secondButton; width: 60; height: 30; text: "Two" }
     }
 
+    // Two lists whose rows arrive in the same turn, as a page's rows and the sidebar's new show do, with
+    // no current row the view would pick itself (as after a model reset).
+    Component {
+        id: rowList
+        ListView {
+            width: 100
+            height: 100
+            currentIndex: -1
+            model: ListModel {}
+            delegate: Clickable {
+                id: row
+                required property int index
+                listRow: row
+                width: 100
+                height: 20
+                text: "Row " + index
+            }
+        }
+    }
+
     TestCase {
         name: "DesignSystem"
         when: windowShown
@@ -116,6 +136,18 @@ Item {
             compare(findChild(small, "coverGlyph").text, "·");
             compare(findChild(small, "coverGlyph").font.pointSize, Tokens.pt(24));
             compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
+        }
+
+        function test_everyListFilledInOneTurnGetsItsCurrentRow() {
+            const lists = [rowList.createObject(top, { x: 400 }), rowList.createObject(top, { x: 500 })];
+            for (const list of lists) {
+                compare(list.currentIndex, -1);
+                list.model.append([{}, {}, {}]);
+            }
+            for (const list of lists)
+                tryCompare(list, "currentIndex", 0);
+            for (const list of lists)
+                list.destroy();
         }
 
         // The ring is built only while keyboard focus shows, and goes with it.
