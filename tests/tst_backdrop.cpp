@@ -1,9 +1,15 @@
+#include "Artwork/BloomPainter.h"
 #include "TempDataDirs.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <thread>
 
 namespace {
 
@@ -61,6 +67,48 @@ double grain(const QImage &image, const GreenSums &sums, const QRect &area)
     return largest;
 }
 
+// A window of the backdrop picture alone, with the look of `kLook`.
+const char *const kPicture = R"(
+import QtQuick
+import Tuvo
+Window {
+    width: 400; height: 300; visible: true; color: "black"
+    BloomPicture {
+        anchors.fill: parent
+        paper: "#f6f3ee"
+        washFrom: Qt.rgba(0.961, 0.902, 0.847, 0.6)
+        washTo: Qt.rgba(0.937, 0.906, 0.875, 0.5)
+        accentShape: Qt.vector4d(60, 240, 420, 230)
+        accentLevels: Qt.vector4d(0.55, 0.2, 0.55, 0)
+        accentColor: "#d06a3a"
+        sandShape: Qt.vector4d(-40, 80, 380, 210)
+        sandLevels: Qt.vector4d(0.55, 0.18, 0.42, 0)
+        sandColor: "#e8c79e"
+    }
+})";
+
+const BloomLook kLook { QColor(0xf6, 0xf3, 0xee), QColor::fromRgbF(0.961f, 0.902f, 0.847f, 0.6f),
+    QColor::fromRgbF(0.937f, 0.906f, 0.875f, 0.5f), QVector4D(60, 240, 420, 230), QVector4D(0.55f, 0.2f, 0.55f, 0),
+    QColor(0xd0, 0x6a, 0x3a), QVector4D(-40, 80, 380, 210), QVector4D(0.55f, 0.18f, 0.42f, 0),
+    QColor(0xe8, 0xc7, 0x9e) };
+
+// The largest difference of a channel between the window's picture and the painter's at its size.
+int differenceFromThePainter(QQuickWindow *window)
+{
+    const QImage shown = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = BloomPainter::paint(kLook, window->size(), shown.size());
+    if (shown.size() != painted.size())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = painted.pixel(x, y);
+            worst = qMax(
+                worst, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    return worst;
+}
+
 } // namespace
 
 // The bloom backdrop as an ordinary 24-bit display shows it: a real X window under Xvfb, since the
@@ -93,6 +141,57 @@ private slots:
             const double noise = grain(image, sums, area);
             QVERIFY2(noise < 2.5, qPrintable(QStringLiteral("grain of %1 steps").arg(noise)));
         }
+    }
+
+    // The window shows the picture worked out for its size, pixel for pixel, from its first frame on and
+    // again once it is resized (the picture before is only stretched meanwhile).
+    void thePictureFollowsTheWindowsSize()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kPicture);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(differenceFromThePainter(window), 0);
+        window->resize(700, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(differenceFromThePainter(window), 0, 5000);
+    }
+
+    // The first frame waits for the first picture, which the thread pool works out; with every thread of
+    // the pool taken by other work, the main thread works it out itself rather than wait for the pool.
+    void aBusyThreadPoolDoesNotHoldTheFirstFrame()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QSemaphore done, exposedOrLate;
+        QList<QFuture<void>> busy;
+        for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
+            busy.append(QtConcurrent::run([&done] { done.acquire(); }));
+        // Lets the pool go once the window is shown, or after 20 s in any case: a first frame that waits
+        // for the pool shows as slow, not as a hang.
+        std::thread valve([&done, &exposedOrLate, n = int(busy.size())] {
+            exposedOrLate.tryAcquire(1, 20'000);
+            done.release(n);
+        });
+        QElapsedTimer shown;
+        shown.start();
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kPicture);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        const bool exposed = QTest::qWaitForWindowExposed(window);
+        const qint64 took = shown.elapsed();
+        exposedOrLate.release();
+        valve.join();
+        for (QFuture<void> &task : busy)
+            task.waitForFinished();
+        QVERIFY(exposed);
+        QVERIFY2(took < 10'000, qPrintable(QStringLiteral("the first frame came after %1 ms").arg(took)));
+        QCOMPARE(differenceFromThePainter(window), 0);
     }
 };
 

@@ -1,13 +1,11 @@
 #include "Artwork/BloomPainter.h"
 
 #include <QList>
-#include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kBandRows = 32;
 constexpr float kInnerRadius = 40;
 
 // Only for values that are not negative, which is all this file takes: truncation is one instruction
@@ -87,7 +85,7 @@ quint32 dithered(float channel, float noise)
     return quint32(std::clamp((channel + noise) * 255.0f + 0.5f, 0.0f, 255.0f));
 }
 
-void paintRows(const BloomLook &look, QSizeF logical, const QImage &image, uchar *bits, int top, int bottom)
+void paintRows(const BloomLook &look, QSizeF logical, QImage &image)
 {
     const Rgba paper(look.paper), washFrom(look.washFrom), washTo(look.washTo), accent(look.accentColor),
         sand(look.sandColor);
@@ -97,13 +95,16 @@ void paintRows(const BloomLook &look, QSizeF logical, const QImage &image, uchar
     const float w = float(logical.width()), h = float(logical.height());
     // The washes' parameter: 0 at the top right corner, 1 at the bottom left one.
     const float diagonal = w * w + h * h;
+    const QVector4D accentShape(
+        w - look.accentShape.x(), look.accentShape.y(), look.accentShape.z(), look.accentShape.w());
+    const QVector4D sandShape(look.sandShape.x(), h - look.sandShape.y(), look.sandShape.z(), look.sandShape.w());
     QList<float> columnA(width), columnB(width);
     for (int x = 0; x < width; ++x) {
         columnA[x] = hashed(float(x) + 0.5f);
         columnB[x] = hashed(float(x) + 0.5f + 13);
     }
     QList<Rgb> row(width);
-    for (int y = top; y < bottom; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         const float py = (float(y) + 0.5f) * stepY;
         for (int x = 0; x < width; ++x) {
             const float px = (float(x) + 0.5f) * stepX;
@@ -113,12 +114,12 @@ void paintRows(const BloomLook &look, QSizeF logical, const QImage &image, uchar
             color.over(washTo, washTo.a * t);
             row[x] = color;
         }
-        addGlow(row, py, stepX, look.accentShape, look.accentLevels, accent);
-        addGlow(row, py, stepX, look.sandShape, look.sandLevels, sand);
+        addGlow(row, py, stepX, accentShape, look.accentLevels, accent);
+        addGlow(row, py, stepX, sandShape, look.sandLevels, sand);
         // Two independent samples spread the noise over (-1, 1) steps in a triangle, which hides the steps
         // evenly at every level; one value for all three channels keeps it free of coloured speckle.
         const float rowB = hashed(float(y) + 0.5f), rowA = hashed(float(y) + 0.5f + 71);
-        auto *out = reinterpret_cast<quint32 *>(bits + y * image.bytesPerLine());
+        auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float noise = (hash(columnA[x], rowB) + hash(rowA, columnB[x]) - 1) / 255.0f;
             out[x] = 0xff000000u | dithered(row[x].r, noise) << 16 | dithered(row[x].g, noise) << 8
@@ -134,13 +135,6 @@ QImage BloomPainter::paint(const BloomLook &look, QSizeF logical, QSize pixels)
     QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull() || logical.isEmpty())
         return {};
-    // The bands write into the picture's rows side by side: its data is taken once, here, so no band
-    // detaches a copy of its own.
-    uchar *bits = image.bits();
-    QList<int> tops;
-    for (int top = 0; top < pixels.height(); top += kBandRows)
-        tops.append(top);
-    QtConcurrent::blockingMap(
-        tops, [&](int top) { paintRows(look, logical, image, bits, top, std::min(top + kBandRows, pixels.height())); });
+    paintRows(look, logical, image);
     return image;
 }

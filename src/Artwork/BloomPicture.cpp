@@ -28,6 +28,11 @@ private:
 BloomPicture::BloomPicture(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // Posted, never called from within a wait for the picture.
+    connect(&m_painting, &QFutureWatcher<QImage>::finished, this, [this] {
+        if (m_waiting)
+            take();
+    });
 }
 
 BloomPicture::~BloomPicture()
@@ -73,15 +78,12 @@ void BloomPicture::paint()
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
     if (pixels.isEmpty())
         return;
-    if (m_painting.isValid()) {
+    if (m_waiting) {
         m_stale = true;
         return;
     }
-    m_painting = QtConcurrent::run(&BloomPainter::paint, m_look, size(), pixels);
-    m_painting.then(this, [this, serial = ++m_serial](const QImage &) {
-        if (serial == m_serial)
-            take();
-    });
+    m_waiting = true;
+    m_painting.setFuture(QtConcurrent::run(&BloomPainter::paint, m_look, size(), pixels));
     if (!m_shown)
         polish();
 }
@@ -89,11 +91,9 @@ void BloomPicture::paint()
 void BloomPicture::take()
 {
     // Waits for the picture if it is not ready, and works it out here if no thread has started on it.
+    m_painting.waitForFinished();
     m_picture = m_painting.result();
-    m_painting = {};
-    // The continuation of this picture, still to come when the frame took it, finds it taken.
-    ++m_serial;
-    m_shown = true;
+    m_waiting = false;
     update();
     if (std::exchange(m_stale, false))
         paint();
@@ -102,9 +102,13 @@ void BloomPicture::take()
 void BloomPicture::updatePolish()
 {
     // The first picture has been worked out while the rest of the window was made; a frame without it
-    // would show the window's bare colour.
-    if (!m_shown && m_painting.isValid())
+    // would show the window's bare colour, and one with a picture of an earlier size or look would
+    // change in the next. A later frame draws what it has.
+    if (m_shown)
+        return;
+    while (m_waiting)
         take();
+    m_shown = true;
 }
 
 QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

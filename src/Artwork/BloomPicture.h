@@ -2,7 +2,7 @@
 
 #include "Artwork/BloomPainter.h"
 
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QQuickItem>
 
 class BloomTexture;
@@ -85,13 +85,12 @@ private:
     void take();
 
     BloomLook m_look;
-    // The picture being worked out, if any, and the number of its continuation: a picture the frame took
-    // before its continuation ran counts as taken.
-    QFuture<QImage> m_painting;
-    quint64 m_serial = 0;
+    // The picture being worked out, while `m_waiting`; its end is also taken by a frame that cannot wait.
+    QFutureWatcher<QImage> m_painting;
+    bool m_waiting = false;
     // The look or the size changed while a picture was being worked out.
     bool m_stale = false;
-    // A picture has been taken.
+    // A frame has drawn a picture.
     bool m_shown = false;
     // The newest picture, until the render thread makes it a texture.
     QImage m_picture;
