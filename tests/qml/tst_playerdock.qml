@@ -33,8 +33,11 @@ Item {
         }
 
         function cleanup() {
-            dock.queuePopover.close();
-            dock.ratePicker.menu.close();
+            // Each is built the first time it opens.
+            if (dock.queuePopover)
+                dock.queuePopover.close();
+            if (dock.ratePicker.menu)
+                dock.ratePicker.menu.close();
         }
 
         // An episode playing at `at` seconds, its audio reporting `reported` seconds of length.

@@ -34,7 +34,9 @@ Item {
         }
 
         function cleanup() {
-            popover.close();
+            // Built the first time it opens.
+            if (popover)
+                popover.close();
         }
 
         // "H" plays; the others follow it in the queue in the order given.

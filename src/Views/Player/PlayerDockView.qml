@@ -24,7 +24,8 @@ Item {
     readonly property double duration: episode ? Math.max(episode.duration, player.duration) : 0
     readonly property bool wide: duration >= 3600
     readonly property alias scrubber: scrubber
-    readonly property alias queuePopover: queuePopover
+    // Built the first time it opens.
+    readonly property QtObject queuePopover: queuePopoverHolder.popup
     readonly property alias queueButton: queueButton
     readonly property alias ratePicker: ratePicker
     readonly property alias marquee: marquee
@@ -214,10 +215,10 @@ Item {
                         focusRadius: 19
                         hoverEnabled: true
                         Accessible.name: qsTr("Queue")
-                        ToolTip.visible: hovered && !queuePopover.visible
+                        ToolTip.visible: hovered && !queuePopoverHolder.popupVisible
                         ToolTip.text: qsTr("Queue")
                         ToolTip.delay: 600
-                        onClicked: queuePopover.visible ? queuePopover.close() : queuePopover.open()
+                        onClicked: queuePopoverHolder.toggle()
                         contentItem: Item {
                             Rectangle {
                                 x: (parent.width - 38) / 2
@@ -225,14 +226,14 @@ Item {
                                 width: 38
                                 height: 38
                                 radius: 19
-                                color: queuePopover.visible
+                                color: queuePopoverHolder.popupVisible
                                        ? Qt.rgba(dock.env.brandAccent.r, dock.env.brandAccent.g, dock.env.brandAccent.b, 0.1)
                                        : "transparent"
                                 Icon {
                                     anchors.centerIn: parent
                                     name: "list.bullet"
                                     size: 14
-                                    color: queuePopover.visible ? dock.env.brandAccent : Tokens.inkPrimary
+                                    color: queuePopoverHolder.popupVisible ? dock.env.brandAccent : Tokens.inkPrimary
                                 }
                             }
                             Rectangle {
@@ -258,12 +259,14 @@ Item {
                         }
                         background: Item {}
 
-                        QueuePopover {
-                            id: queuePopover
-                            objectName: "queuePopover"
-                            env: dock.env
-                            x: queueButton.width - width
-                            y: -implicitHeight - 10
+                        LazyPopup {
+                            id: queuePopoverHolder
+                            component: QueuePopover {
+                                objectName: "queuePopover"
+                                env: dock.env
+                                x: queueButton.width - width
+                                y: -implicitHeight - 10
+                            }
                         }
                     }
                 }

@@ -15,9 +15,6 @@ Popup {
     readonly property AppStore store: env.store
     readonly property QueueModel queue: env.queue
     readonly property int entries: queue.count
-    // The rows are built when the popover first opens, and kept: a start builds no row nobody sees.
-    property bool hasOpened: false
-    onAboutToShow: hasOpened = true
 
     width: 380
     padding: 0
@@ -93,7 +90,7 @@ Popup {
             // 64 for each of the first six entries, never under 80 nor over 420; the rest scrolls.
             Layout.preferredHeight: Math.min(Math.max(64 * Math.min(popover.entries, 6), 80), 420)
             clip: true
-            model: popover.hasOpened ? popover.queue : null
+            model: popover.queue
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 

@@ -12,9 +12,8 @@ Clickable {
 
     readonly property double rate: store.player.playbackRate
     readonly property var presets: [0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3]
-    readonly property alias menu: menu
-    // The presets are built when the menu first opens, and kept.
-    property bool hasOpened: false
+    // Built the first time it opens.
+    readonly property QtObject menu: menuHolder.popup
 
     implicitWidth: 44
     implicitHeight: 38
@@ -22,10 +21,10 @@ Clickable {
     hoverEnabled: true
     text: Fmt.rate(rate)
     Accessible.name: qsTr("Playback speed") + " " + text
-    ToolTip.visible: hovered && !menu.visible
+    ToolTip.visible: hovered && !menuHolder.popupVisible
     ToolTip.text: qsTr("Playback speed")
     ToolTip.delay: 600
-    onClicked: menu.visible ? menu.close() : menu.open()
+    onClicked: menuHolder.toggle()
 
     contentItem: Text {
         objectName: "rateLabel"
@@ -42,24 +41,26 @@ Clickable {
         color: Qt.rgba(0, 0, 0, picker.down ? 0.06 : (picker.hovered ? 0.03 : 0))
     }
 
-    Menu {
-        id: menu
-        objectName: "rateMenu"
-        y: -height - 6
-        width: 112
-        onAboutToShow: picker.hasOpened = true
-        Instantiator {
-            model: picker.hasOpened ? picker.presets : []
-            delegate: ChoiceMenuItem {
-                required property real modelData
-                objectName: "rate-" + modelData
-                text: Fmt.rate(modelData)
-                current: modelData === picker.rate
-                labelFont: Qt.font({ family: Tokens.mono, pointSize: Tokens.pt(11.5) })
-                onTriggered: picker.store.choosePlaybackRate(modelData)
+    LazyPopup {
+        id: menuHolder
+        component: Menu {
+            id: menu
+            objectName: "rateMenu"
+            y: -height - 6
+            width: 112
+            Instantiator {
+                model: picker.presets
+                delegate: ChoiceMenuItem {
+                    required property real modelData
+                    objectName: "rate-" + modelData
+                    text: Fmt.rate(modelData)
+                    current: modelData === picker.rate
+                    labelFont: Qt.font({ family: Tokens.mono, pointSize: Tokens.pt(11.5) })
+                    onTriggered: picker.store.choosePlaybackRate(modelData)
+                }
+                onObjectAdded: (index, object) => menu.insertItem(index, object)
+                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

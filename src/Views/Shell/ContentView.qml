@@ -284,11 +284,15 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
     }
 
-    UpdateAlert {
+    // Built when it first shows.
+    onShowingUpdateAlertChanged: if (showingUpdateAlert) alert.build()
+    LazyPopup {
         id: alert
-        objectName: "updateAlert"
-        updater: root.updater
-        visible: root.showingUpdateAlert && root.updater.hasUpdate
-        onClosed: root.showingUpdateAlert = false
+        component: UpdateAlert {
+            objectName: "updateAlert"
+            updater: root.updater
+            visible: root.showingUpdateAlert && root.updater.hasUpdate
+            onClosed: root.showingUpdateAlert = false
+        }
     }
 }
