@@ -84,6 +84,7 @@ void BloomPicture::paint()
     }
     m_waiting = true;
     m_painting.setFuture(QtConcurrent::run(&BloomPainter::paint, m_look, size(), pixels));
+    emit paintingChanged();
     if (!m_shown)
         polish();
 }
@@ -97,6 +98,8 @@ void BloomPicture::take()
     update();
     if (std::exchange(m_stale, false))
         paint();
+    if (!m_waiting)
+        emit paintingChanged();
 }
 
 void BloomPicture::updatePolish()

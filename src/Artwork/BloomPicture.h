@@ -26,6 +26,8 @@ class BloomPicture : public QQuickItem
     Q_PROPERTY(QVector4D sandShape READ sandShape WRITE setSandShape NOTIFY lookChanged FINAL)
     Q_PROPERTY(QVector4D sandLevels READ sandLevels WRITE setSandLevels NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor sandColor READ sandColor WRITE setSandColor NOTIFY lookChanged FINAL)
+    // A picture of the current look and size is being worked out, and the one shown is of an earlier one.
+    Q_PROPERTY(bool painting READ isPainting NOTIFY paintingChanged FINAL)
 
 public:
     explicit BloomPicture(QQuickItem *parent = nullptr);
@@ -50,12 +52,15 @@ public:
     QColor sandColor() const { return m_look.sandColor; }
     void setSandColor(const QColor &color) { change(&BloomLook::sandColor, color); }
 
+    bool isPainting() const { return m_waiting; }
+
     bool isTextureProvider() const override { return true; }
     // Made and kept on the render thread.
     QSGTextureProvider *textureProvider() const override;
 
 signals:
     void lookChanged();
+    void paintingChanged();
 
 protected:
     void componentComplete() override;

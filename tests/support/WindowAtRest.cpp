@@ -1,5 +1,6 @@
 #include "WindowAtRest.h"
 
+#include "Artwork/BloomPicture.h"
 #include "Artwork/CachedImage.h"
 
 #include <QQmlContext>
@@ -76,14 +77,17 @@ std::optional<QString> stillWaitingFor(
                 + (condition.item ? QStringLiteral(" on %1").arg(QLatin1StringView(condition.item)) : QString())
                 + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
     }
-    std::optional<QString> cover;
+    std::optional<QString> picture;
     forEachItem(window->contentItem(), [&](QQuickItem *item) {
-        auto *image = qobject_cast<CachedImage *>(item);
-        if (!cover && image && image->isVisible() && !image->source().isEmpty()
-            && (!image->hasImage() || image->opacity() < 1))
-            cover = QStringLiteral("the cover ") + image->source().toString();
+        if (picture || !item->isVisible())
+            return;
+        if (auto *image = qobject_cast<CachedImage *>(item);
+            image && !image->source().isEmpty() && (!image->hasImage() || image->opacity() < 1))
+            picture = QStringLiteral("the cover ") + image->source().toString();
+        if (auto *backdrop = qobject_cast<BloomPicture *>(item); backdrop && backdrop->isPainting())
+            picture = QStringLiteral("the backdrop of the window's size");
     });
-    return cover;
+    return picture;
 }
 
 } // namespace WindowAtRest

@@ -15,7 +15,7 @@ namespace WindowAtRest {
 
 // Whether the window shows a page at rest, for those who look at it (a screenshot, a screen reader's
 // walk): the window exposed at `size`, the page switch over, every cover on screen arrived and faded in,
-// and the page's own conditions held. Gives the first thing still waited for, or nothing.
+// the backdrop's picture that of the window's size, and the page's own conditions held. Gives the first thing still waited for, or nothing.
 std::optional<QString> stillWaitingFor(
     QQuickWindow *window, QObject *content, const QSize &size, const QList<PageLibrary::Condition> &conditions);
 
