@@ -14,10 +14,12 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -43,6 +45,21 @@ QPalette lightPalette()
     palette.setColor(QPalette::ToolTipText, Qt::white);
     return palette;
 }
+
+// The icon font comes as TrueType and as WOFF2 under one family name, and fontconfig may list the
+// WOFF2 first: FreeType then decompresses it in every thread that draws an icon, some 10 to 50 ms each
+// at start against well under 1 ms for the TrueType file. A font the program adds once the system's are
+// listed takes its family's place.
+void preferTrueTypeIcons()
+{
+    const QString trueType = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+        QStringLiteral("fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    if (trueType.isEmpty())
+        return;
+    QFontDatabase::families();
+    if (QFontDatabase::addApplicationFont(trueType) < 0)
+        qCWarning(lcApp, "the icon font %s could not be added", qUtf8Printable(trueType));
+}
 } // namespace
 
 TuvoApp::TuvoApp(QObject *parent) : QObject(parent)
@@ -58,6 +75,7 @@ bool TuvoApp::start()
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
     m_glWarmup = std::make_unique<GLDriverWarmup>();
+    preferTrueTypeIcons();
 
     Network::shared();
 
