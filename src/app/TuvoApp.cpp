@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -165,7 +166,17 @@ QQuickWindow *TuvoApp::createWindow(const QString &url, const QVariantMap &prope
     // making the window needs the answer.
     QQmlComponent component(&m_engine, QUrl(url));
     m_glWarmup.reset();
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(properties));
+    std::unique_ptr<QObject> root(component.beginCreate(m_engine.rootContext()));
+    if (root) {
+        component.setInitialProperties(root.get(), properties);
+        // A window's content is given the window's size only as the window is shown. Given it before
+        // the views complete, what they work out then (the backdrop's picture, on a thread while the
+        // rest completes; the lists' first rows) is for the real size, and is not worked out again for
+        // it in the first frame.
+        if (auto *window = qobject_cast<QQuickWindow *>(root.get()))
+            window->contentItem()->setSize(window->size());
+        component.completeCreate();
+    }
     for (const QQmlError &problem : component.errors())
         qCCritical(lcApp, "%s", qUtf8Printable(problem.toString()));
     if (!qobject_cast<QQuickWindow *>(root.get()))
