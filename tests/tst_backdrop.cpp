@@ -67,6 +67,15 @@ double grain(const QImage &image, const GreenSums &sums, const QRect &area)
     return largest;
 }
 
+// The window that `qml` makes, loaded with the program's QML module; null if it did not load.
+QQuickWindow *loadWindow(QQmlApplicationEngine &engine, const QByteArray &qml)
+{
+    engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+    engine.loadData(qml);
+    const QList<QObject *> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+}
+
 // A window of the backdrop picture alone, with the look of `kLook`.
 const char *const kPicture = R"(
 import QtQuick
@@ -123,12 +132,11 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X display: run through scripts/test");
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData("import QtQuick\nimport Tuvo\n"
-                        "Window { width: 1440; height: 920; visible: true; color: \"black\"\n"
-                        "  BloomBackdrop { anchors.fill: parent } }");
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QQuickWindow *window = loadWindow(engine,
+            "import QtQuick\nimport Tuvo\n"
+            "Window { width: 1440; height: 920; visible: true; color: \"black\"\n"
+            "  BloomBackdrop { anchors.fill: parent } }");
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(1440, 920));
@@ -150,10 +158,8 @@ private slots:
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X display: run through scripts/test");
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kPicture);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QQuickWindow *window = loadWindow(engine, kPicture);
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(differenceFromThePainter(window), 0);
         window->resize(700, 500);
@@ -179,16 +185,15 @@ private slots:
         QElapsedTimer shown;
         shown.start();
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kPicture);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        const bool exposed = QTest::qWaitForWindowExposed(window);
+        QQuickWindow *window = loadWindow(engine, kPicture);
+        const bool exposed = window && QTest::qWaitForWindowExposed(window);
         const qint64 took = shown.elapsed();
+        // The pool and the valve are let go before any check can leave this function.
         exposedOrLate.release();
         valve.join();
         for (QFuture<void> &task : busy)
             task.waitForFinished();
+        QVERIFY(window);
         QVERIFY(exposed);
         QVERIFY2(took < 10'000, qPrintable(QStringLiteral("the first frame came after %1 ms").arg(took)));
         QCOMPARE(differenceFromThePainter(window), 0);

@@ -48,8 +48,8 @@ QPalette lightPalette()
 }
 
 // The icon font comes as TrueType and as WOFF2 under one family name, and fontconfig may list the
-// WOFF2 first: FreeType then decompresses it in every thread that draws an icon, some 10 to 50 ms each
-// at start against well under 1 ms for the TrueType file. A font the program adds once the system's are
+// WOFF2 first: FreeType then decompresses it in every thread that draws an icon, some 10 ms each at
+// start against well under 1 ms for the TrueType file. A font the program adds once the system's are
 // listed takes its family's place.
 void preferTrueTypeIcons()
 {
