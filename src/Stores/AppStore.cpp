@@ -109,6 +109,11 @@ QVariantList AppStore::toastList() const
     return m_toasts->toastList();
 }
 
+ToastCenter *AppStore::toastModel() const
+{
+    return m_toasts.get();
+}
+
 bool AppStore::refreshing() const
 {
     return m_subscriptions->refreshing();

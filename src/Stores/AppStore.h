@@ -38,6 +38,7 @@ Q_MOC_INCLUDE("Models/Episode.h")
 Q_MOC_INCLUDE("Models/Show.h")
 Q_MOC_INCLUDE("Playback/AudioPlayerStore.h")
 Q_MOC_INCLUDE("Stores/EpisodeInsight.h")
+Q_MOC_INCLUDE("Stores/ToastCenter.h")
 
 // The one observable store of the program, as QML sees it: the page shown and the back stack, search
 // routing, the live settings, toasts, subscriptions with the periodic feed refresh, the play queue,
@@ -55,6 +56,8 @@ class AppStore final : public QObject
     Q_PROPERTY(QString search READ search NOTIFY searchChanged FINAL)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QVariantList toasts READ toastList NOTIFY toastsChanged FINAL)
+    // The same toasts as a model, for the view that shows them.
+    Q_PROPERTY(ToastCenter *toastModel READ toastModel CONSTANT FINAL)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
     // The feed addresses whose subscription is under way.
     Q_PROPERTY(QStringList subscribingFeeds READ subscribingFeeds NOTIFY subscribingChanged FINAL)
@@ -76,6 +79,7 @@ public:
     void setSettings(const AppSettings &settings);
     QList<ToastItem> toasts() const;
     QVariantList toastList() const;
+    ToastCenter *toastModel() const;
     bool refreshing() const;
     AudioPlayerStore *player() const;
     MediaCommandsService *mediaCommands() const;

@@ -2,7 +2,9 @@
 
 #include "Platform/Clock.h"
 
-ToastCenter::ToastCenter(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock)
+#include <algorithm>
+
+ToastCenter::ToastCenter(Clock *clock, QObject *parent) : QAbstractListModel(parent), m_clock(clock)
 {
 }
 
@@ -18,10 +20,39 @@ QVariantList ToastCenter::toastList() const
 void ToastCenter::toast(const QString &message)
 {
     const ToastItem item { QUuid::createUuid(), message };
+    const int row = int(m_toasts.size());
+    beginInsertRows({}, row, row);
     m_toasts.append(item);
+    endInsertRows();
     Q_EMIT toastsChanged();
-    m_clock->schedule(lifetimeMs, this, [this, id = item.id] {
-        m_toasts.removeIf([&](const ToastItem &t) { return t.id == id; });
-        Q_EMIT toastsChanged();
-    });
+    m_clock->schedule(lifetimeMs, this, [this, id = item.id] { remove(id); });
+}
+
+void ToastCenter::remove(const QUuid &id)
+{
+    const auto it = std::find_if(m_toasts.cbegin(), m_toasts.cend(), [&](const ToastItem &t) { return t.id == id; });
+    if (it == m_toasts.cend())
+        return;
+    const int row = int(it - m_toasts.cbegin());
+    beginRemoveRows({}, row, row);
+    m_toasts.removeAt(row);
+    endRemoveRows();
+    Q_EMIT toastsChanged();
+}
+
+int ToastCenter::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_toasts.size());
+}
+
+QVariant ToastCenter::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != MessageRole)
+        return {};
+    return m_toasts.at(index.row()).message;
+}
+
+QHash<int, QByteArray> ToastCenter::roleNames() const
+{
+    return { { MessageRole, "message" } };
 }

@@ -145,14 +145,36 @@ Item {
             store.toast("Highlight saved");
             store.toast("Transcribed · 12 lines");
             tryVerify(() => stack.children.length === 4); // three rows and the repeater
-            const rows = Array.from(stack.children).filter(c => c.modelData !== undefined);
+            const rows = Array.from(stack.children).filter(c => c.message !== undefined);
             rows.sort((a, b) => a.y - b.y);
             tryVerify(() => rows[1].y - (rows[0].y + rows[0].height) === 8);
-            compare(rows[0].modelData.message, "Subscribed");
-            compare(rows[2].modelData.message, "Transcribed · 12 lines");
+            compare(rows[0].message, "Subscribed");
+            compare(rows[2].message, "Transcribed · 12 lines");
             const bottom = stack.mapToItem(top, 0, stack.height).y;
             compare(bottom, top.height - 100);
             Fixture.advance(3000); // a toast shows for three seconds
+            tryCompare(stack, "height", 0);
+        }
+
+        // A refresh while offline: one failure toast per show, in a burst.
+        function test_manyToastsShowTheNewestAndKeepTheirRows() {
+            const stack = findChild(content, "toastStack");
+            const shown = () => Array.from(stack.children).filter(c => c.message !== undefined && c.visible)
+                                     .sort((a, b) => a.y - b.y);
+            store.toast("Refresh failed: 1");
+            tryCompare(shown(), "length", 1);
+            const first = shown()[0];
+            for (let i = 2; i <= 30; ++i)
+                store.toast("Refresh failed: " + i);
+            tryCompare(shown(), "length", 4);
+            // Oldest first, as the store lists them (another page may add its own toast meanwhile).
+            const newest = () => store.toasts.slice(-4).map(t => t.message);
+            verify(newest().includes("Refresh failed: 30"));
+            tryVerify(() => String(shown().map(r => r.message)) === String(newest()));
+            verify(stack.height < 300, stack.height);
+            // The toasts already there are not built again for each new one.
+            verify(Array.from(stack.children).includes(first));
+            Fixture.advance(3000);
             tryCompare(stack, "height", 0);
         }
 

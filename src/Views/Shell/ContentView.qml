@@ -227,14 +227,18 @@ Item {
         anchors.bottomMargin: 100
         spacing: 8
         Repeater {
-            model: root.store.toasts
+            id: toasts
+            model: root.store.toastModel
             Item {
                 id: toast
-                required property toastItem modelData
+                required property int index
+                required property string message
+                // The newest few: a refresh while offline brings a failure toast for every show.
+                visible: index >= toasts.count - 4
                 anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                 // An alert, so screen readers say it as it appears.
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: modelData.message
+                Accessible.name: message
                 implicitWidth: toastText.width + 32
                 implicitHeight: toastText.height + 20
                 SoftShadow { shapeRadius: 10; shadowRadius: 24; offsetY: 8; shadowOpacity: 0.2 }
@@ -250,7 +254,7 @@ Item {
                     // Long messages (a feed's error text) wrap instead of running off the window.
                     width: Math.min(implicitWidth, 560)
                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    text: Fmt.bounded(toast.modelData.message)
+                    text: Fmt.bounded(toast.message)
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
                     font.weight: Font.Medium
