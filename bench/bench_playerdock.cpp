@@ -9,6 +9,9 @@
 // - TickAndFrame/dock and TickAndFrame/minimal: the tick and the frame it causes, up to the frame's swap,
 //   for the dock and for a minimal Qt Quick window that shows only the time; wall time on the main thread,
 //   which waits for the render thread's sync and swap.
+// - Playing/dock: 3 s of the dock while the episode plays and the clock stands still, so that only what
+//   moves by itself (the playing badge on the cover) draws. Counters: frames a second, and processor time
+//   of all threads per second (the window is drawn whole for each frame).
 #include "DockWindow.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
@@ -27,6 +30,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -145,6 +149,38 @@ void BM_TickAndFrame(benchmark::State &state, bool minimal)
     }
 }
 
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void BM_Playing(benchmark::State &state)
+{
+    QmlFixture &fixture = *g_fixture;
+    fixture.reset();
+    DockWindow view(fixture);
+    playLongEpisode(fixture);
+    waitForSwap(view.window());
+    constexpr int kMs = 3000;
+    int frames = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        frames = 0;
+        const QMetaObject::Connection counting
+            = QObject::connect(&view.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+        const double cpuBefore = processCpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(kMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu = processCpuSeconds() - cpuBefore;
+        QObject::disconnect(counting);
+    }
+    state.counters["frames_per_s"] = frames * 1000.0 / kMs;
+    state.counters["cpu_ms_per_s"] = cpu * 1e3 * 1000.0 / kMs;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,6 +199,7 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Iterations(200)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Playing/dock", BM_Playing)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

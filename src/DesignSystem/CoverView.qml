@@ -75,17 +75,29 @@ Item {
             }
         }
 
-        // Built only while playing: most covers never show it, and its bars are animations.
+        // Built only while playing: most covers never show it.
         Loader {
+            objectName: "playingBadge"
             active: cover.playing
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 6
             sourceComponent: Rectangle {
+                id: badge
                 width: 20
                 height: 14
                 radius: 7
                 color: Qt.rgba(0, 0, 0, 0.45)
+                // Seconds since the badge showed, in steps of a tenth: the window is drawn whole for every
+                // change, for as long as an episode plays, and an animation would change it at the
+                // display's rate.
+                property real elapsed: 0
+                Timer {
+                    interval: 100
+                    repeat: true
+                    running: true
+                    onTriggered: badge.elapsed += interval / 1000
+                }
                 Row {
                     anchors.centerIn: parent
                     height: 12
@@ -94,7 +106,8 @@ Item {
                         model: 3
                         BarsAnim {
                             required property int index
-                            delay: index * 80
+                            delay: index * 0.08
+                            elapsed: badge.elapsed
                         }
                     }
                 }
@@ -102,23 +115,22 @@ Item {
         }
     }
 
-    // One bar of the playing badge, swinging between 4 and 12 high, each 80 ms behind its left neighbour.
+    // One bar of the playing badge: 4 high until `delay` (s) has passed, then swinging to 12 and back
+    // every 1.2 s, eased in and out, each bar 0.08 s behind its left neighbour.
     component BarsAnim: Rectangle {
-        id: bar
-        property int delay
+        property real delay
+        property real elapsed
+        // 0 to 1 and back over two half swings of 0.6 s.
+        readonly property real swing: {
+            const half = Math.max(0, elapsed - delay) / 0.6;
+            const x = half % 2 <= 1 ? half % 2 : 2 - half % 2;
+            return x < 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x);
+        }
         // Centred in the row, whose height is the tallest swing.
         y: (12 - height) / 2
         width: 2
-        height: 4
+        height: 4 + 8 * swing
         radius: 1
         color: "white"
-        SequentialAnimation on height {
-            PauseAnimation { duration: bar.delay }
-            SequentialAnimation {
-                loops: Animation.Infinite
-                NumberAnimation { to: 12; duration: 600; easing.type: Easing.InOutQuad }
-                NumberAnimation { to: 4; duration: 600; easing.type: Easing.InOutQuad }
-            }
-        }
     }
 }

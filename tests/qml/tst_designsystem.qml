@@ -138,6 +138,30 @@ Item {
             compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
         }
 
+        // The window is drawn whole for every change, for as long as an episode plays.
+        function test_playingBadgeMovesWithoutDrawingAtTheDisplaysRate() {
+            small.playing = true;
+            const badge = findChild(small, "playingBadge");
+            tryVerify(() => badge.item !== null);
+            const bars = Array.from(badge.item.children[0].children).filter(c => c.swing !== undefined);
+            compare(bars.length, 3);
+            const win = top.Window.window;
+            let frames = 0;
+            const count = () => ++frames;
+            win.frameSwapped.connect(count);
+            const heights = new Set();
+            for (let i = 0; i < 20; ++i) {
+                wait(100);
+                heights.add(bars[2].height);
+                verify(bars[2].height >= 4 && bars[2].height <= 12, bars[2].height);
+            }
+            win.frameSwapped.disconnect(count);
+            small.playing = false;
+            verify(heights.size > 4, heights.size);
+            // Ten steps a second; the display's rate would be some 120 frames in these two seconds.
+            verify(frames <= 30, frames);
+        }
+
         function test_everyListFilledInOneTurnGetsItsCurrentRow() {
             const lists = [rowList.createObject(top, { x: 400 }), rowList.createObject(top, { x: 500 })];
             for (const list of lists) {
