@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -35,6 +34,7 @@ constexpr int kFrames = 600;
 constexpr int kEpisodesTab = 1;
 
 using BenchWindow::findItem;
+using BenchWindow::processCpuMs;
 using BenchWindow::waitForFrame;
 
 // The delegates under the list's content item: those with the property every row of that list has.
@@ -56,13 +56,6 @@ struct ScrollFigures
     double cpuMs = 0;
     int mostRows = 0;
 };
-
-double processCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 enum class Pace { Steady, Thumb, Still };
 

@@ -12,6 +12,7 @@
 // - Playing/dock: 3 s of the dock while the episode plays and the clock stands still, so that only what
 //   moves by itself (the playing badge on the cover) draws. Counters: frames a second, and processor time
 //   of all threads per second (the window is drawn whole for each frame).
+#include "BenchWindow.h"
 #include "DockWindow.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
@@ -30,7 +31,6 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <optional>
 
 namespace {
@@ -149,13 +149,6 @@ void BM_TickAndFrame(benchmark::State &state, bool minimal)
     }
 }
 
-double processCpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 void BM_Playing(benchmark::State &state)
 {
     QmlFixture &fixture = *g_fixture;
@@ -170,15 +163,15 @@ void BM_Playing(benchmark::State &state)
         frames = 0;
         const QMetaObject::Connection counting
             = QObject::connect(&view.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
-        const double cpuBefore = processCpuSeconds();
+        const double cpuBefore = BenchWindow::processCpuMs();
         QEventLoop loop;
         QTimer::singleShot(kMs, &loop, &QEventLoop::quit);
         loop.exec();
-        cpu = processCpuSeconds() - cpuBefore;
+        cpu = BenchWindow::processCpuMs() - cpuBefore;
         QObject::disconnect(counting);
     }
     state.counters["frames_per_s"] = frames * 1000.0 / kMs;
-    state.counters["cpu_ms_per_s"] = cpu * 1e3 * 1000.0 / kMs;
+    state.counters["cpu_ms_per_s"] = cpu * 1000.0 / kMs;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <ctime>
 
 namespace BenchWindow {
 
@@ -19,6 +20,13 @@ void waitForFrame(QQuickWindow *window)
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     window->requestUpdate();
     loop.exec();
+}
+
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)

@@ -12,6 +12,8 @@ namespace BenchWindow {
 void waitForFrame(QQuickWindow *window);
 // The item of that name anywhere under `item`, or null.
 QQuickItem *findItem(QQuickItem *item, const QString &name);
+// Processor time of all the program's threads so far (the software rasteriser's among them), in ms.
+double processCpuMs();
 
 // Data, cache and config folders of their own for the program under test, set before the application
 // object exists; linkLargeLibrary() then puts the large library where the program opens its store.
