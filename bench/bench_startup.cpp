@@ -1,10 +1,10 @@
 // Start-up and live lists on the large library. Run under a display (xvfb-run -a -s "-screen 0 1440x920x24").
 //
-// - ColdStart: a new process from its start to its first rendered frame, and its resident memory a second
-//   later; for a minimal Qt Quick window, Tuvo with an empty library and Tuvo with the large library (its
-//   queue of 5,000 entries on the first page), run in turn so the ratios compare like with like. Each kind
-//   keeps its cache folder across runs (after one run that is not counted), as a user's program does from
-//   its second start on.
+// - ColdStart: a new process from its start to its first rendered frame, the processor time of its
+//   threads to then, and its resident memory a second later; for a minimal Qt Quick window, Tuvo with an
+//   empty library and Tuvo with the large library (its queue of 5,000 entries on the first page), run in
+//   turn so the ratios compare like with like. Each kind keeps its cache folder across runs (after one
+//   run that is not counted), as a user's program does from its second start on.
 // - IdleFrames: frames the window draws in 10 s with nothing happening: after the first feed refresh pass
 //   (5 s after start; the large library's feeds are unreachable, so each show toasts its failure) and its
 //   toasts have gone.
@@ -38,6 +38,9 @@ qint64 monotonicNs()
 struct ChildReport
 {
     double startMs = 0;
+    // The processor time of all the child's threads up to its first frame: the work of starting, which a
+    // busy machine does not stretch as it does the wall time.
+    double cpuMs = 0;
     double rssMiB = 0;
     int idleFrames = -1;
 };
@@ -74,6 +77,8 @@ ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames,
         const QList<QByteArray> parts = line.split(' ');
         if (parts.value(0) == "frame")
             report.startMs = double(parts.value(1).toLongLong() - started) / 1e6;
+        else if (parts.value(0) == "cpu")
+            report.cpuMs = double(parts.value(1).toLongLong()) / 1e6;
         else if (parts.value(0) == "rss")
             report.rssMiB = parts.value(1).toDouble() / 1024;
         else if (parts.value(0) == "idle")
@@ -86,7 +91,7 @@ ChildReport runOnce(const QString &kind, bool withLibrary, bool countIdleFrames,
 // the pair, so a machine that slows down meanwhile slows both.
 void BM_ColdStart(benchmark::State &state, const QString &kind, bool withLibrary)
 {
-    double ratioSum = 0, rss = 0, minimalRss = 0;
+    double ratioSum = 0, cpuRatioSum = 0, cpu = 0, rss = 0, minimalRss = 0;
     QTemporaryDir minimalCache, measuredCache;
     runOnce(QStringLiteral("minimal"), false, false, minimalCache.path());
     runOnce(kind, withLibrary, false, measuredCache.path());
@@ -99,10 +104,14 @@ void BM_ColdStart(benchmark::State &state, const QString &kind, bool withLibrary
         }
         state.SetIterationTime(measured.startMs / 1000);
         ratioSum += measured.startMs / yardstick.startMs;
+        cpuRatioSum += measured.cpuMs / yardstick.cpuMs;
+        cpu += measured.cpuMs;
         rss = measured.rssMiB;
         minimalRss = yardstick.rssMiB;
     }
     state.counters["vs_minimal"] = ratioSum / double(state.iterations());
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["cpu_vs_minimal"] = cpuRatioSum / double(state.iterations());
     state.counters["rss_MiB"] = rss;
     state.counters["minimal_rss_MiB"] = minimalRss;
 }

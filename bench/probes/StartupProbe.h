@@ -9,8 +9,9 @@
 #include <ctime>
 #include <functional>
 
-// What a start-up probe prints, for bench_startup to read: "frame <ns>" (the monotonic clock) at the
-// window's first frame, "rss <KiB>" a second later, and, when `settled` is given, "idle <n>": the frames
+// What a start-up probe prints, for bench_startup to read: "frame <ns>" (the monotonic clock) and "cpu
+// <ns>" (the processor time of all its threads so far) at the window's first frame, "rss <KiB>" a
+// second later, and, when `settled` is given, "idle <n>": the frames
 // drawn in the 10 s after `settled` calls back. The probes are programs of their own, so each loads only
 // the libraries its window needs.
 namespace StartupProbe {
@@ -20,6 +21,13 @@ inline qint64 monotonicNs()
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+inline qint64 processCpuNs()
+{
+    timespec used;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
 
 inline long residentKiB()
@@ -48,8 +56,9 @@ inline int run(QGuiApplication &app, QQuickWindow *window, std::function<void(st
             if (!first.exchange(false))
                 return;
             const qint64 swapped = monotonicNs();
-            QMetaObject::invokeMethod(&app, [&, swapped] {
-                printf("frame %lld\n", swapped);
+            const qint64 cpu = processCpuNs();
+            QMetaObject::invokeMethod(&app, [&, swapped, cpu] {
+                printf("frame %lld\ncpu %lld\n", swapped, cpu);
                 fflush(stdout);
                 QTimer::singleShot(1000, &app, [&] {
                     printf("rss %ld\n", residentKiB());
