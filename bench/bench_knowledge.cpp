@@ -15,6 +15,7 @@
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"
 #include "TempDataDirs.h"
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 #include <QElapsedTimer>
@@ -165,6 +166,8 @@ void BM_PanTuvo(benchmark::State &state, bool still)
 
 int main(int argc, char **argv)
 {
+    // As the program sets its heap up.
+    setUpHeap();
     QGuiApplication app(argc, argv);
     benchmark::RegisterBenchmark("Layout", BM_Layout)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pan/minimal", BM_PanMinimal)->Iterations(3)->Unit(benchmark::kSecond);

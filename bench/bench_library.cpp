@@ -15,6 +15,7 @@
 #include "FirstRefreshPass.h"
 #include "Stores/AppStore.h"
 #include "Stores/AppView.h"
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 #include <QElapsedTimer>
@@ -243,6 +244,8 @@ void BM_ScrollTuvo(benchmark::State &state, TuvoApp *tuvo, Pace pace)
 
 int main(int argc, char **argv)
 {
+    // As the program sets its heap up.
+    setUpHeap();
     // The program opens its store in the data folder: the large library is linked in there.
     const BenchWindow::Folders folders;
     QGuiApplication app(argc, argv);

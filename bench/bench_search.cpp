@@ -13,6 +13,7 @@
 #include "Screens/Search/LibrarySearch.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 #include <QElapsedTimer>
@@ -95,6 +96,8 @@ void BM_MinimalFrame(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the program sets its heap up.
+    setUpHeap();
     // The program opens its store in the data folder: the large library is linked in there.
     const BenchWindow::Folders folders;
     QGuiApplication app(argc, argv);

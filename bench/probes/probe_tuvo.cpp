@@ -2,10 +2,12 @@
 // after the first feed refresh pass and its toasts have gone.
 #include "../support/FirstRefreshPass.h"
 #include "StartupProbe.h"
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 int main(int argc, char **argv)
 {
+    setUpHeap();
     QGuiApplication app(argc, argv);
     TuvoApp tuvo;
     if (!tuvo.start())

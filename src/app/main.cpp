@@ -1,3 +1,4 @@
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 #include <QGuiApplication>
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    setUpHeap();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tuvo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
