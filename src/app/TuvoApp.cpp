@@ -71,15 +71,6 @@ TuvoApp::~TuvoApp() = default;
 
 bool TuvoApp::start()
 {
-    QGuiApplication::setPalette(lightPalette());
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(13);
-    QGuiApplication::setFont(font);
-    m_glWarmup = std::make_unique<GLDriverWarmup>();
-    preferTrueTypeIcons();
-
-    Network::shared();
-
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
@@ -87,6 +78,18 @@ bool TuvoApp::start()
         qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));
         return false;
     }
+    // After the store, whose database driver is a library loaded as it opens: the dynamic loader takes
+    // one library at a time, and the GL driver's (which brings LLVM with it) holds it for tens of
+    // milliseconds.
+    m_glWarmup = std::make_unique<GLDriverWarmup>();
+
+    QGuiApplication::setPalette(lightPalette());
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+    preferTrueTypeIcons();
+
+    Network::shared();
 
     m_player = std::make_unique<AudioPlayerStore>();
     m_store = std::make_unique<AppStore>(m_player.get());
