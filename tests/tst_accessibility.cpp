@@ -157,6 +157,7 @@ class TestAccessibility : public QObject
         QVERIFY2(!step.hasError(), qPrintable(step.error().toString()));
     }
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
+    // Made once the player first holds an episode.
     QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
     // Tabs through the window once around, from where focus is, and gives the keys of what took focus. A
@@ -213,8 +214,6 @@ private slots:
         m_window = m_app->window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_content = m_window->property("content").value<QObject *>();
-        // Without it the walk could not tell focus hidden under the dock.
-        QVERIFY2(dock(), "the window has no player dock");
     }
 
     void walk_data()
@@ -261,7 +260,7 @@ private slots:
         auto *stack = m_window->findChild<QQuickItem *>(QStringLiteral("pageStack"));
         QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 20'000);
         if (!evaluate(QStringLiteral("store.player.currentEpisodeID")).toString().isEmpty())
-            QTRY_VERIFY2(dock()->isVisible(), "the player holds an episode but its dock is not shown");
+            QTRY_VERIFY2(dock() && dock()->isVisible(), "the player holds an episode but its dock is not shown");
 
         // The page is read once what it must show has arrived (an answer comes from the provider).
         QList<Element> tree;
@@ -330,7 +329,7 @@ private slots:
             // The episode may have stopped meanwhile (the suite's display has no sound card), and the dock
             // with it: the focus then goes to the page.
             if (QLatin1StringView(QTest::currentDataTag()) == QLatin1StringView("queue")) {
-                if (dock()->isVisible())
+                if (dock() && dock()->isVisible())
                     QTRY_COMPARE(m_window->activeFocusItem()->objectName(), QStringLiteral("queueButton"));
                 else
                     QTRY_VERIFY(inside(m_window->activeFocusItem(), page()));

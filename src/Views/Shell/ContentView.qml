@@ -210,12 +210,20 @@ Item {
                 }
             }
 
+            // Made once the player first holds an episode: until then the dock would show nothing.
             Loader {
                 id: dockLoader
+                readonly property bool wanted: root.store.player.currentEpisodeID !== ""
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                Component.onCompleted: if (root.dockUrl !== "") setSource(root.dockUrl, { env: environment })
+                active: false
+                onWantedChanged: if (wanted) active = true
+                Component.onCompleted: {
+                    if (root.dockUrl !== "")
+                        setSource(root.dockUrl, { env: environment });
+                    active = wanted;
+                }
             }
         }
     }
