@@ -171,7 +171,8 @@ Item {
         }
 
         // A queue never cleared grows by every refresh: the page still opens at once, builds only the rows
-        // on screen wherever it is scrolled, and the shows below the list stay within reach.
+        // on screen wherever it is scrolled, and the shows below the list stay within reach, made once
+        // the list comes near them.
         function test_longQueueBuildsOnlyTheRowsOnScreen() {
             const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
             Fixture.queueEpisodes(craft, "q", 5000);
@@ -183,6 +184,7 @@ Item {
             compare(list.count, 4999);
             verify(builtRows(page).length < 40, builtRows(page).length);
             compare(child(queueRows(page)[0], "number").text, "01");
+            compare(shownCards(child(page, "yourShows"), "record").length, 0);
 
             // To the end of the page, as far as the thumb goes: past the last row to the shows.
             list.positionViewAtEnd();
@@ -199,6 +201,7 @@ Item {
             compare(child(rows[rows.length - 1], "number").text, "4999");
             verify(rows[rows.length - 1].isLast);
             const shows = child(page, "yourShows");
+            compare(shownCards(shows, "record").length, 1);
             // The page ends 140 below them, clear of the dock.
             compare(Math.round(shows.mapToItem(list, 0, shows.height).y), list.height - 140);
         }

@@ -233,7 +233,13 @@ Item {
             y: list.originY + list.contentHeight + page.panelPadding + (page.hasUpNext ? 36 : 0)
             width: page.columnWidth
             spacing: 0
-            visible: page.hasShows
+            // Made once the list comes within a screen of them: below a long queue they lie far past
+            // the first screen.
+            visible: page.hasShows && reached
+            property bool reached: false
+            readonly property bool near: y < list.contentY + 2 * list.height
+            onNearChanged: if (near) reached = true
+            Component.onCompleted: reached = near
 
             SectionHeader {
                 Layout.fillWidth: true
@@ -249,7 +255,7 @@ Item {
                 rowSpacing: 16
                 verticalItemAlignment: Grid.AlignTop
                 Repeater {
-                    model: shows
+                    model: yourShows.reached ? shows : null
                     ShowTile {
                         width: page.showCellWidth
                         env: page.env
