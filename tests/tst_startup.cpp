@@ -35,6 +35,60 @@ private slots:
         QVERIFY(tuvo.waitForFinished(5000));
     }
 
+    // Every thread allocates from the one heap, and the heap takes memory in 2 MiB pages where the kernel
+    // has them: no thread has an arena of its own (the C library maps one of 64 MiB, aligned to 64 MiB,
+    // for a thread that allocates while the heap is busy), and the heap reaches past what start-up needs.
+    void theThreadsShareOneHeapInLargePages()
+    {
+        TempDataDirs dirs;
+        QProcess tuvo;
+        start(tuvo);
+        QVERIFY(tuvo.waitForStarted());
+        // The window and its threads have started by then.
+        QVERIFY2(!tuvo.waitForFinished(2500), qPrintable(QString::fromUtf8(tuvo.readAllStandardError())));
+        QFile smaps(QStringLiteral("/proc/%1/smaps").arg(tuvo.processId()));
+        QVERIFY(smaps.open(QIODevice::ReadOnly));
+        struct Mapping
+        {
+            quint64 from = 0, to = 0;
+            QByteArray access, name, flags;
+        };
+        QList<Mapping> mappings;
+        for (const QByteArray &line : smaps.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+                const QList<QByteArray> range = fields[0].split('-');
+                mappings.append({ range[0].toULongLong(nullptr, 16), range[1].toULongLong(nullptr, 16), fields[1],
+                    fields.size() > 5 ? fields[5] : QByteArray(), {} });
+            } else if (line.startsWith("VmFlags:") && !mappings.isEmpty()) {
+                mappings.last().flags = line.mid(8).simplified();
+            }
+        }
+        tuvo.terminate();
+        QVERIFY(tuvo.waitForFinished(5000));
+
+        constexpr quint64 arena = 64ULL << 20;
+        int arenas = 0;
+        quint64 heap = 0;
+        QByteArray heapFlags;
+        for (qsizetype i = 0; i < mappings.size(); ++i) {
+            const Mapping &m = mappings[i];
+            if (m.name == "[heap]") {
+                heap += m.to - m.from;
+                heapFlags += m.flags + ' ';
+            }
+            const bool reserved = i + 1 < mappings.size() && mappings[i + 1].from == m.to
+                && mappings[i + 1].access == "---p" && mappings[i + 1].name.isEmpty();
+            const quint64 end = reserved ? mappings[i + 1].to : m.to;
+            if (m.name.isEmpty() && m.access == "rw-p" && m.from % arena == 0 && end - m.from == arena)
+                ++arenas;
+        }
+        QCOMPARE(arenas, 0);
+        QVERIFY2(heap >= 128ULL << 20, qPrintable(QString::number(heap >> 20) + QStringLiteral(" MiB")));
+        if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            QVERIFY2(heapFlags.split(' ').contains("hg"), heapFlags.constData());
+    }
+
     void unopenableStoreEndsTheProgram_data()
     {
         QTest::addColumn<QByteArray>("contents");
