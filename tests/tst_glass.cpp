@@ -1,4 +1,5 @@
 #include "TempDataDirs.h"
+#include "app/DepthlessSurface.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -34,6 +35,29 @@ Window {
     Item {
         x: 220; y: 180; width: 160; height: 100
         GlassBackground { anchors.fill: parent; variant: "tile" }
+    }
+})";
+
+// Opaque items stacked over each other and glass over them, in a window shown only once its surface is
+// chosen.
+const char *const kStack = R"(
+import QtQuick
+import Tuvo
+Window {
+    width: 300; height: 200; color: "black"
+    readonly property Item glassBackdrop: behind
+    Item {
+        id: ground
+        anchors.fill: parent
+        Rectangle { width: 300; height: 200; color: "#402010" }
+        Rectangle { x: 40; y: 30; width: 160; height: 120; color: "#1060a0" }
+        Rectangle { x: 100; y: 60; width: 160; height: 100; color: "#a08060"; radius: 12 }
+        Rectangle { x: 20; y: 100; width: 80; height: 80; color: "#20a040" }
+    }
+    ShaderEffectSource { id: behind; anchors.fill: parent; sourceItem: ground; visible: false }
+    Item {
+        x: 60; y: 20; width: 140; height: 90
+        GlassBackground { anchors.fill: parent; variant: "panel" }
     }
 })";
 
@@ -131,6 +155,40 @@ private slots:
         for (int y = 20; y < 170; ++y) {
             for (int x = 200; x < 400; ++x) {
                 const int d = distance(shaded.pixelColor(x, y), plain.pixelColor(x, y));
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 apart at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
+    }
+
+    // The program's window has no depth buffer: what it draws is what a window with one draws, the
+    // nearer of two opaque items on top.
+    void aWindowWithoutDepthDrawsAsOneWithIt()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QImage drawn[2];
+        for (bool depthless : { false, true }) {
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+            engine.loadData(kStack);
+            QVERIFY(!engine.rootObjects().isEmpty());
+            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+            if (depthless)
+                drawWithoutDepth(window);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->format().depthBufferSize() <= 0, depthless);
+            QTRY_VERIFY_WITH_TIMEOUT(!(drawn[depthless] = window->grabWindow()).isNull(), 2000);
+        }
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < drawn[0].height(); ++y) {
+            for (int x = 0; x < drawn[0].width(); ++x) {
+                const int d = distance(drawn[0].pixelColor(x, y), drawn[1].pixelColor(x, y));
                 if (d > worst) {
                     worst = d;
                     where = QPoint(x, y);

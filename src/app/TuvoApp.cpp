@@ -10,6 +10,7 @@
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
+#include "app/DepthlessSurface.h"
 #include "app/GLDriverWarmup.h"
 
 #include <QCoreApplication>
@@ -176,8 +177,10 @@ QQuickWindow *TuvoApp::createWindow(const QString &url, const QVariantMap &prope
         // the views complete, what they work out then (the backdrop's picture, on a thread while the
         // rest completes; the lists' first rows) is for the real size, and is not worked out again for
         // it in the first frame.
-        if (auto *window = qobject_cast<QQuickWindow *>(root.get()))
+        if (auto *window = qobject_cast<QQuickWindow *>(root.get())) {
             window->contentItem()->setSize(window->size());
+            drawWithoutDepth(window);
+        }
         component.completeCreate();
     }
     for (const QQmlError &problem : component.errors())
