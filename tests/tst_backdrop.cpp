@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSemaphore>
 #include <QTest>
@@ -101,19 +102,22 @@ const BloomLook kLook { QColor(0xf6, 0xf3, 0xee), QColor::fromRgbF(0.961f, 0.902
     QColor(0xd0, 0x6a, 0x3a), QVector4D(-40, 80, 380, 210), QVector4D(0.55f, 0.18f, 0.42f, 0),
     QColor(0xe8, 0xc7, 0x9e) };
 
-// The largest difference of a channel between the window's picture and the painter's at its size.
-int differenceFromThePainter(QQuickWindow *window)
+// The largest difference of a channel between the window's picture and the painter's at its size, at
+// `opacity` over the window's black.
+int differenceFromThePainter(QQuickWindow *window, double opacity = 1)
 {
     const QImage shown = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     const QImage painted = BloomPainter::paint(kLook, window->size(), shown.size());
     if (shown.size() != painted.size())
         return 255;
+    const auto faded = [opacity](int channel) { return qRound(channel * opacity); };
     int worst = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb a = shown.pixel(x, y), b = painted.pixel(x, y);
-            worst = qMax(
-                worst, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+            worst = qMax(worst,
+                qMax(qAbs(qRed(a) - faded(qRed(b))),
+                    qMax(qAbs(qGreen(a) - faded(qGreen(b))), qAbs(qBlue(a) - faded(qBlue(b))))));
         }
     return worst;
 }
@@ -152,8 +156,9 @@ private slots:
     }
 
     // The window shows the picture worked out for its size, pixel for pixel, from its first frame on and
-    // again once it is resized (the picture before is only stretched meanwhile).
-    void thePictureFollowsTheWindowsSize()
+    // again once it is resized (the picture before is only stretched meanwhile). It covers what lies
+    // under it; faded with its item, it is blended over that.
+    void thePictureFollowsTheWindowsSizeAndOpacity()
     {
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X display: run through scripts/test");
@@ -163,6 +168,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(differenceFromThePainter(window), 0);
         window->resize(700, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(differenceFromThePainter(window), 0, 5000);
+
+        auto *picture = window->contentItem()->childItems().constFirst();
+        picture->setOpacity(0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(differenceFromThePainter(window, 0.5) <= 1, 5000);
+        picture->setOpacity(1);
         QTRY_COMPARE_WITH_TIMEOUT(differenceFromThePainter(window), 0, 5000);
     }
 

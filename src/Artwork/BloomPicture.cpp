@@ -1,8 +1,11 @@
 #include "Artwork/BloomPicture.h"
 
+#include "Artwork/OpaquePictureMaterial.h"
+
 #include <QQuickWindow>
 #include <QRunnable>
-#include <QSGImageNode>
+#include <QSGGeometryNode>
+#include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 #include <QtConcurrent>
 #include <QtMath>
@@ -130,11 +133,20 @@ QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (!node)
-        node = window()->createImageNode();
-    node->setTexture(shown);
-    node->setRect(boundingRect());
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node) {
+        node = new QSGGeometryNode;
+        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4));
+        // The picture fades with the item, and is drawn over what lies under it without blending while
+        // it does not.
+        node->setMaterial(new QSGTextureMaterial);
+        node->setOpaqueMaterial(new OpaquePictureMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial | QSGNode::OwnsOpaqueMaterial);
+    }
+    static_cast<QSGTextureMaterial *>(node->material())->setTexture(shown);
+    static_cast<OpaquePictureMaterial *>(node->opaqueMaterial())->setTexture(shown);
+    QSGGeometry::updateTexturedRectGeometry(node->geometry(), boundingRect(), shown->normalizedTextureSubRect());
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     // The node lets go of the old texture before it goes.
     if (fresh)
         texture->replace(fresh);

@@ -1,0 +1,60 @@
+#include "Artwork/OpaquePictureMaterial.h"
+
+#include <QSGMaterialShader>
+#include <QSGTexture>
+#include <cstring>
+
+namespace {
+
+class OpaquePictureShader : public QSGMaterialShader
+{
+public:
+    OpaquePictureShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/Tuvo/Artwork/OpaquePicture.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/Tuvo/Artwork/OpaquePicture.frag.qsb"));
+        setFlag(UpdatesGraphicsPipelineState);
+    }
+
+    bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
+    {
+        if (!state.isMatrixDirty())
+            return false;
+        const QMatrix4x4 matrix = state.combinedMatrix();
+        std::memcpy(state.uniformData()->data(), matrix.constData(), 64);
+        return true;
+    }
+
+    void updateSampledImage(
+        RenderState &state, int, QSGTexture **texture, QSGMaterial *material, QSGMaterial *) override
+    {
+        *texture = static_cast<OpaquePictureMaterial *>(material)->texture();
+        (*texture)->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
+    }
+
+    bool updateGraphicsPipelineState(RenderState &, GraphicsPipelineState *ps, QSGMaterial *, QSGMaterial *) override
+    {
+        const bool changed = ps->blendEnable;
+        ps->blendEnable = false;
+        return changed;
+    }
+};
+
+} // namespace
+
+QSGMaterialType *OpaquePictureMaterial::type() const
+{
+    static QSGMaterialType type;
+    return &type;
+}
+
+QSGMaterialShader *OpaquePictureMaterial::createShader(QSGRendererInterface::RenderMode) const
+{
+    return new OpaquePictureShader;
+}
+
+int OpaquePictureMaterial::compare(const QSGMaterial *other) const
+{
+    const auto *picture = static_cast<const OpaquePictureMaterial *>(other);
+    return m_texture == picture->m_texture ? 0 : (m_texture < picture->m_texture ? -1 : 1);
+}
