@@ -20,6 +20,7 @@ Window {
     width: 400; height: 300; visible: true; color: "black"
     readonly property Item glassBackdrop: behind
     property bool overBackdrop: false
+    property bool still: false
     Row {
         id: ground
         anchors.fill: parent
@@ -30,7 +31,7 @@ Window {
     Item {
         objectName: "holder"
         x: 220; y: 40; width: 160; height: 100
-        GlassBackground { anchors.fill: parent; variant: "panel"; overBackdrop: root.overBackdrop }
+        GlassBackground { anchors.fill: parent; variant: "panel"; overBackdrop: root.overBackdrop; still: root.still }
     }
     Item {
         x: 220; y: 180; width: 160; height: 100
@@ -71,6 +72,27 @@ QColor whiteOver(const QColor &below, double alpha)
 int distance(const QColor &a, const QColor &b)
 {
     return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+}
+
+// The pixel where two pictures differ the most, within `area`.
+struct Worst
+{
+    int apart = 0;
+    QPoint where;
+    QString describe() const { return QStringLiteral("%1 apart at %2,%3").arg(apart).arg(where.x()).arg(where.y()); }
+};
+
+Worst worstApart(const QImage &a, const QImage &b, const QRect &area)
+{
+    Worst worst;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int d = distance(a.pixelColor(x, y), b.pixelColor(x, y));
+            if (d > worst.apart)
+                worst = { d, QPoint(x, y) };
+        }
+    }
+    return worst;
 }
 
 } // namespace
@@ -137,31 +159,47 @@ private slots:
 
     // A panel that lies right on the backdrop draws its inside as a plain veil over what the window drew
     // there, and only its rim with the shader: the picture is the one the shader draws whole, shadow,
-    // corners and outline included, give or take a step of rounding.
+    // corners and outline included, give or take a step of rounding. A still panel's rim is drawn from a
+    // texture, drawn again once the panel has moved over another part of the backdrop.
+    void aPanelOverTheBackdropLooksAsTheShaderDrawsIt_data()
+    {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("drawn in every frame") << false;
+        QTest::newRow("kept in a texture") << true;
+    }
+
     void aPanelOverTheBackdropLooksAsTheShaderDrawsIt()
     {
+        QFETCH(bool, still);
         QQmlApplicationEngine engine;
         QQuickWindow *window = show(engine);
         if (!window)
             return;
-        const QImage shaded = window->grabWindow();
-        window->setProperty("overBackdrop", true);
-        QImage plain;
-        QTRY_VERIFY_WITH_TIMEOUT((plain = window->grabWindow()) != shaded, 2000);
-
-        // The panel's place (220, 40, 160 by 100) and its shadow around it, over both halves' ground.
-        int worst = 0;
-        QPoint where;
-        for (int y = 20; y < 170; ++y) {
-            for (int x = 200; x < 400; ++x) {
-                const int d = distance(shaded.pixelColor(x, y), plain.pixelColor(x, y));
-                if (d > worst) {
-                    worst = d;
-                    where = QPoint(x, y);
-                }
-            }
+        auto *holder = window->findChild<QQuickItem *>(QStringLiteral("holder"));
+        QVERIFY(holder);
+        // The shader's whole picture over the light half, then over the dark one.
+        const QColor dark(0x40, 0x20, 0x10), light(0xa0, 0x80, 0x60);
+        const std::pair<int, QColor> places[] { { 220, light }, { 20, dark } };
+        QImage shaded[2];
+        for (int i = 0; i < 2; ++i) {
+            const auto &[x, ground] = places[i];
+            holder->setX(x);
+            const QColor inside = whiteOver(whiteOver(ground, 0.32), 0.18);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                distance((shaded[i] = window->grabWindow()).pixelColor(x + 80, 90), inside) <= 2, 2000);
         }
-        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 apart at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
+
+        window->setProperty("overBackdrop", true);
+        window->setProperty("still", still);
+        for (int i = 1; i >= 0; --i) {
+            holder->setX(places[i].first);
+            // The panel's place (x, 40, 160 by 100) and its shadow around it.
+            const QRect around(places[i].first - 20, 20, 200, 150);
+            QImage plain;
+            QTRY_VERIFY_WITH_TIMEOUT((plain = window->grabWindow()) != shaded[i], 2000);
+            QTRY_VERIFY2_WITH_TIMEOUT(worstApart(plain = window->grabWindow(), shaded[i], around).apart <= 2,
+                qPrintable(worstApart(plain, shaded[i], around).describe()), 2000);
+        }
     }
 
     // The program's window has no depth buffer: what it draws is what a window with one draws, the
@@ -184,18 +222,8 @@ private slots:
             QCOMPARE(window->format().depthBufferSize() <= 0, depthless);
             QTRY_VERIFY_WITH_TIMEOUT(!(drawn[depthless] = window->grabWindow()).isNull(), 2000);
         }
-        int worst = 0;
-        QPoint where;
-        for (int y = 0; y < drawn[0].height(); ++y) {
-            for (int x = 0; x < drawn[0].width(); ++x) {
-                const int d = distance(drawn[0].pixelColor(x, y), drawn[1].pixelColor(x, y));
-                if (d > worst) {
-                    worst = d;
-                    where = QPoint(x, y);
-                }
-            }
-        }
-        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 apart at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
+        const Worst worst = worstApart(drawn[0], drawn[1], drawn[0].rect());
+        QVERIFY2(worst.apart <= 2, qPrintable(worst.describe()));
     }
 };
 

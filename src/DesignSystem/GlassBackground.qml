@@ -13,9 +13,9 @@ Item {
 
     // "panel", "sidebar", "chip", "dock", "deep" or "tile"
     property string variant: "panel"
-    // A panel that stays in place on the screen (the dock's) is drawn once into a texture, and each
-    // frame from it, until its size or its place over the backdrop changes. A panel that scrolls would be
-    // drawn twice a frame.
+    // A panel that stays in place on the screen (the dock's, the sidebar's) is drawn once into a texture,
+    // and each frame from it, until its size or its place over the backdrop changes; over the backdrop,
+    // only its rim is. A panel that scrolls would be drawn twice a frame.
     property bool still: false
     // A panel that lies right on the window's backdrop, with nothing drawn between (the sidebar's, the
     // one behind a list's rows): what the window drew under its inside is the backdrop itself, so the
@@ -67,7 +67,7 @@ Item {
         delegate: ShaderEffect {
             required property int index
             visible: glass.shaded && width > 0
-            layer.enabled: glass.still && glass.shaded && !glass.hasInside
+            layer.enabled: glass.still && glass.shaded
 
             // Placed and sized by the shape, which also sets its area, the shadow's geometry and the place
             // behind.

@@ -160,9 +160,12 @@ void GlassShape::reshape()
         = std::max<qreal>(0, std::min(m_radius + glowRadius, std::min(glowWidth, glowHeight) / 2 + glowRadius));
     const qreal reach = glowRadius + glowCorner;
     const QRectF shadow(inset - reach, drop + inset - reach, glowWidth + 2 * reach, glowHeight + 2 * reach);
-    const qreal left = std::min<qreal>(0, shadow.x());
-    const qreal top = std::min<qreal>(0, shadow.y());
-    const QRectF area(left, top, std::max(width, shadow.right()) - left, std::max(height, shadow.bottom()) - top);
+    // On whole pixels of the panel: a still panel's pieces are drawn into textures of their own, which
+    // the window shows pixel for pixel only if they start on whole pixels.
+    const qreal left = std::floor(std::min<qreal>(0, shadow.x()));
+    const qreal top = std::floor(std::min<qreal>(0, shadow.y()));
+    const QRectF area(left, top, std::ceil(std::max(width, shadow.right())) - left,
+        std::ceil(std::max(height, shadow.bottom())) - top);
     const qreal rim = std::max<qreal>(m_radius, 2) + 1;
     const bool hasInside = (m_overBackdrop || m_tile) && width > 2 * rim && height > 2 * rim;
     std::array<QRectF, 4> pieces {};

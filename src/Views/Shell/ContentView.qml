@@ -176,6 +176,7 @@ Item {
                 anchors.fill: parent
                 variant: "sidebar"
                 overBackdrop: true
+                still: true
             }
             Sidebar {
                 id: sidebar
