@@ -88,6 +88,10 @@ bool TuvoApp::start()
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
+    // Text drawn from the font's own hinted glyphs, as the rest of the desktop draws it, and not from
+    // distance fields: those are shaded at every pixel of every glyph in every frame, a sixth of a
+    // frame's work for a software rasteriser, where a glyph is otherwise copied in.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     preferTrueTypeIcons();
 
     Network::shared();
