@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTest>
+#include <dlfcn.h>
 
 // Starts the real program the way a user does, with its folders pointed at a temporary place.
 class TestStartup : public QObject
@@ -40,6 +41,9 @@ private slots:
     // for a thread that allocates while the heap is busy), and the heap reaches past what start-up needs.
     void theThreadsShareOneHeapInLargePages()
     {
+        // The program is built as this test is.
+        if (dlsym(RTLD_DEFAULT, "__asan_init"))
+            QSKIP("the address sanitizer's allocator stands in for the C library's heap");
         TempDataDirs dirs;
         QProcess tuvo;
         start(tuvo);
