@@ -312,8 +312,10 @@ private slots:
         QQuickItem *popup = openPopup(m_window->contentItem());
         const QSet<QString> reached = tabAround(faults, popup);
         qInfo("%d tab stops, %d reached at %lld ms", int(tabStops.size()), int(reached.size()), clock.elapsed());
+        // A control hidden meanwhile is not looked for: the dock goes once the episode stops, as it can
+        // on a display without a sound card.
         for (const Element &e : tabStops)
-            if (!reached.contains(tabStopKey(e.item)) && (!popup || inside(e.item, popup)))
+            if (!reached.contains(tabStopKey(e.item)) && e.item->isVisible() && (!popup || inside(e.item, popup)))
                 faults.append(QStringLiteral("Tab never reaches ") + e.label());
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));
