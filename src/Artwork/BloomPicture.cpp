@@ -5,7 +5,6 @@
 #include <QQuickWindow>
 #include <QRunnable>
 #include <QSGGeometryNode>
-#include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 #include <QtConcurrent>
 #include <QtMath>
@@ -143,8 +142,8 @@ QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setOpaqueMaterial(new OpaquePictureMaterial);
         node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial | QSGNode::OwnsOpaqueMaterial);
     }
-    static_cast<QSGTextureMaterial *>(node->material())->setTexture(shown);
-    static_cast<OpaquePictureMaterial *>(node->opaqueMaterial())->setTexture(shown);
+    for (QSGMaterial *material : { node->material(), node->opaqueMaterial() })
+        static_cast<QSGOpaqueTextureMaterial *>(material)->setTexture(shown);
     QSGGeometry::updateTexturedRectGeometry(node->geometry(), boundingRect(), shown->normalizedTextureSubRect());
     node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     // The node lets go of the old texture before it goes.

@@ -1,7 +1,6 @@
 #include "Artwork/OpaquePictureMaterial.h"
 
 #include <QSGMaterialShader>
-#include <QSGTexture>
 #include <cstring>
 
 namespace {
@@ -51,10 +50,4 @@ QSGMaterialType *OpaquePictureMaterial::type() const
 QSGMaterialShader *OpaquePictureMaterial::createShader(QSGRendererInterface::RenderMode) const
 {
     return new OpaquePictureShader;
-}
-
-int OpaquePictureMaterial::compare(const QSGMaterial *other) const
-{
-    const auto *picture = static_cast<const OpaquePictureMaterial *>(other);
-    return m_texture == picture->m_texture ? 0 : (m_texture < picture->m_texture ? -1 : 1);
 }
