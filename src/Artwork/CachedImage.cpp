@@ -8,25 +8,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QQuickWindow>
-#include <QSGImageNode>
 #include <QtConcurrent>
-#include <QtMath>
 
-namespace {
-
-// The pictures as drawn, at the size of the items that show them: a few hundred small ones.
-ImageMemoryCache &drawnPictures()
+CachedImage::CachedImage(QQuickItem *parent) : DrawnPicture(parent)
 {
-    static ImageMemoryCache cache(ImageMemoryCache::kCountLimit, 16LL * 1024 * 1024);
-    return cache;
-}
-
-} // namespace
-
-CachedImage::CachedImage(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents, true);
 }
 
 CachedImage::~CachedImage()
@@ -77,19 +62,6 @@ void CachedImage::updatePlaceholder()
     m_placeholderColors = m_placeholder ? Fmt::colorsFor(m_placeholderTitle) : QList<QColor>();
     emit placeholderChanged();
     if (m_image.isNull())
-        redraw();
-}
-
-void CachedImage::redraw()
-{
-    m_textureDirty = true;
-    update();
-}
-
-void CachedImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
         redraw();
 }
 
@@ -174,42 +146,19 @@ void CachedImage::cancelLoad()
     delete reply;
 }
 
-QImage CachedImage::picture(QSize pixels) const
+QString CachedImage::look() const
 {
-    const qreal radius = m_radius * pixels.width() / width();
-    QString key = QStringLiteral("drawn:%1x%2r%3/").arg(pixels.width()).arg(pixels.height()).arg(radius);
+    const QString shape = QStringLiteral("cover r%1/").arg(m_radius);
     if (!m_image.isNull())
-        key += QString::number(m_image.cacheKey());
-    else
-        key += m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb);
-    const QUrl url(key);
-    if (const auto drawn = drawnPictures().image(url))
-        return *drawn;
-    const QImage drawn = m_image.isNull()
-        ? CoverPainter::placeholder(m_placeholderColors[0], m_placeholderColors[1], pixels, radius)
-        : CoverPainter::rounded(m_image, pixels, radius);
-    drawnPictures().insert(url, drawn, drawn.sizeInBytes());
-    return drawn;
+        return shape + QString::number(m_image.cacheKey());
+    if (m_placeholderColors.size() < 2)
+        return {};
+    return shape + m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb);
 }
 
-QSGNode *CachedImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+QImage CachedImage::draw(QSize pixels) const
 {
-    if ((m_image.isNull() && m_placeholderColors.size() < 2) || width() <= 0 || height() <= 0) {
-        delete old;
-        return nullptr;
-    }
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (!node || m_textureDirty) {
-        const qreal ratio = window()->effectiveDevicePixelRatio();
-        const QImage drawn = picture(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
-        // A fresh node owns the new texture, so the old one goes with the old node.
-        delete node;
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setTexture(window()->createTextureFromImage(drawn));
-        node->setFiltering(QSGTexture::Linear);
-        m_textureDirty = false;
-    }
-    node->setRect(boundingRect());
-    return node;
+    const qreal radius = m_radius * pixels.width() / width();
+    return m_image.isNull() ? CoverPainter::placeholder(m_placeholderColors[0], m_placeholderColors[1], pixels, radius)
+                            : CoverPainter::rounded(m_image, pixels, radius);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Artwork/DrawnPicture.h"
+
 #include <QColor>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
-#include <QQuickItem>
 #include <QUrl>
 
 class QNetworkReply;
@@ -16,9 +17,8 @@ class QNetworkReply;
 // load whose address changed or whose item left the window is cancelled: its image is neither shown nor cached. Without
 // an image, an item with `placeholder` set draws the placeholder gradient in the colours of `placeholderTitle`
 // (Fmt.colorsFor), and `placeholderGlyph` is the letter to show on it (Fmt.glyph). Only an http(s) address is
-// fetched. What is drawn is
-// made once at the item's size and kept in a cache of its own, so lists that reuse rows find it again.
-class CachedImage : public QQuickItem
+// fetched.
+class CachedImage : public DrawnPicture
 {
     Q_OBJECT
     QML_ELEMENT
@@ -56,16 +56,14 @@ signals:
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+    QString look() const override;
+    QImage draw(QSize pixels) const override;
 
 private:
     void show(const QImage &image);
     void startLoad();
     void cancelLoad();
-    void redraw();
     void updatePlaceholder();
-    QImage picture(QSize pixels) const;
 
     QUrl m_source;
     QImage m_image;
@@ -74,7 +72,6 @@ private:
     QString m_placeholderTitle;
     QString m_placeholderGlyph;
     QList<QColor> m_placeholderColors; // two while `placeholder` is set
-    bool m_textureDirty = false;
     quint64 m_loadId = 0; // a finished decode only counts when it is still the current load
     QPointer<QNetworkReply> m_reply;
 };

@@ -41,6 +41,12 @@ ImageMemoryCache &ImageMemoryCache::shared()
     return cache;
 }
 
+ImageMemoryCache &ImageMemoryCache::drawn()
+{
+    static ImageMemoryCache cache(kCountLimit, 16LL * 1024 * 1024);
+    return cache;
+}
+
 std::optional<ImageMemoryCache::Decoded> ImageMemoryCache::decode(const QByteArray &data)
 {
     if (const std::optional<QImage> small = thumbnail(data))

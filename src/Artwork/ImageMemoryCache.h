@@ -27,6 +27,9 @@ public:
     explicit ImageMemoryCache(qsizetype countLimit = kCountLimit, qint64 costLimit = kCostLimit);
 
     static ImageMemoryCache &shared();
+    // The pictures drawn on the processor at the size of the items that show them (covers with their
+    // corners rounded, shapes, the glass panels' corners): a few hundred small ones, 16 MiB at most.
+    static ImageMemoryCache &drawn();
 
     // Bitmaps become a thumbnail whose longer side is at most 512 pixels, with the file's orientation
     // applied, costing their pixel bytes. Bytes that give no thumbnail (a vector drawing has no pixels to

@@ -2,7 +2,7 @@ import QtQuick
 import Tuvo
 
 // A small orange badge of a symbol and a text; always the brand orange, whatever the accent.
-Rectangle {
+RoundedBox {
     id: badge
     property string icon
     property string text

@@ -22,7 +22,7 @@ Clickable {
     }
     background: Item {
         SoftShadow { shapeRadius: 17; shadowRadius: 1; offsetY: 1; shadowOpacity: 0.18 }
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             radius: width / 2
             color: control.down ? Tokens.brandOrange : Tokens.inkOnPaper

@@ -30,11 +30,11 @@ Clickable {
         }
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: width / 2
         color: Qt.rgba(1, 1, 1, control.down ? 0.1 : 0.04)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        borderWidth: 0.5
+        borderColor: Qt.rgba(1, 1, 1, 0.1)
     }
     contentItem: Icon {
         name: control.symbol

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Artwork/DrawnPicture.h"
+
+#include <QColor>
+
+// A rectangle with rounded corners and an optional border inside its edge, as a Rectangle draws it, but
+// drawn once into a picture: the round buttons and badges repeat in every row of a list.
+class RoundedBox : public DrawnPicture
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged FINAL)
+    // Past half the shorter side, the shorter side's ends are half circles.
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged FINAL)
+    Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY lookChanged FINAL)
+
+public:
+    explicit RoundedBox(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+
+signals:
+    void lookChanged();
+
+protected:
+    QString look() const override;
+    QImage draw(QSize pixels) const override;
+
+private:
+    template<typename T> void change(T &member, const T &value);
+
+    QColor m_color = Qt::white;
+    qreal m_radius = 0;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor = Qt::black;
+};
