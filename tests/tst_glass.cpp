@@ -21,6 +21,7 @@ Window {
     readonly property Item glassBackdrop: behind
     property bool overBackdrop: false
     property bool still: false
+    property real panelHeight: 100
     Row {
         id: ground
         anchors.fill: parent
@@ -30,7 +31,7 @@ Window {
     ShaderEffectSource { id: behind; anchors.fill: parent; sourceItem: ground; visible: false }
     Item {
         objectName: "holder"
-        x: 220; y: 40; width: 160; height: 100
+        x: 220; y: 40; width: 160; height: root.panelHeight
         GlassBackground { anchors.fill: parent; variant: "panel"; overBackdrop: root.overBackdrop; still: root.still }
     }
     Item {
@@ -59,6 +60,28 @@ Window {
     Item {
         x: 60; y: 20; width: 140; height: 90
         GlassBackground { anchors.fill: parent; variant: "panel" }
+    }
+})";
+
+// Rounded rectangles drawn by the scene graph (left) and as pictures (right, 100 further).
+const char *const kShapes = R"(
+import QtQuick
+import Tuvo
+Window {
+    id: root
+    width: 200; height: 80; visible: true; color: "#a08060"
+    property real radius
+    property color fill
+    property real borderWidth
+    property color borderColor
+    Rectangle {
+        x: 10; y: 10; width: 70; height: 40
+        radius: root.radius; color: root.fill; border.width: root.borderWidth; border.color: root.borderColor
+        antialiasing: true
+    }
+    RoundedBox {
+        x: 110; y: 10; width: 70; height: 40
+        radius: root.radius; color: root.fill; borderWidth: root.borderWidth; borderColor: root.borderColor
     }
 })";
 
@@ -157,24 +180,31 @@ private slots:
         QCOMPARE(image.pixelColor(300, 90), light);
     }
 
-    // A panel that lies right on the backdrop draws its inside as a plain veil over what the window drew
-    // there, and only its rim with the shader: the picture is the one the shader draws whole, shadow,
-    // corners and outline included, give or take a step of rounding. A still panel's rim is drawn from a
-    // texture, drawn again once the panel has moved over another part of the backdrop.
-    void aPanelOverTheBackdropLooksAsTheShaderDrawsIt_data()
+    // A panel that lies right on the backdrop is drawn from pictures and bands of colour without the
+    // shader, in nine parts or, too small for its corners, whole; a still panel is drawn by the shader
+    // into a texture, drawn again once the panel has moved over another part of the backdrop. Each is
+    // the picture the shader draws every frame, shadow, corners and outline included, give or take a
+    // step of rounding.
+    void aPanelLooksAsTheShaderDrawsIt_data()
     {
+        QTest::addColumn<bool>("overBackdrop");
         QTest::addColumn<bool>("still");
-        QTest::newRow("drawn in every frame") << false;
-        QTest::newRow("kept in a texture") << true;
+        QTest::addColumn<int>("height");
+        QTest::newRow("over the backdrop, in nine parts") << true << false << 100;
+        QTest::newRow("over the backdrop, too small for its corners") << true << false << 60;
+        QTest::newRow("kept in a texture") << false << true << 100;
     }
 
-    void aPanelOverTheBackdropLooksAsTheShaderDrawsIt()
+    void aPanelLooksAsTheShaderDrawsIt()
     {
+        QFETCH(bool, overBackdrop);
         QFETCH(bool, still);
+        QFETCH(int, height);
         QQmlApplicationEngine engine;
         QQuickWindow *window = show(engine);
         if (!window)
             return;
+        window->setProperty("panelHeight", height);
         auto *holder = window->findChild<QQuickItem *>(QStringLiteral("holder"));
         QVERIFY(holder);
         // The shader's whole picture over the light half, then over the dark one.
@@ -189,16 +219,73 @@ private slots:
                 distance((shaded[i] = window->grabWindow()).pixelColor(x + 80, 90), inside) <= 2, 2000);
         }
 
-        window->setProperty("overBackdrop", true);
+        window->setProperty("overBackdrop", overBackdrop);
         window->setProperty("still", still);
         for (int i = 1; i >= 0; --i) {
             holder->setX(places[i].first);
-            // The panel's place (x, 40, 160 by 100) and its shadow around it.
-            const QRect around(places[i].first - 20, 20, 200, 150);
+            // The panel's place (x, 40, 160 by its height) and its shadow around it.
+            const QRect around(places[i].first - 20, 20, 200, height + 50);
             QImage plain;
             QTRY_VERIFY_WITH_TIMEOUT((plain = window->grabWindow()) != shaded[i], 2000);
             QTRY_VERIFY2_WITH_TIMEOUT(worstApart(plain = window->grabWindow(), shaded[i], around).apart <= 2,
                 qPrintable(worstApart(plain, shaded[i], around).describe()), 2000);
+        }
+    }
+
+    // The round buttons and badges of rows are pictures of rounded rectangles: they look as the scene
+    // graph draws a Rectangle, colour for colour away from the edges, and along them within a quarter of
+    // a step across a full-contrast edge (the scene graph smooths its edges over a pixel either side).
+    void aRoundedBoxLooksAsARectangle_data()
+    {
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<qreal>("borderWidth");
+        QTest::addColumn<QColor>("borderColor");
+        QTest::newRow("a circle's ends") << 20.0 << QColor(0x1a, 0x17, 0x14) << 0.0 << QColor(Qt::black);
+        QTest::newRow("translucent with a hairline border")
+            << 20.0 << QColor(255, 255, 255, 26) << 0.5 << QColor(255, 255, 255, 26);
+        QTest::newRow("small corners, a wide border")
+            << 6.0 << QColor(0xd0, 0x6a, 0x3a, 128) << 3.0 << QColor(Qt::white);
+        QTest::newRow("a radius past the shorter side") << 60.0 << QColor(Qt::white) << 1.0 << QColor(Qt::black);
+    }
+
+    void aRoundedBoxLooksAsARectangle()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QFETCH(qreal, radius);
+        QFETCH(QColor, fill);
+        QFETCH(qreal, borderWidth);
+        QFETCH(QColor, borderColor);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kShapes);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        window->setProperty("radius", radius);
+        window->setProperty("fill", fill);
+        window->setProperty("borderWidth", borderWidth);
+        window->setProperty("borderColor", borderColor);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QImage drawn;
+        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
+        const QImage rectangle = drawn.copy(5, 5, 80, 50), box = drawn.copy(105, 5, 80, 50);
+        const Worst worst = worstApart(rectangle, box, rectangle.rect());
+        QVERIFY2(worst.apart <= 64, qPrintable(worst.describe()));
+        // Away from the edges: where the rectangle's pixel is the same as all its neighbours.
+        const auto flat = [&rectangle](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (rectangle.pixel(x + dx, y + dy) != rectangle.pixel(x, y))
+                        return false;
+            return true;
+        };
+        for (int y = 1; y < rectangle.height() - 1; ++y) {
+            for (int x = 1; x < rectangle.width() - 1; ++x) {
+                if (flat(x, y))
+                    QVERIFY2(distance(rectangle.pixelColor(x, y), box.pixelColor(x, y)) <= 2,
+                        qPrintable(QStringLiteral("apart at %1,%2").arg(x).arg(y)));
+            }
         }
     }
 

@@ -13,10 +13,8 @@ layout(std140, binding = 0) uniform buf {
     // The panel's size and corner radius.
     vec2 panelSize;
     float radius;
-    // The drawn area in the backdrop's texture coordinates: x, y, width, height; and how much of the
-    // backdrop shows (1 for the material, 0 for a plain tile).
+    // The drawn area in the backdrop's texture coordinates: x, y, width, height.
     vec4 place;
-    float behind;
     // Premultiplied colours.
     vec4 veil;
     vec4 tint;
@@ -58,7 +56,7 @@ void main()
     vec4 color = shadowColor * (glow * glow * qt_Opacity);
     if (fill > 0.0) {
         // No derivatives in a branch: the backdrop has a single level anyway.
-        vec4 base = textureLod(backdrop, place.xy + qt_TexCoord0 * place.zw, 0.0) * behind;
+        vec4 base = textureLod(backdrop, place.xy + qt_TexCoord0 * place.zw, 0.0);
         color = over(base * (fill * qt_Opacity), color);
         color = over(veil * (fill * qt_Opacity), color);
         color = over(tint * (fill * qt_Opacity), color);

@@ -61,6 +61,7 @@ void GlassShape::setRadius(qreal radius)
     if (assign(m_radius, radius)) {
         Q_EMIT inputChanged();
         reshape();
+        Q_EMIT outlineChanged();
     }
 }
 
@@ -72,42 +73,31 @@ void GlassShape::setTile(bool tile)
     }
 }
 
-void GlassShape::setOverBackdrop(bool overBackdrop)
-{
-    if (assign(m_overBackdrop, overBackdrop)) {
-        Q_EMIT inputChanged();
-        reshape();
-    }
-}
-
 void GlassShape::setStill(bool still)
 {
     if (assign(m_still, still))
         Q_EMIT inputChanged();
 }
 
-void GlassShape::take(int index, QQuickItem *pane)
+void GlassShape::take(QQuickItem *pane)
 {
-    if (index < 0 || size_t(index) >= m_panes.size())
-        return;
-    m_panes[size_t(index)] = pane;
-    dress(size_t(index));
+    m_pane = pane;
+    dress();
     follow();
 }
 
-void GlassShape::dress(size_t index)
+void GlassShape::dress()
 {
-    QQuickItem *pane = m_panes[index];
+    QQuickItem *pane = m_pane;
     if (!pane)
         return;
-    const QRectF &piece = m_pieces[index];
-    pane->setPosition(piece.topLeft());
-    pane->setSize(piece.size());
-    pane->setProperty("area", piece);
+    pane->setPosition(m_area.topLeft());
+    pane->setSize(m_area.size());
+    pane->setProperty("area", m_area);
     pane->setProperty("panelSize", m_panelSize);
     pane->setProperty("shadowRect", m_shadowRect);
     pane->setProperty("shadowRamp", m_shadowRamp);
-    pane->setProperty("place", m_places[index]);
+    pane->setProperty("place", m_place);
 }
 
 void GlassShape::followSoon()
@@ -160,35 +150,20 @@ void GlassShape::reshape()
         = std::max<qreal>(0, std::min(m_radius + glowRadius, std::min(glowWidth, glowHeight) / 2 + glowRadius));
     const qreal reach = glowRadius + glowCorner;
     const QRectF shadow(inset - reach, drop + inset - reach, glowWidth + 2 * reach, glowHeight + 2 * reach);
-    // On whole pixels of the panel: a still panel's pieces are drawn into textures of their own, which
-    // the window shows pixel for pixel only if they start on whole pixels.
+    // On whole units of the panel: a still panel is drawn into a texture of its own, which the window
+    // shows pixel for pixel only if it starts on a whole pixel, and a pictured one is drawn in pixels.
     const qreal left = std::floor(std::min<qreal>(0, shadow.x()));
     const qreal top = std::floor(std::min<qreal>(0, shadow.y()));
     const QRectF area(left, top, std::ceil(std::max(width, shadow.right())) - left,
         std::ceil(std::max(height, shadow.bottom())) - top);
-    const qreal rim = std::max<qreal>(m_radius, 2) + 1;
-    const bool hasInside = (m_overBackdrop || m_tile) && width > 2 * rim && height > 2 * rim;
-    std::array<QRectF, 4> pieces {};
-    if (!hasInside) {
-        pieces[0] = area;
-    } else {
-        pieces[0] = QRectF(area.x(), area.y(), area.width(), rim - area.y());
-        pieces[1] = QRectF(area.x(), height - rim, area.width(), area.bottom() - height + rim);
-        pieces[2] = QRectF(area.x(), rim, rim - area.x(), height - 2 * rim);
-        pieces[3] = QRectF(width - rim, rim, area.right() - width + rim, height - 2 * rim);
-    }
 
     bool changed = assign(m_panelSize, QSizeF(width, height));
     changed |= assign(m_shadowRect, shadow);
+    changed |= assign(m_area, area);
     changed |= assign(m_shadowRamp, std::max<qreal>(1, glowRadius + 2 * glowCorner));
-    const bool dressed = changed | assign(m_pieces, pieces);
-    changed = assign(m_rim, rim);
-    changed |= assign(m_hasInside, hasInside);
-    if (changed)
-        Q_EMIT shapeChanged();
-    if (dressed) {
-        for (size_t i = 0; i < m_panes.size(); ++i)
-            dress(i);
+    if (changed) {
+        Q_EMIT outlineChanged();
+        dress();
         followSoon();
     }
 }
@@ -203,16 +178,12 @@ void GlassShape::follow()
     const QRectF r = m_panel->mapRectToItem(backdrop, QRectF(0, 0, m_panel->width(), m_panel->height()));
     const qreal sx = r.width() / m_panel->width() / side.width();
     const qreal sy = r.height() / m_panel->height() / side.height();
-    for (size_t i = 0; i < m_pieces.size(); ++i) {
-        const QRectF &a = m_pieces[i];
-        if (a.width() <= 0)
-            continue;
-        const QRectF p(
-            r.x() / side.width() + a.x() * sx, r.y() / side.height() + a.y() * sy, a.width() * sx, a.height() * sy);
-        if (moved(p, m_places[i], side)) {
-            m_places[i] = p;
-            if (QQuickItem *pane = m_panes[i])
-                pane->setProperty("place", p);
-        }
+    const QRectF &a = m_area;
+    const QRectF p(
+        r.x() / side.width() + a.x() * sx, r.y() / side.height() + a.y() * sy, a.width() * sx, a.height() * sy);
+    if (moved(p, m_place, side)) {
+        m_place = p;
+        if (QQuickItem *pane = m_pane)
+            pane->setProperty("place", p);
     }
 }

@@ -176,7 +176,6 @@ Item {
                 anchors.fill: parent
                 variant: "sidebar"
                 overBackdrop: true
-                still: true
             }
             Sidebar {
                 id: sidebar
