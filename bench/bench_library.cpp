@@ -9,8 +9,11 @@
 //   "steady" moves 60 points a frame for 600 frames (a fast scroll, the first 36,000 points), "thumb"
 //   crosses the whole list in 600 frames (the scroll thumb dragged to the end, every frame all new rows),
 //   "still" draws the same picture again each frame (the window's own cost, nothing moving).
-//   Counters: the longest frame and the 99th percentile in ms, the processor time per frame (all threads),
-//   and the most rows alive at once (pooled ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
+//   Counters: the longest frame and the 99th percentile in ms, the render thread's time per frame from the
+//   start of its sync to the end of its swap (99th percentile: what drawing a frame takes, which the
+//   interval between frames hides once a frame is drawn faster than the platform's update timer, 5 ms under
+//   xcb, lets the next one start), the processor time per frame (all threads), and the most rows alive at once
+//   (pooled ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
 #include "BenchWindow.h"
 #include "FirstRefreshPass.h"
 #include "Stores/AppStore.h"
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <mutex>
 
 namespace {
 
@@ -52,6 +56,7 @@ struct ScrollFigures
 {
     double longestMs = 0;
     double p99Ms = 0;
+    double renderP99Ms = 0;
     // Processor time of all the program's threads (the software rasteriser's among them) per frame: the
     // work a frame costs, which a busy machine does not inflate the way it does the frame times.
     double cpuMs = 0;
@@ -75,6 +80,20 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     QElapsedTimer clock;
     const double cpuBefore = processCpuMs();
     int frame = 0;
+    // Written by the render thread while it draws, read once the scroll is over.
+    std::mutex renderLock;
+    QList<double> renders;
+    QElapsedTimer renderClock;
+    const auto syncing = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window, [&] { renderClock.start(); }, Qt::DirectConnection);
+    const auto swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            const std::lock_guard lock(renderLock);
+            if (renderClock.isValid())
+                renders.append(double(renderClock.nsecsElapsed()) / 1e6);
+        },
+        Qt::DirectConnection);
     QEventLoop loop;
     // The window signals its frames from the render thread, so a frame can still be queued when the
     // scroll ends: bound to the loop, such a call goes with it instead of reaching this frame's locals.
@@ -96,11 +115,20 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     loop.exec();
     figures.cpuMs = (processCpuMs() - cpuBefore) / std::max(1, frame - 1);
+    QObject::disconnect(syncing);
+    QObject::disconnect(swapped);
+    // The render thread may still be drawing the frame the last update asked for.
+    waitForFrame(window);
+    const auto p99 = [](QList<double> &times) {
+        std::sort(times.begin(), times.end());
+        return times.isEmpty() ? 0.0 : times[qsizetype(double(times.size() - 1) * 0.99)];
+    };
     std::sort(intervals.begin(), intervals.end());
-    if (!intervals.isEmpty()) {
+    if (!intervals.isEmpty())
         figures.longestMs = intervals.last();
-        figures.p99Ms = intervals[qsizetype(double(intervals.size() - 1) * 0.99)];
-    }
+    figures.p99Ms = p99(intervals);
+    const std::lock_guard lock(renderLock);
+    figures.renderP99Ms = p99(renders);
     return figures;
 }
 
@@ -108,6 +136,7 @@ void report(benchmark::State &state, const ScrollFigures &figures)
 {
     state.counters["longest_frame_ms"] = figures.longestMs;
     state.counters["p99_frame_ms"] = figures.p99Ms;
+    state.counters["p99_render_ms"] = figures.renderP99Ms;
     state.counters["cpu_per_frame_ms"] = figures.cpuMs;
     state.counters["rows_alive"] = figures.mostRows;
 }
