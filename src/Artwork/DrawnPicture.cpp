@@ -52,7 +52,8 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete node;
         node = window()->createImageNode();
         node->setOwnsTexture(true);
-        node->setTexture(window()->createTextureFromImage(drawn));
+        // Small pictures share the atlas, so that the many of a list's rows are drawn in few batches.
+        node->setTexture(window()->createTextureFromImage(drawn, QQuickWindow::TextureCanUseAtlas));
         node->setFiltering(QSGTexture::Linear);
         m_dirty = false;
     }

@@ -290,7 +290,7 @@ QSGNode *GlassRim::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             }
             QSGImageNode *image = window()->createImageNode();
             image->setOwnsTexture(true);
-            image->setTexture(window()->createTextureFromImage(drawn));
+            image->setTexture(window()->createTextureFromImage(drawn, QQuickWindow::TextureCanUseAtlas));
             image->setFiltering(QSGTexture::Linear);
             node->appendChildNode(image);
         }
