@@ -10,7 +10,7 @@
 // frame draws it from a texture: a software rasteriser copies a texture at a fraction of what shading
 // each pixel costs it, and one shaded shape sends its whole 64-pixel tile down the slow path.
 // A subclass says what its picture depends on besides the size (`look`, empty for none to show), draws
-// it (`draw`) and calls `redraw` when its look changes.
+// it (`draw`) and calls `redraw` when its look changes, which `change` does for a property.
 class DrawnPicture : public QQuickItem
 {
     Q_OBJECT
@@ -19,7 +19,20 @@ class DrawnPicture : public QQuickItem
 public:
     explicit DrawnPicture(QQuickItem *parent = nullptr);
 
+signals:
+    // A property the picture depends on changed (for the properties of a subclass that sets them with
+    // `change`).
+    void lookChanged();
+
 protected:
+    template<typename T> void change(T &member, const T &value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        emit lookChanged();
+        redraw();
+    }
     virtual QString look() const = 0;
     // The picture at `pixels`, which the item's size maps onto.
     virtual QImage draw(QSize pixels) const = 0;

@@ -24,23 +24,9 @@ Glow::Glow(QQuickItem *parent) : DrawnPicture(parent)
 {
 }
 
-void Glow::setColor(const QColor &color)
-{
-    if (m_color == color)
-        return;
-    m_color = color;
-    emit lookChanged();
-    redraw();
-}
-
 void Glow::setRamp(qreal ramp)
 {
-    ramp = std::max<qreal>(ramp, 1e-3);
-    if (qFuzzyCompare(m_ramp, ramp))
-        return;
-    m_ramp = ramp;
-    emit lookChanged();
-    redraw();
+    change(m_ramp, std::max<qreal>(ramp, 1e-3));
 }
 
 QString Glow::look() const

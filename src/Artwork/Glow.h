@@ -18,12 +18,9 @@ public:
     explicit Glow(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { change(m_color, color); }
     qreal ramp() const { return m_ramp; }
     void setRamp(qreal ramp);
-
-signals:
-    void lookChanged();
 
 protected:
     QString look() const override;

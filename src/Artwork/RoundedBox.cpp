@@ -8,35 +8,6 @@ RoundedBox::RoundedBox(QQuickItem *parent) : DrawnPicture(parent)
 {
 }
 
-template<typename T> void RoundedBox::change(T &member, const T &value)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit lookChanged();
-    redraw();
-}
-
-void RoundedBox::setColor(const QColor &color)
-{
-    change(m_color, color);
-}
-
-void RoundedBox::setRadius(qreal radius)
-{
-    change(m_radius, radius);
-}
-
-void RoundedBox::setBorderWidth(qreal width)
-{
-    change(m_borderWidth, width);
-}
-
-void RoundedBox::setBorderColor(const QColor &color)
-{
-    change(m_borderColor, color);
-}
-
 QString RoundedBox::look() const
 {
     if (m_color.alpha() == 0 && (m_borderWidth <= 0 || m_borderColor.alpha() == 0))

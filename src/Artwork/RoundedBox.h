@@ -20,24 +20,19 @@ public:
     explicit RoundedBox(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
-    void setColor(const QColor &color);
+    void setColor(const QColor &color) { change(m_color, color); }
     qreal radius() const { return m_radius; }
-    void setRadius(qreal radius);
+    void setRadius(qreal radius) { change(m_radius, radius); }
     qreal borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(qreal width);
+    void setBorderWidth(qreal width) { change(m_borderWidth, width); }
     QColor borderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor &color);
-
-signals:
-    void lookChanged();
+    void setBorderColor(const QColor &color) { change(m_borderColor, color); }
 
 protected:
     QString look() const override;
     QImage draw(QSize pixels) const override;
 
 private:
-    template<typename T> void change(T &member, const T &value);
-
     QColor m_color = Qt::white;
     qreal m_radius = 0;
     qreal m_borderWidth = 0;
