@@ -85,6 +85,15 @@ Window {
     }
 })";
 
+// A glow whose rim is clear for some pixels, drawn cut to what shows.
+const char *const kGlow = R"(
+import QtQuick
+import Tuvo
+Window {
+    width: 160; height: 120; visible: true; color: "white"
+    Glow { x: 21; y: 17; width: 101; height: 71; ramp: 30; color: Qt.rgba(0, 0, 0, 0.5) }
+})";
+
 // One layer of white at `alpha` over `below`, per channel in [0, 255].
 QColor whiteOver(const QColor &below, double alpha)
 {
@@ -287,6 +296,34 @@ private slots:
                         qPrintable(QStringLiteral("apart at %1,%2").arg(x).arg(y)));
             }
         }
+    }
+
+    // A glow is drawn from the part of its picture that shows, in its place: it darkens evenly from each
+    // edge to the middle, the same on either side, and leaves the window as it was past its edges.
+    void aGlowIsDrawnWhereItLies()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kGlow);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QImage drawn;
+        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
+        // The middle pixel is 71, 52; the glow spans 21–121 and 17–87.
+        const auto level = [&drawn](int x, int y) { return drawn.pixelColor(x, y).red(); };
+        for (int d = 0; d <= 50; ++d) {
+            QVERIFY2(qAbs(level(71 - d, 52) - level(71 + d, 52)) <= 1, qPrintable(QString::number(d)));
+            if (d <= 35)
+                QVERIFY2(qAbs(level(71, 52 - d) - level(71, 52 + d)) <= 1, qPrintable(QString::number(d)));
+        }
+        QVERIFY(level(71, 52) < 140);
+        QVERIFY(level(30, 52) > level(40, 52));
+        QCOMPARE(level(20, 52), 255);
+        QCOMPARE(level(71, 16), 255);
+        QCOMPARE(level(122, 88), 255);
     }
 
     // The program's window has no depth buffer: what it draws is what a window with one draws, the

@@ -5,6 +5,40 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QtMath>
+#include <algorithm>
+
+namespace {
+
+// The picture cut to the pixels that show, with where they lie in it as its offset: a shadow's picture
+// is clear far into its rim, a clear pixel costs a software rasteriser as much as any other, and the
+// clear rim's bounds overlapped the next items of a row, which kept the scene graph from drawing the
+// same items of all rows in one batch.
+QImage trimmed(const QImage &image)
+{
+    if (!image.hasAlphaChannel() || image.depth() != 32)
+        return image;
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (bottom < 0)
+        return {};
+    if (left == 0 && top == 0 && right == image.width() - 1 && bottom == image.height() - 1)
+        return image;
+    QImage cut = image.copy(left, top, right - left + 1, bottom - top + 1);
+    cut.setOffset(QPoint(left, top));
+    return cut;
+}
+
+} // namespace
 
 DrawnPicture::DrawnPicture(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -32,7 +66,7 @@ QImage DrawnPicture::picture(QSize pixels, const QString &look) const
         + look);
     if (const auto drawn = ImageMemoryCache::drawn().image(key))
         return *drawn;
-    const QImage drawn = draw(pixels);
+    const QImage drawn = trimmed(draw(pixels));
     ImageMemoryCache::drawn().insert(key, drawn, drawn.sizeInBytes());
     return drawn;
 }
@@ -47,16 +81,22 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<QSGImageNode *>(old);
     if (!node || m_dirty) {
         const qreal ratio = window()->effectiveDevicePixelRatio();
-        const QImage drawn = picture(QSize(qCeil(width() * ratio), qCeil(height() * ratio)), shown);
+        const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+        const QImage drawn = picture(pixels, shown);
         // A fresh node owns the new texture, so the old one goes with the old node.
         delete node;
+        m_dirty = false;
+        if (drawn.isNull())
+            return nullptr;
+        const qreal across = width() / pixels.width(), down = height() / pixels.height();
+        m_shown = QRectF(
+            drawn.offset().x() * across, drawn.offset().y() * down, drawn.width() * across, drawn.height() * down);
         node = window()->createImageNode();
         node->setOwnsTexture(true);
         // Small pictures share the atlas, so that the many of a list's rows are drawn in few batches.
         node->setTexture(window()->createTextureFromImage(drawn, QQuickWindow::TextureCanUseAtlas));
         node->setFiltering(QSGTexture::Linear);
-        m_dirty = false;
+        node->setRect(m_shown);
     }
-    node->setRect(boundingRect());
     return node;
 }
