@@ -45,6 +45,8 @@ Item {
         }
         Text {
             objectName: "coverGlyph"
+            // Under artwork that has faded in it would be drawn for nothing, twice with its raised style.
+            visible: placeholder.visible
             anchors.centerIn: parent
             text: placeholder.placeholderGlyph
             font.family: Tokens.serif
