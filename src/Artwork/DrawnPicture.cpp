@@ -64,11 +64,16 @@ QImage DrawnPicture::picture(QSize pixels, const QString &look) const
     const QUrl key(
         QStringLiteral("drawn:%1x%2@%3x%4/").arg(pixels.width()).arg(pixels.height()).arg(width()).arg(height())
         + look);
-    if (const auto drawn = ImageMemoryCache::drawn().image(key))
-        return *drawn;
-    const QImage drawn = trimmed(draw(pixels));
-    ImageMemoryCache::drawn().insert(key, drawn, drawn.sizeInBytes());
-    return drawn;
+    return ImageMemoryCache::drawn().imageOr(key, [&] { return trimmed(draw(pixels)); });
+}
+
+QSGImageNode *DrawnPicture::nodeFor(QQuickWindow *window, const QImage &picture)
+{
+    QSGImageNode *node = window->createImageNode();
+    node->setOwnsTexture(true);
+    node->setTexture(window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
 }
 
 QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -91,11 +96,7 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         const qreal across = width() / pixels.width(), down = height() / pixels.height();
         m_shown = QRectF(
             drawn.offset().x() * across, drawn.offset().y() * down, drawn.width() * across, drawn.height() * down);
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        // Small pictures share the atlas, so that the many of a list's rows are drawn in few batches.
-        node->setTexture(window()->createTextureFromImage(drawn, QQuickWindow::TextureCanUseAtlas));
-        node->setFiltering(QSGTexture::Linear);
+        node = nodeFor(window(), drawn);
         node->setRect(m_shown);
     }
     return node;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtQmlIntegration>
 
+class QSGImageNode;
+
 // An item that shows one picture drawn on the processor at its size in device pixels, kept in a cache
 // shared by all such items, so that rows of a list reused while it scrolls find theirs again, and each
 // frame draws it from a texture: a software rasteriser copies a texture at a fraction of what shading
@@ -18,6 +20,10 @@ class DrawnPicture : public QQuickItem
 
 public:
     explicit DrawnPicture(QQuickItem *parent = nullptr);
+
+    // A node that owns a texture of `picture`: linearly filtered, in the atlas when small, so that the
+    // many of a list's rows are drawn in few batches.
+    static QSGImageNode *nodeFor(QQuickWindow *window, const QImage &picture);
 
 signals:
     // A property the picture depends on changed (for the properties of a subclass that sets them with

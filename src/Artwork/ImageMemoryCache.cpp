@@ -68,6 +68,15 @@ std::optional<QImage> ImageMemoryCache::image(const QUrl &url)
     return m_entries.front().image;
 }
 
+QImage ImageMemoryCache::imageOr(const QUrl &url, const std::function<QImage()> &make)
+{
+    if (std::optional<QImage> found = image(url))
+        return *found;
+    QImage made = make();
+    insert(url, made, made.sizeInBytes());
+    return made;
+}
+
 void ImageMemoryCache::insert(const QUrl &url, const QImage &image, qint64 cost)
 {
     QMutexLocker lock(&m_mutex);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QUrl>
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -40,6 +41,8 @@ public:
 
     std::optional<QImage> image(const QUrl &url);
     void insert(const QUrl &url, const QImage &image, qint64 cost);
+    // The image under `url`, or else the one `make` gives, kept at the cost of its pixel bytes.
+    QImage imageOr(const QUrl &url, const std::function<QImage()> &make);
 
     qsizetype count() const;
     qint64 totalCost() const;

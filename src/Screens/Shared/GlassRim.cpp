@@ -1,5 +1,6 @@
 #include "Screens/Shared/GlassRim.h"
 
+#include "Artwork/DrawnPicture.h"
 #include "Artwork/ImageMemoryCache.h"
 
 #include <QQuickWindow>
@@ -7,7 +8,6 @@
 #include <QSGImageNode>
 #include <QSGVertexColorMaterial>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -281,18 +281,11 @@ QSGNode *GlassRim::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (keys != node->keys) {
         while (node->childCount() > 1)
             delete node->lastChild();
-        for (const auto &[rect, key] : parts) {
-            const QUrl url(key);
-            QImage drawn = ImageMemoryCache::drawn().image(url).value_or(QImage());
-            if (drawn.isNull()) {
-                drawn = picture(look, rect);
-                ImageMemoryCache::drawn().insert(url, drawn, drawn.sizeInBytes());
-            }
-            QSGImageNode *image = window()->createImageNode();
-            image->setOwnsTexture(true);
-            image->setTexture(window()->createTextureFromImage(drawn, QQuickWindow::TextureCanUseAtlas));
-            image->setFiltering(QSGTexture::Linear);
-            node->appendChildNode(image);
+        for (const auto &part : parts) {
+            const QRectF &rect = part.first;
+            const QImage drawn
+                = ImageMemoryCache::drawn().imageOr(QUrl(part.second), [&] { return picture(look, rect); });
+            node->appendChildNode(DrawnPicture::nodeFor(window(), drawn));
         }
         node->keys = keys;
     }
