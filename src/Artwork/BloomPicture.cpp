@@ -1,10 +1,9 @@
 #include "Artwork/BloomPicture.h"
 
-#include "Artwork/OpaquePictureMaterial.h"
+#include "Artwork/PictureNode.h"
 
 #include <QQuickWindow>
 #include <QRunnable>
-#include <QSGGeometryNode>
 #include <QSGTextureProvider>
 #include <QtConcurrent>
 #include <QtMath>
@@ -132,20 +131,13 @@ QSGNode *BloomPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
+    // The picture fades with the item, and is drawn over what lies under it without blending while it
+    // does not.
     auto *node = static_cast<QSGGeometryNode *>(old);
-    if (!node) {
-        node = new QSGGeometryNode;
-        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4));
-        // The picture fades with the item, and is drawn over what lies under it without blending while
-        // it does not.
-        node->setMaterial(new QSGTextureMaterial);
-        node->setOpaqueMaterial(new OpaquePictureMaterial);
-        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial | QSGNode::OwnsOpaqueMaterial);
-    }
-    for (QSGMaterial *material : { node->material(), node->opaqueMaterial() })
-        static_cast<QSGOpaqueTextureMaterial *>(material)->setTexture(shown);
-    QSGGeometry::updateTexturedRectGeometry(node->geometry(), boundingRect(), shown->normalizedTextureSubRect());
-    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    if (!node)
+        node = newPictureNode(window(), shown, false, QSGTexture::Nearest);
+    setPictureTexture(node, shown);
+    setPictureRect(node, boundingRect());
     // The node lets go of the old texture before it goes.
     if (fresh)
         texture->replace(fresh);

@@ -1,9 +1,9 @@
 #include "Artwork/DrawnPicture.h"
 
 #include "Artwork/ImageMemoryCache.h"
+#include "Artwork/PictureNode.h"
 
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QtMath>
 #include <algorithm>
 
@@ -67,13 +67,10 @@ QImage DrawnPicture::picture(QSize pixels, const QString &look) const
     return ImageMemoryCache::drawn().imageOr(key, [&] { return trimmed(draw(pixels)); });
 }
 
-QSGImageNode *DrawnPicture::nodeFor(QQuickWindow *window, const QImage &picture)
+QSGGeometryNode *DrawnPicture::nodeFor(QQuickWindow *window, const QImage &picture)
 {
-    QSGImageNode *node = window->createImageNode();
-    node->setOwnsTexture(true);
-    node->setTexture(window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas));
-    node->setFiltering(QSGTexture::Linear);
-    return node;
+    return newPictureNode(
+        window, window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas), true, QSGTexture::Linear);
 }
 
 QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -83,7 +80,7 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node || m_dirty) {
         const qreal ratio = window()->effectiveDevicePixelRatio();
         const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
@@ -97,7 +94,7 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         m_shown = QRectF(
             drawn.offset().x() * across, drawn.offset().y() * down, drawn.width() * across, drawn.height() * down);
         node = nodeFor(window(), drawn);
-        node->setRect(m_shown);
+        setPictureRect(node, m_shown);
     }
     return node;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQmlIntegration>
 
-class QSGImageNode;
+class QSGGeometryNode;
 
 // An item that shows one picture drawn on the processor at its size in device pixels, kept in a cache
 // shared by all such items, so that rows of a list reused while it scrolls find theirs again, and each
@@ -23,7 +23,7 @@ public:
 
     // A node that owns a texture of `picture`: linearly filtered, in the atlas when small, so that the
     // many of a list's rows are drawn in few batches.
-    static QSGImageNode *nodeFor(QQuickWindow *window, const QImage &picture);
+    static QSGGeometryNode *nodeFor(QQuickWindow *window, const QImage &picture);
 
 signals:
     // A property the picture depends on changed (for the properties of a subclass that sets them with

@@ -2,10 +2,10 @@
 
 #include "Artwork/DrawnPicture.h"
 #include "Artwork/ImageMemoryCache.h"
+#include "Artwork/PictureNode.h"
 
 #include <QQuickWindow>
 #include <QSGGeometryNode>
-#include <QSGImageNode>
 #include <QSGVertexColorMaterial>
 #include <algorithm>
 #include <cmath>
@@ -290,6 +290,6 @@ QSGNode *GlassRim::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->keys = keys;
     }
     for (size_t i = 0; i < parts.size(); ++i)
-        static_cast<QSGImageNode *>(node->childAtIndex(int(i) + 1))->setRect(parts[i].first);
+        setPictureRect(static_cast<QSGGeometryNode *>(node->childAtIndex(int(i) + 1)), parts[i].first);
     return node;
 }
