@@ -4,9 +4,11 @@
 
 namespace {
 constexpr int kRecordRole = Qt::UserRole;
-// The rows read together around one a view asks for: a screenful and more, mostly ahead.
-constexpr qsizetype kReadBehind = 20;
-constexpr qsizetype kReadAhead = 80;
+// The rows read together around one a view asks for: a screenful and more, mostly ahead. No more than
+// that: the context keeps every record it has read, and a list dragged by its thumb skips most rows,
+// whose records a wider batch would read all the same.
+constexpr qsizetype kReadBehind = 10;
+constexpr qsizetype kReadAhead = 30;
 } // namespace
 
 RecordListModel::RecordListModel(const QMetaObject &type, QObject *parent) : QAbstractListModel(parent), m_type(type)
