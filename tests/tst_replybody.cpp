@@ -3,6 +3,7 @@
 #include "Feeds/RSSService.h"
 #include "LoopbackServer.h"
 #include "Platform/Hosts.h"
+#include "Platform/HttpReply.h"
 #include "Platform/Network.h"
 #include "Platform/ReplyBody.h"
 #include "Platform/UrlCache.h"
@@ -16,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -131,6 +133,33 @@ private slots:
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QVERIFY(body->take() == pattern.repeated((3 << 20) / pattern.size()));
         delete reply;
+    }
+
+    void aRequestWhoseContextGoesWhileItsConnectionFailsStaysQuiet()
+    {
+        // Qt reports a failure that reaches a reply it was told to abort as an internal problem.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        auto context = std::make_unique<QObject>();
+        int answered = 0;
+        for (int i = 0; i < 5; ++i) {
+            HttpReply::get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(closedPort).arg(i))), 1024,
+                context.get(), [&](QNetworkReply *, ReplyBody *) { ++answered; });
+        }
+        // The requests reach the network thread, which meets the refused connections while this one is
+        // busy: the context goes with each failure already on its way to its reply.
+        QTRY_VERIFY(Network::shared()->findChildren<QNetworkReply *>().size() == 5);
+        QCoreApplication::processEvents();
+        QThread::msleep(200);
+        context.reset();
+        QTRY_VERIFY(Network::shared()->findChildren<QNetworkReply *>().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(answered, 0);
     }
 
     void everyPeerHasItsCap_data()

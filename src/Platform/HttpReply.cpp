@@ -23,7 +23,13 @@ QNetworkReply *HttpReply::get(const QNetworkRequest &request, qint64 maxBytes, Q
     const QPointer<QObject> guard(context);
     QNetworkReply *reply = Network::shared()->get(request);
     ReplyBody *body = ReplyBody::collect(reply, maxBytes);
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    // Nobody waits for the answer once the context is gone. A failure already on its way (the connection
+    // failed just before) would reach the aborted reply and be reported on top of the cancellation, which
+    // Qt warns of as an internal problem: deleted now, the reply never receives it.
+    QObject::connect(context, &QObject::destroyed, reply, [reply] {
+        reply->abort();
+        delete reply;
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, guard, finished = std::move(finished)] {
         reply->deleteLater();
         if (guard)
