@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QThread>
 
 namespace {
@@ -215,12 +214,8 @@ private slots:
     {
         // Qt reports a failure that reaches a reply it was told to abort as an internal problem.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
-        quint16 closedPort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            closedPort = probe.serverPort();
-        }
+        const quint16 closedPort = LoopbackServer::closedPort();
+        QVERIFY(closedPort != 0);
         QList<CachedImage *> items;
         for (int i = 0; i < 5; ++i) {
             CachedImage *item = cover();

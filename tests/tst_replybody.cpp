@@ -17,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -139,12 +138,8 @@ private slots:
     {
         // Qt reports a failure that reaches a reply it was told to abort as an internal problem.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
-        quint16 closedPort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            closedPort = probe.serverPort();
-        }
+        const quint16 closedPort = LoopbackServer::closedPort();
+        QVERIFY(closedPort != 0);
         auto context = std::make_unique<QObject>();
         int answered = 0;
         for (int i = 0; i < 5; ++i) {

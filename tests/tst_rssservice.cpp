@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -369,12 +368,8 @@ private slots:
 
     void transportErrorsPassThrough()
     {
-        quint16 closedPort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            closedPort = probe.serverPort();
-        }
+        const quint16 closedPort = LoopbackServer::closedPort();
+        QVERIFY(closedPort != 0);
         const FeedResult result = fetch(QStringLiteral("http://127.0.0.1:%1/feed").arg(closedPort));
         QVERIFY(!result.feed);
         QCOMPARE(result.error->kind(), RSSError::Kind::Transport);

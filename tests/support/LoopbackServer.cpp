@@ -301,3 +301,9 @@ void LoopbackServer::writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> b
     if (!reply.chunked && !reply.contentLength)
         socket->disconnectFromHost();
 }
+
+quint16 LoopbackServer::closedPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}

@@ -62,6 +62,9 @@ public:
     ~LoopbackServer() override;
 
     quint16 port() const { return m_port; }
+    // A port on 127.0.0.1 that nobody listens on (one the system has just handed out and taken back):
+    // a connection to it is refused.
+    static quint16 closedPort();
     QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
 
     void route(const QString &path, ScriptedReply reply);
