@@ -139,11 +139,7 @@ void CachedImage::cancelLoad()
     if (!reply)
         return;
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    // A failure already on its way (the connection failed just before) would reach the aborted reply and
-    // be reported on top of the cancellation, which Qt warns of as an internal problem. Deleted now, the
-    // reply never receives it.
-    delete reply;
+    HttpReply::abandon(reply);
 }
 
 QString CachedImage::look() const

@@ -90,11 +90,12 @@ QSGNode *DrawnPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         m_dirty = false;
         if (drawn.isNull())
             return nullptr;
+        // Where the picture's pixels that show lie in the item.
         const qreal across = width() / pixels.width(), down = height() / pixels.height();
-        m_shown = QRectF(
-            drawn.offset().x() * across, drawn.offset().y() * down, drawn.width() * across, drawn.height() * down);
         node = nodeFor(window(), drawn);
-        setPictureRect(node, m_shown);
+        setPictureRect(node,
+            QRectF(
+                drawn.offset().x() * across, drawn.offset().y() * down, drawn.width() * across, drawn.height() * down));
     }
     return node;
 }

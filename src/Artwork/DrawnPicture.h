@@ -51,6 +51,4 @@ private:
     QImage picture(QSize pixels, const QString &look) const;
 
     bool m_dirty = true;
-    // Where the picture's pixels that show lie in the item.
-    QRectF m_shown;
 };

@@ -17,19 +17,19 @@ bool HttpReply::transportFailed(const QNetworkReply *reply)
     return !(answered && fromStatus);
 }
 
+void HttpReply::abandon(QNetworkReply *reply)
+{
+    reply->abort();
+    delete reply;
+}
+
 QNetworkReply *HttpReply::get(const QNetworkRequest &request, qint64 maxBytes, QObject *context,
     std::function<void(QNetworkReply *, ReplyBody *)> finished)
 {
     const QPointer<QObject> guard(context);
     QNetworkReply *reply = Network::shared()->get(request);
     ReplyBody *body = ReplyBody::collect(reply, maxBytes);
-    // Nobody waits for the answer once the context is gone. A failure already on its way (the connection
-    // failed just before) would reach the aborted reply and be reported on top of the cancellation, which
-    // Qt warns of as an internal problem: deleted now, the reply never receives it.
-    QObject::connect(context, &QObject::destroyed, reply, [reply] {
-        reply->abort();
-        delete reply;
-    });
+    QObject::connect(context, &QObject::destroyed, reply, [reply] { abandon(reply); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, guard, finished = std::move(finished)] {
         reply->deleteLater();
         if (guard)

@@ -17,9 +17,14 @@ namespace HttpReply {
 // and clients that do not look at the status read that body like any other.
 bool transportFailed(const QNetworkReply *reply);
 
+// Aborts `reply`, whose answer nobody waits for any more, and deletes it at once: a failure already on
+// its way (the connection failed just before) would reach the aborted reply and be reported on top of the
+// cancellation, which Qt warns of as an internal problem.
+void abandon(QNetworkReply *reply);
+
 // Sends a GET on the shared (disk-cached) session. `finished` gets the ended reply and its body, taken in
-// under `maxBytes` (see ReplyBody), both deleted afterwards, unless `context` is destroyed first; that
-// aborts the request. The reply is returned for callers that watch it while it runs.
+// under `maxBytes` (see ReplyBody), both deleted afterwards, unless `context` is destroyed first, which
+// abandons the request. The reply is returned for callers that watch it while it runs.
 QNetworkReply *get(const QNetworkRequest &request, qint64 maxBytes, QObject *context,
     std::function<void(QNetworkReply *, ReplyBody *)> finished);
 
