@@ -223,6 +223,9 @@ private slots:
         QFETCH(qint64, cutAfter);
         ScriptedReply streamed = page("0123456789abcdef", kFresh);
         streamed.streamedLength = length;
+        // Paced, so that the cut comes while the body is still on its way: unpaced, a fast machine takes
+        // in all 64 MiB over loopback before the first progress report reaches the test.
+        streamed.chunkDelayMs = cutAfter >= 0 ? 1 : 0;
         m_server->route(QStringLiteral("/long.xml"), streamed);
         const QUrl url = m_server->url(QStringLiteral("/long.xml"));
         Run run(m_folder->path());

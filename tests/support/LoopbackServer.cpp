@@ -265,7 +265,12 @@ void LoopbackServer::stream(QTcpSocket *socket, const ScriptedReply &reply)
         else if (!reply.contentLength)
             socket->disconnectFromHost();
     };
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, more, pause = reply.chunkDelayMs] {
+        if (pause > 0)
+            QTimer::singleShot(pause, socket, more);
+        else
+            more();
+    });
     more();
 }
 

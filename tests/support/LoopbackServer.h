@@ -39,7 +39,7 @@ struct ScriptedReply
     bool chunked = false;       // Transfer-Encoding: chunked
     bool contentLength = true;  // false: no Content-Length, the connection closes after the body
     int chunkSize = 0;          // > 0: write the body in pieces of this size ...
-    int chunkDelayMs = 0;       // ... with this pause between them
+    int chunkDelayMs = 0;       // ... with this pause between them (a streamed body's pieces too)
     qint64 dropAfter = -1;      // >= 0: abort the connection after this many body bytes
     // > 0: a body of this many bytes in pieces of 64 KiB, each `body` repeated and cut to fit, each written
     // only once the client has taken the one before: a body of any size costs the server nothing, and
