@@ -1,4 +1,5 @@
 #include "TempDataDirs.h"
+#include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
 
@@ -36,10 +38,11 @@ private slots:
         QVERIFY(tuvo.waitForFinished(5000));
     }
 
-    // Every thread allocates from the one heap, and the heap takes memory in 2 MiB pages where the kernel
-    // has them: no thread has an arena of its own (the C library maps one of 64 MiB, aligned to 64 MiB,
-    // for a thread that allocates while the heap is busy), and the heap reaches past what start-up needs.
-    void theThreadsShareOneHeapInLargePages()
+    // Every thread allocates from the one heap: no thread has an arena of its own (the C library maps one
+    // of 64 MiB, aligned to 64 MiB, for a thread that allocates while the heap is busy). The heap takes
+    // memory in 2 MiB pages where the kernel has them, reaching past what start-up needs, unless freed
+    // blocks of that size go back to a hypervisor.
+    void theThreadsShareOneHeap()
     {
         // The program is built as this test is.
         if (dlsym(RTLD_DEFAULT, "__asan_init"))
@@ -88,9 +91,49 @@ private slots:
                 ++arenas;
         }
         QCOMPARE(arenas, 0);
+        const bool largePages = heapFlags.split(' ').contains("hg");
+        if (freedBlocksGoToHost()) {
+            QVERIFY2(!largePages, heapFlags.constData());
+            return;
+        }
         QVERIFY2(heap >= 128ULL << 20, qPrintable(QString::number(heap >> 20) + QStringLiteral(" MiB")));
         if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
-            QVERIFY2(heapFlags.split(' ').contains("hg"), heapFlags.constData());
+            QVERIFY2(largePages, heapFlags.constData());
+    }
+
+    // The balloon driver's folder as sysfs shows it: a link per device holding the features it agreed
+    // on, one character per bit (free page reporting is bit 5), beside files of the driver's own.
+    void freedBlocksGoToHostWhereABalloonReportsFreePages_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("reporting") << QStringList { QStringLiteral("01100101") } << true;
+        QTest::newRow("not reporting") << QStringList { QStringLiteral("01100001") } << false;
+        QTest::newRow("the second device reports")
+            << QStringList { QStringLiteral("01100001"), QStringLiteral("00000100") } << true;
+        QTest::newRow("fewer bits than that") << QStringList { QStringLiteral("01100") } << false;
+        QTest::newRow("no device") << QStringList {} << false;
+    }
+
+    void freedBlocksGoToHostWhereABalloonReportsFreePages()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(bool, expected);
+        QTemporaryDir driver;
+        QVERIFY(driver.isValid());
+        for (const QString &name : { QStringLiteral("bind"), QStringLiteral("uevent") }) {
+            QFile file(driver.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            const QString device = driver.filePath(QStringLiteral("virtio%1").arg(i));
+            QVERIFY(QDir().mkpath(device));
+            QFile features(device + QStringLiteral("/features"));
+            QVERIFY(features.open(QIODevice::WriteOnly));
+            features.write(devices[i].toLatin1() + '\n');
+        }
+        QCOMPARE(freedBlocksGoToHost(QFile::encodeName(driver.path()).constData()), expected);
+        QVERIFY(!freedBlocksGoToHost(QFile::encodeName(driver.filePath(QStringLiteral("gone"))).constData()));
     }
 
     void unopenableStoreEndsTheProgram_data()

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <linux/virtio_balloon.h>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -33,12 +35,41 @@ bool heapRange(uintptr_t *start, uintptr_t *end)
 }
 } // namespace
 
+bool freedBlocksGoToHost(const char *balloonDriver)
+{
+    DIR *devices = opendir(balloonDriver);
+    if (!devices)
+        return false;
+    bool reporting = false;
+    while (const dirent *device = readdir(devices)) {
+        if (std::strncmp(device->d_name, "virtio", 6) != 0)
+            continue;
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/%s/features", balloonDriver, device->d_name);
+        FILE *file = std::fopen(path, "r");
+        if (!file)
+            continue;
+        // The features the device and the driver agreed on, one character ('0' or '1') per bit.
+        char features[256] = {};
+        const bool read = std::fgets(features, sizeof features, file) != nullptr;
+        std::fclose(file);
+        reporting
+            = read && std::strlen(features) > VIRTIO_BALLOON_F_REPORTING && features[VIRTIO_BALLOON_F_REPORTING] == '1';
+        if (reporting)
+            break;
+    }
+    closedir(devices);
+    return reporting;
+}
+
 void setUpHeap()
 {
     // Threads share the one heap: each would otherwise get an arena of its own, faulted 4 KiB at a time.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, int(32 * kMiB));
     mallopt(M_TRIM_THRESHOLD, int(2 * kReserve));
+    if (freedBlocksGoToHost())
+        return;
     // The heap grows by the whole reserve once, so that the range advised below is the one start-up
     // uses; it stays virtual until it is touched.
     mallopt(M_TOP_PAD, int(kReserve));
