@@ -11,7 +11,7 @@
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
 #include "app/DepthlessSurface.h"
-#include "app/GLDriverWarmup.h"
+#include "app/Warmup.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -72,6 +72,9 @@ TuvoApp::~TuvoApp() = default;
 
 bool TuvoApp::start()
 {
+    // The bus connects while the library opens and the fonts load; the media commands register on it as
+    // the stores are made.
+    m_busWarmup = Warmup::sessionBus();
     QString error;
     m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
     if (!m_context) {
@@ -82,7 +85,7 @@ bool TuvoApp::start()
     // After the store, whose database driver is a library loaded as it opens: the dynamic loader takes
     // one library at a time, and the GL driver's (which brings LLVM with it) holds it for tens of
     // milliseconds.
-    m_glWarmup = std::make_unique<GLDriverWarmup>();
+    m_glWarmup = Warmup::glDriver();
 
     QGuiApplication::setPalette(lightPalette());
     QFont font(QStringLiteral("Noto Sans"));
@@ -173,7 +176,7 @@ QQuickWindow *TuvoApp::createWindow(const QString &url, const QVariantMap &prope
     // The views load on the engine's own thread while the GL question is still being answered; only
     // making the window needs the answer.
     QQmlComponent component(&m_engine, QUrl(url));
-    m_glWarmup.reset();
+    m_glWarmup.wait();
     std::unique_ptr<QObject> root(component.beginCreate(m_engine.rootContext()));
     if (root) {
         component.setInitialProperties(root.get(), properties);

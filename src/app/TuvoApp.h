@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Warmup.h"
+
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <memory>
@@ -7,7 +9,6 @@
 class AppStore;
 class AudioPlayerStore;
 class DownloadStore;
-class GLDriverWarmup;
 class ModelContext;
 class QQuickWindow;
 class TranscribeStore;
@@ -45,7 +46,8 @@ private:
 
     QString m_startFailure;
     bool m_closing = false;
-    std::unique_ptr<GLDriverWarmup> m_glWarmup;
+    Warmup m_busWarmup;
+    Warmup m_glWarmup;
     std::unique_ptr<ModelContext> m_context;
     std::unique_ptr<AudioPlayerStore> m_player;
     std::unique_ptr<AppStore> m_store;
