@@ -40,8 +40,8 @@ private slots:
 
     // Every thread allocates from the one heap: no thread has an arena of its own (the C library maps one
     // of 64 MiB, aligned to 64 MiB, for a thread that allocates while the heap is busy). The heap takes
-    // memory in 2 MiB pages where the kernel has them, reaching past what start-up needs, unless freed
-    // blocks of that size go back to a hypervisor.
+    // memory in 2 MiB pages where the kernel has them, reaching past what start-up needs, unless they do
+    // not pay here.
     void theThreadsShareOneHeap()
     {
         // The program is built as this test is.
@@ -92,7 +92,7 @@ private slots:
         }
         QCOMPARE(arenas, 0);
         const bool largePages = heapFlags.split(' ').contains("hg");
-        if (freedBlocksGoToHost()) {
+        if (!hugePagesPay()) {
             QVERIFY2(!largePages, heapFlags.constData());
             return;
         }
