@@ -295,6 +295,39 @@ private slots:
         QTRY_VERIFY(item->hasImage());
         QTRY_VERIFY(shows([](QColor c) { return near(c, Qt::blue); }));
     }
+
+    // The letter is drawn with the gradient, white in the middle of the cover, and goes with it under
+    // artwork; without a font there is none.
+    void drawsTheTitlesLetterOnThePlaceholder()
+    {
+        m_server->route(
+            QStringLiteral("/blue.png"), ScriptedReply::text(encoded(filled(64, 64, Qt::blue), "png"), "image/png"));
+        m_window->setColor(Qt::white);
+        m_window->resize(100, 100);
+        m_window->show();
+        CachedImage *item = cover();
+        item->setPlaceholder(true);
+        item->setPlaceholderTitle(QStringLiteral("Hello"));
+        const auto whitePixelsInTheMiddle = [&] {
+            const QImage frame = m_window->grabWindow();
+            int white = 0;
+            for (int y = 25; y < 75; ++y) {
+                for (int x = 25; x < 75; ++x)
+                    white += frame.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+            }
+            return white;
+        };
+        QTRY_VERIFY(!near(m_window->grabWindow().pixelColor(50, 98), Qt::white));
+        QCOMPARE(whitePixelsInTheMiddle(), 0);
+        QFont face(QStringLiteral("Noto Serif"));
+        face.setPixelSize(50);
+        item->setPlaceholderFont(face);
+        QCOMPARE(item->placeholderGlyph(), QStringLiteral("H"));
+        QTRY_VERIFY(whitePixelsInTheMiddle() > 60);
+        item->setSource(m_server->url(QStringLiteral("/blue.png")));
+        QTRY_VERIFY(near(m_window->grabWindow().pixelColor(50, 20), Qt::blue));
+        QCOMPARE(whitePixelsInTheMiddle(), 0);
+    }
 };
 
 TUVO_TEST_MAIN(TestImageCache)

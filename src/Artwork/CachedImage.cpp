@@ -56,6 +56,14 @@ void CachedImage::setPlaceholderTitle(const QString &title)
     updatePlaceholder();
 }
 
+void CachedImage::setPlaceholderFont(const QFont &font)
+{
+    if (font == m_placeholderFont)
+        return;
+    m_placeholderFont = font;
+    updatePlaceholder();
+}
+
 void CachedImage::updatePlaceholder()
 {
     m_placeholderGlyph = Fmt::glyph(m_placeholderTitle);
@@ -149,12 +157,17 @@ QString CachedImage::look() const
         return shape + QString::number(m_image.cacheKey());
     if (m_placeholderColors.size() < 2)
         return {};
-    return shape + m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb);
+    return shape + m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb)
+        + u'/' + m_placeholderGlyph + u'/' + m_placeholderFont.toString();
 }
 
 QImage CachedImage::draw(QSize pixels) const
 {
-    const qreal radius = m_radius * pixels.width() / width();
-    return m_image.isNull() ? CoverPainter::placeholder(m_placeholderColors[0], m_placeholderColors[1], pixels, radius)
-                            : CoverPainter::rounded(m_image, pixels, radius);
+    const qreal ratio = pixels.width() / width();
+    if (!m_image.isNull())
+        return CoverPainter::rounded(m_image, pixels, m_radius * ratio);
+    QImage picture
+        = CoverPainter::placeholder(m_placeholderColors[0], m_placeholderColors[1], pixels, m_radius * ratio);
+    CoverPainter::letter(picture, m_placeholderGlyph, m_placeholderFont, ratio);
+    return picture;
 }

@@ -3,6 +3,7 @@
 #include "Artwork/DrawnPicture.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -16,8 +17,8 @@ class QNetworkReply;
 // hasImage is false, and may animate on `fetchedImageShown`, which fires only for an image that arrived by a load. A
 // load whose address changed or whose item left the window is cancelled: its image is neither shown nor cached. Without
 // an image, an item with `placeholder` set draws the placeholder gradient in the colours of `placeholderTitle`
-// (Fmt.colorsFor), and `placeholderGlyph` is the letter to show on it (Fmt.glyph). Only an http(s) address is
-// fetched.
+// (Fmt.colorsFor) with the title's letter (`placeholderGlyph`, Fmt.glyph) on it in `placeholderFont` (none while
+// the font has no pixel size). Only an http(s) address is fetched.
 class CachedImage : public DrawnPicture
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ class CachedImage : public DrawnPicture
     Q_PROPERTY(bool placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged FINAL)
     Q_PROPERTY(QString placeholderTitle READ placeholderTitle WRITE setPlaceholderTitle NOTIFY placeholderChanged FINAL)
     Q_PROPERTY(QString placeholderGlyph READ placeholderGlyph NOTIFY placeholderChanged FINAL)
+    Q_PROPERTY(QFont placeholderFont READ placeholderFont WRITE setPlaceholderFont NOTIFY placeholderChanged FINAL)
 
 public:
     explicit CachedImage(QQuickItem *parent = nullptr);
@@ -45,6 +47,8 @@ public:
     QString placeholderTitle() const { return m_placeholderTitle; }
     void setPlaceholderTitle(const QString &title);
     QString placeholderGlyph() const { return m_placeholderGlyph; }
+    QFont placeholderFont() const { return m_placeholderFont; }
+    void setPlaceholderFont(const QFont &font);
 
 signals:
     void sourceChanged();
@@ -71,6 +75,7 @@ private:
     bool m_placeholder = false;
     QString m_placeholderTitle;
     QString m_placeholderGlyph;
+    QFont m_placeholderFont;
     QList<QColor> m_placeholderColors; // two while `placeholder` is set
     quint64 m_loadId = 0; // a finished decode only counts when it is still the current load
     QPointer<QNetworkReply> m_reply;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QSize>
 
@@ -16,5 +17,11 @@ QImage rounded(const QImage &image, QSize size, qreal radius);
 // The picture of a cover without artwork: a diagonal gradient from `from` at the top left to `to`,
 // lightened from the top left corner, corners rounded by `radius`.
 QImage placeholder(const QColor &from, const QColor &to, QSize size, qreal radius);
+
+// The letter of a placeholder drawn onto `picture` (drawn `ratio` device pixels to the view's pixel):
+// `glyph` in `font`, whose pixel size is in the view's pixels, white over a faint shadow one pixel below,
+// centred as a text item centred on the cover lays it out. Drawn with the picture, it costs the frame
+// nothing: as text over the cover, it sent each cover's tile down a software rasteriser's slow path.
+void letter(QImage &picture, const QString &glyph, const QFont &font, qreal ratio);
 
 } // namespace CoverPainter

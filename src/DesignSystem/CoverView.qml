@@ -33,30 +33,21 @@ Item {
         height: cover.side
         anchors.centerIn: parent
 
-        // The gradient and the artwork come drawn with their corners rounded, so the tile needs no mask.
+        // The gradient, with the title's letter, and the artwork come drawn with their corners rounded, so the
+        // tile needs no mask.
         CachedImage {
             id: placeholder
+            objectName: "coverPlaceholder"
             anchors.fill: parent
             // Hidden under artwork that has faded in.
             visible: !art.hasImage || art.opacity < 1
             radius: cover.radius
             placeholder: true
             placeholderTitle: cover.title
-        }
-        Text {
-            objectName: "coverGlyph"
-            // Under artwork that has faded in it would be drawn for nothing, twice with its raised style.
-            visible: placeholder.visible
-            anchors.centerIn: parent
-            text: placeholder.placeholderGlyph
-            font.family: Tokens.serif
-            font.pointSize: Tokens.pt(Math.max(0.5 * cover.side, 1))
-            font.weight: Font.Medium
-            font.italic: true
-            color: Qt.rgba(1, 1, 1, 0.92)
-            textFormat: Text.PlainText
-            style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.18)
+            placeholderFont.family: Tokens.serif
+            placeholderFont.pixelSize: Math.max(Math.round(0.5 * cover.side), 1)
+            placeholderFont.weight: Font.Medium
+            placeholderFont.italic: true
         }
 
         CachedImage {

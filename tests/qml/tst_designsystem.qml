@@ -130,11 +130,11 @@ Item {
 
         function test_coverFallback() {
             compare(filled.side, 200);
-            const glyph = findChild(filled, "coverGlyph");
-            compare(glyph.text, "D");
-            compare(glyph.font.pointSize, Tokens.pt(100));
-            compare(findChild(small, "coverGlyph").text, "·");
-            compare(findChild(small, "coverGlyph").font.pointSize, Tokens.pt(24));
+            const placeholder = findChild(filled, "coverPlaceholder");
+            compare(placeholder.placeholderGlyph, "D");
+            compare(placeholder.placeholderFont.pixelSize, 100);
+            compare(findChild(small, "coverPlaceholder").placeholderGlyph, "·");
+            compare(findChild(small, "coverPlaceholder").placeholderFont.pixelSize, 24);
             compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
         }
 
