@@ -141,10 +141,13 @@ private slots:
         const quint16 closedPort = LoopbackServer::closedPort();
         QVERIFY(closedPort != 0);
         auto context = std::make_unique<QObject>();
-        int answered = 0;
+        // A failure that arrives before the context goes is rightly answered (a loaded machine can let
+        // some in while the requests start); none may be answered after.
+        bool gone = false;
+        int answeredLate = 0;
         for (int i = 0; i < 5; ++i) {
             HttpReply::get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(closedPort).arg(i))), 1024,
-                context.get(), [&](QNetworkReply *, ReplyBody *) { ++answered; });
+                context.get(), [&](QNetworkReply *, ReplyBody *) { answeredLate += gone; });
         }
         // The requests reach the network thread, which meets the refused connections while this one is
         // busy: the context goes with each failure already on its way to its reply.
@@ -152,9 +155,10 @@ private slots:
         QCoreApplication::processEvents();
         QThread::msleep(200);
         context.reset();
+        gone = true;
         QTRY_VERIFY(Network::shared()->findChildren<QNetworkReply *>().isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(answered, 0);
+        QCOMPARE(answeredLate, 0);
     }
 
     void everyPeerHasItsCap_data()
