@@ -85,6 +85,32 @@ Window {
     }
 })";
 
+// A glyph centred by a Text over a rounded rectangle (left, drawn as the program draws text), and drawn
+// into a rounded box's picture (right, 100 further).
+const char *const kGlyphs = R"(
+import QtQuick
+import Tuvo
+Window {
+    id: root
+    width: 200; height: 80; visible: true; color: "white"
+    property string glyph
+    property string family
+    property int pixelSize
+    Rectangle {
+        x: 10; y: 10; width: 34; height: 34; radius: 17; color: "#1a1714"; antialiasing: true
+        Text {
+            anchors.fill: parent
+            text: root.glyph; font.family: root.family; font.pixelSize: root.pixelSize; color: "white"
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            renderType: Text.NativeRendering
+        }
+    }
+    RoundedBox {
+        x: 110; y: 10; width: 34; height: 34; radius: 17; color: "#1a1714"
+        glyph: root.glyph; glyphFont.family: root.family; glyphFont.pixelSize: root.pixelSize; glyphColor: "white"
+    }
+})";
+
 // A glow whose rim is clear for some pixels, drawn cut to what shows.
 const char *const kGlow = R"(
 import QtQuick
@@ -296,6 +322,63 @@ private slots:
                         qPrintable(QStringLiteral("apart at %1,%2").arg(x).arg(y)));
             }
         }
+    }
+
+    // The symbol of a round button is drawn with its picture where a centred Text would set it: its ink
+    // covers the same pixels, give or take one along its smoothed edge.
+    void aRoundedBoxsGlyphLiesWhereACentredTextSetsIt_data()
+    {
+        QTest::addColumn<QString>("glyph");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("the icon font's play symbol")
+            << QStringLiteral("\ue037") << QStringLiteral("Material Icons") << 16;
+        QTest::newRow("a letter with a descender") << QStringLiteral("g") << QStringLiteral("Noto Sans") << 20;
+    }
+
+    void aRoundedBoxsGlyphLiesWhereACentredTextSetsIt()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X display: run through scripts/test");
+        QFETCH(QString, glyph);
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
+        engine.loadData(kGlyphs);
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        window->setProperty("glyph", glyph);
+        window->setProperty("family", family);
+        window->setProperty("pixelSize", pixelSize);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QImage drawn;
+        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
+        // The light pixels inside the dark circle's rim: the glyph's ink.
+        const auto ink = [](const QImage &part) {
+            QRect box;
+            int count = 0;
+            for (int y = 0; y < part.height(); ++y) {
+                for (int x = 0; x < part.width(); ++x) {
+                    if (part.pixelColor(x, y).lightness() > 128) {
+                        box |= QRect(x, y, 1, 1);
+                        ++count;
+                    }
+                }
+            }
+            return std::pair(box, count);
+        };
+        const auto [textBox, textInk] = ink(drawn.copy(15, 15, 24, 24));
+        const auto [glyphBox, glyphInk] = ink(drawn.copy(115, 15, 24, 24));
+        QVERIFY2(textInk > 10, "the Text drew no glyph");
+        const auto describe = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(qAbs(textBox.left() - glyphBox.left()) <= 1 && qAbs(textBox.right() - glyphBox.right()) <= 1
+                && qAbs(textBox.top() - glyphBox.top()) <= 1 && qAbs(textBox.bottom() - glyphBox.bottom()) <= 1,
+            qPrintable(describe(textBox) + QStringLiteral(" against ") + describe(glyphBox)));
+        QVERIFY2(qAbs(textInk - glyphInk) <= textInk / 4,
+            qPrintable(QStringLiteral("%1 against %2 pixels of ink").arg(textInk).arg(glyphInk)));
     }
 
     // A glow is drawn from the part of its picture that shows, in its place: it darkens evenly from each

@@ -1,9 +1,9 @@
 #include "Artwork/CoverPainter.h"
 
-#include <QFontMetricsF>
+#include "Artwork/TextPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 
 namespace {
 
@@ -61,20 +61,6 @@ QImage CoverPainter::placeholder(const QColor &from, const QColor &to, QSize siz
 
 void CoverPainter::letter(QImage &picture, const QString &glyph, const QFont &font, qreal ratio)
 {
-    if (picture.isNull() || glyph.isEmpty() || font.pixelSize() <= 0)
-        return;
-    QFont face = font;
-    face.setPixelSize(std::max(1, qRound(font.pixelSize() * ratio)));
-    const QFontMetricsF metrics(face);
-    // The text item's box, in whole view pixels, centred on whole view pixels.
-    const qreal boxWidth = std::ceil(metrics.horizontalAdvance(glyph) / ratio);
-    const qreal boxHeight = std::ceil(metrics.height() / ratio);
-    const qreal x = std::round((picture.width() / ratio - boxWidth) / 2) * ratio;
-    const qreal baseline = std::round((picture.height() / ratio - boxHeight) / 2) * ratio + metrics.ascent();
-    QPainter painter(&picture);
-    painter.setFont(face);
-    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.18f));
-    painter.drawText(QPointF(x, baseline + ratio), glyph);
-    painter.setPen(QColor::fromRgbF(1, 1, 1, 0.92f));
-    painter.drawText(QPointF(x, baseline), glyph);
+    TextPainter::centred(picture, glyph, font, QColor::fromRgbF(0, 0, 0, 0.18f), ratio, 1);
+    TextPainter::centred(picture, glyph, font, QColor::fromRgbF(1, 1, 1, 0.92f), ratio);
 }

@@ -20,8 +20,7 @@ QImage placeholder(const QColor &from, const QColor &to, QSize size, qreal radiu
 
 // The letter of a placeholder drawn onto `picture` (drawn `ratio` device pixels to the view's pixel):
 // `glyph` in `font`, whose pixel size is in the view's pixels, white over a faint shadow one pixel below,
-// centred as a text item centred on the cover lays it out. Drawn with the picture, it costs the frame
-// nothing: as text over the cover, it sent each cover's tile down a software rasteriser's slow path.
+// centred as a text item centred on the cover lays it out.
 void letter(QImage &picture, const QString &glyph, const QFont &font, qreal ratio);
 
 } // namespace CoverPainter

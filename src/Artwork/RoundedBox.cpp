@@ -1,5 +1,7 @@
 #include "Artwork/RoundedBox.h"
 
+#include "Artwork/TextPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -10,13 +12,17 @@ RoundedBox::RoundedBox(QQuickItem *parent) : DrawnPicture(parent)
 
 QString RoundedBox::look() const
 {
-    if (m_color.alpha() == 0 && (m_borderWidth <= 0 || m_borderColor.alpha() == 0))
+    const bool glyphShown = !m_glyph.isEmpty() && m_glyphColor.alpha() > 0;
+    if (m_color.alpha() == 0 && (m_borderWidth <= 0 || m_borderColor.alpha() == 0) && !glyphShown)
         return {};
-    return QStringLiteral("box r%1 %2 b%3 %4")
-        .arg(m_radius)
-        .arg(m_color.name(QColor::HexArgb))
-        .arg(m_borderWidth)
-        .arg(m_borderColor.name(QColor::HexArgb));
+    const QString box = QStringLiteral("box r%1 %2 b%3 %4")
+                            .arg(m_radius)
+                            .arg(m_color.name(QColor::HexArgb))
+                            .arg(m_borderWidth)
+                            .arg(m_borderColor.name(QColor::HexArgb));
+    if (!glyphShown)
+        return box;
+    return box + QStringLiteral(" glyph %1 %2 %3").arg(m_glyph, m_glyphFont.key(), m_glyphColor.name(QColor::HexArgb));
 }
 
 QImage RoundedBox::draw(QSize pixels) const
@@ -40,5 +46,7 @@ QImage RoundedBox::draw(QSize pixels) const
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     }
     painter.fillPath(rounded(border), m_color);
+    painter.end();
+    TextPainter::centred(image, m_glyph, m_glyphFont, m_glyphColor, pixels.width() / width());
     return image;
 }

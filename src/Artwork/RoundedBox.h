@@ -3,9 +3,11 @@
 #include "Artwork/DrawnPicture.h"
 
 #include <QColor>
+#include <QFont>
 
-// A rectangle with rounded corners and an optional border inside its edge, as a Rectangle draws it, but
-// drawn once into a picture: the round buttons and badges repeat in every row of a list.
+// A rectangle with rounded corners and an optional border inside its edge, as a Rectangle draws it, and
+// an optional glyph centred on it, as a centred Text draws it, but drawn once into a picture: the round
+// buttons and badges repeat in every row of a list.
 class RoundedBox : public DrawnPicture
 {
     Q_OBJECT
@@ -15,6 +17,10 @@ class RoundedBox : public DrawnPicture
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged FINAL)
     Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QString glyph READ glyph WRITE setGlyph NOTIFY lookChanged FINAL)
+    // Its pixel size in the item's pixels.
+    Q_PROPERTY(QFont glyphFont READ glyphFont WRITE setGlyphFont NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor glyphColor READ glyphColor WRITE setGlyphColor NOTIFY lookChanged FINAL)
 
 public:
     explicit RoundedBox(QQuickItem *parent = nullptr);
@@ -27,6 +33,12 @@ public:
     void setBorderWidth(qreal width) { change(m_borderWidth, width); }
     QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor &color) { change(m_borderColor, color); }
+    QString glyph() const { return m_glyph; }
+    void setGlyph(const QString &glyph) { change(m_glyph, glyph); }
+    QFont glyphFont() const { return m_glyphFont; }
+    void setGlyphFont(const QFont &font) { change(m_glyphFont, font); }
+    QColor glyphColor() const { return m_glyphColor; }
+    void setGlyphColor(const QColor &color) { change(m_glyphColor, color); }
 
 protected:
     QString look() const override;
@@ -37,4 +49,7 @@ private:
     qreal m_radius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
+    QString m_glyph;
+    QFont m_glyphFont;
+    QColor m_glyphColor = Qt::black;
 };

@@ -8,7 +8,7 @@ Text {
 
     text: Tokens.symbol(name)
     font.family: Tokens.iconFont
-    font.pointSize: Tokens.pt(size * 1.15)
+    font.pointSize: Tokens.pt(size * Tokens.iconScale)
     color: Tokens.inkSecondary
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

@@ -15,17 +15,16 @@ Clickable {
     scale: down ? 0.94 : 1
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
-    contentItem: Icon {
-        name: control.symbol
-        size: control.symbolSize
-        color: Qt.rgba(1, 1, 1, 0.95)
-    }
     background: Item {
         SoftShadow { shapeRadius: 17; shadowRadius: 1; offsetY: 1; shadowOpacity: 0.18 }
         RoundedBox {
             anchors.fill: parent
             radius: width / 2
             color: control.down ? Tokens.brandOrange : Tokens.inkOnPaper
+            glyph: Tokens.symbol(control.symbol)
+            glyphFont.family: Tokens.iconFont
+            glyphFont.pixelSize: Tokens.iconPixels(control.symbolSize)
+            glyphColor: Qt.rgba(1, 1, 1, 0.95)
         }
     }
 }

@@ -35,11 +35,10 @@ Clickable {
         color: Qt.rgba(1, 1, 1, control.down ? 0.1 : 0.04)
         borderWidth: 0.5
         borderColor: Qt.rgba(1, 1, 1, 0.1)
-    }
-    contentItem: Icon {
-        name: control.symbol
-        size: control.symbolSize
-        font.weight: control.symbolWeight
-        color: Tokens.inkSecondary
+        glyph: Tokens.symbol(control.symbol)
+        glyphFont.family: Tokens.iconFont
+        glyphFont.pixelSize: Tokens.iconPixels(control.symbolSize)
+        glyphFont.weight: control.symbolWeight
+        glyphColor: Tokens.inkSecondary
     }
 }

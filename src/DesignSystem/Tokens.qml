@@ -88,6 +88,14 @@ QtObject {
         return size * 0.75;
     }
 
+    // The icon font's glyphs sit small in their em: a symbol of a size is set this much larger.
+    readonly property real iconScale: 1.15
+
+    // The icon font's whole pixel size for a symbol of `size`, for a symbol drawn into a picture.
+    function iconPixels(size) {
+        return Math.round(size * iconScale);
+    }
+
     function symbol(name) {
         const glyph = symbols[name];
         return glyph === undefined ? name : glyph;
