@@ -161,25 +161,34 @@ class TestGlass : public QObject
 {
     Q_OBJECT
 
-    // The scene, shown and drawn; null (the test skipped or failed) where it cannot be.
-    QQuickWindow *show(QQmlApplicationEngine &engine)
+    // `scene`, its window given `properties`, shown; null (the test skipped or failed) where it cannot be.
+    QQuickWindow *show(QQmlApplicationEngine &engine, const char *scene = kScene, const QVariantMap &properties = {})
     {
         if (QGuiApplication::platformName() != u"xcb") {
             QTest::qSkip("needs an X display: run through scripts/test", __FILE__, __LINE__);
             return nullptr;
         }
         engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kScene);
+        engine.loadData(scene);
         if (engine.rootObjects().isEmpty()) {
             QTest::qFail("the scene did not load", __FILE__, __LINE__);
             return nullptr;
         }
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        for (auto property = properties.cbegin(); property != properties.cend(); ++property)
+            window->setProperty(qPrintable(property.key()), property.value());
         if (!QTest::qWaitForWindowExposed(window)) {
             QTest::qFail("the window was not shown", __FILE__, __LINE__);
             return nullptr;
         }
         return window;
+    }
+
+    // The window's first picture; null where none came.
+    static QImage drawn(QQuickWindow *window)
+    {
+        QImage picture;
+        return QTest::qWaitFor([&] { return !(picture = window->grabWindow()).isNull(); }, 2000) ? picture : QImage();
     }
 
 private slots:
@@ -286,25 +295,18 @@ private slots:
 
     void aRoundedBoxLooksAsARectangle()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X display: run through scripts/test");
         QFETCH(qreal, radius);
         QFETCH(QColor, fill);
         QFETCH(qreal, borderWidth);
         QFETCH(QColor, borderColor);
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kShapes);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        window->setProperty("radius", radius);
-        window->setProperty("fill", fill);
-        window->setProperty("borderWidth", borderWidth);
-        window->setProperty("borderColor", borderColor);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QImage drawn;
-        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
-        const QImage rectangle = drawn.copy(5, 5, 80, 50), box = drawn.copy(105, 5, 80, 50);
+        QQuickWindow *window = show(engine, kShapes,
+            { { "radius", radius }, { "fill", fill }, { "borderWidth", borderWidth }, { "borderColor", borderColor } });
+        if (!window)
+            return;
+        const QImage picture = drawn(window);
+        QVERIFY(!picture.isNull());
+        const QImage rectangle = picture.copy(5, 5, 80, 50), box = picture.copy(105, 5, 80, 50);
         const Worst worst = worstApart(rectangle, box, rectangle.rect());
         QVERIFY2(worst.apart <= 64, qPrintable(worst.describe()));
         // Away from the edges: where the rectangle's pixel is the same as all its neighbours.
@@ -338,22 +340,16 @@ private slots:
 
     void aRoundedBoxsGlyphLiesWhereACentredTextSetsIt()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X display: run through scripts/test");
         QFETCH(QString, glyph);
         QFETCH(QString, family);
         QFETCH(int, pixelSize);
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kGlyphs);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        window->setProperty("glyph", glyph);
-        window->setProperty("family", family);
-        window->setProperty("pixelSize", pixelSize);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QImage drawn;
-        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
+        QQuickWindow *window
+            = show(engine, kGlyphs, { { "glyph", glyph }, { "family", family }, { "pixelSize", pixelSize } });
+        if (!window)
+            return;
+        const QImage picture = drawn(window);
+        QVERIFY(!picture.isNull());
         // The light pixels inside the dark circle's rim: the glyph's ink.
         const auto ink = [](const QImage &part) {
             QRect box;
@@ -368,8 +364,8 @@ private slots:
             }
             return std::pair(box, count);
         };
-        const auto [textBox, textInk] = ink(drawn.copy(15, 15, 24, 24));
-        const auto [glyphBox, glyphInk] = ink(drawn.copy(115, 15, 24, 24));
+        const auto [textBox, textInk] = ink(picture.copy(15, 15, 24, 24));
+        const auto [glyphBox, glyphInk] = ink(picture.copy(115, 15, 24, 24));
         QVERIFY2(textInk > 10, "the Text drew no glyph");
         const auto describe = [](const QRect &r) {
             return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -385,18 +381,14 @@ private slots:
     // edge to the middle, the same on either side, and leaves the window as it was past its edges.
     void aGlowIsDrawnWhereItLies()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X display: run through scripts/test");
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
-        engine.loadData(kGlow);
-        QVERIFY(!engine.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QImage drawn;
-        QTRY_VERIFY_WITH_TIMEOUT(!(drawn = window->grabWindow()).isNull(), 2000);
+        QQuickWindow *window = show(engine, kGlow);
+        if (!window)
+            return;
+        const QImage picture = drawn(window);
+        QVERIFY(!picture.isNull());
         // The middle pixel is 71, 52; the glow spans 21–121 and 17–87.
-        const auto level = [&drawn](int x, int y) { return drawn.pixelColor(x, y).red(); };
+        const auto level = [&picture](int x, int y) { return picture.pixelColor(x, y).red(); };
         for (int d = 0; d <= 50; ++d) {
             QVERIFY2(qAbs(level(71 - d, 52) - level(71 + d, 52)) <= 1, qPrintable(QString::number(d)));
             if (d <= 35)
@@ -415,7 +407,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != u"xcb")
             QSKIP("needs an X display: run through scripts/test");
-        QImage drawn[2];
+        QImage pictures[2];
         for (bool depthless : { false, true }) {
             QQmlApplicationEngine engine;
             engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
@@ -427,9 +419,9 @@ private slots:
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QCOMPARE(window->format().depthBufferSize() <= 0, depthless);
-            QTRY_VERIFY_WITH_TIMEOUT(!(drawn[depthless] = window->grabWindow()).isNull(), 2000);
+            QVERIFY(!(pictures[depthless] = drawn(window)).isNull());
         }
-        const Worst worst = worstApart(drawn[0], drawn[1], drawn[0].rect());
+        const Worst worst = worstApart(pictures[0], pictures[1], pictures[0].rect());
         QVERIFY2(worst.apart <= 2, qPrintable(worst.describe()));
     }
 };

@@ -82,6 +82,19 @@ class TestImageCache : public QObject
         return item;
     }
 
+    // A placeholder cover filling a white window, with blue artwork at /blue.png to load into it.
+    CachedImage *placeholderOnWhite()
+    {
+        m_server->route(
+            QStringLiteral("/blue.png"), ScriptedReply::text(encoded(filled(64, 64, Qt::blue), "png"), "image/png"));
+        m_window->setColor(Qt::white);
+        m_window->resize(100, 100);
+        m_window->show();
+        CachedImage *item = cover();
+        item->setPlaceholder(true);
+        return item;
+    }
+
 private slots:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
@@ -275,14 +288,8 @@ private slots:
     // corner, the picture along the edges' middles.
     void roundsTheCornersOfPlaceholderAndArtwork()
     {
-        m_server->route(
-            QStringLiteral("/blue.png"), ScriptedReply::text(encoded(filled(64, 64, Qt::blue), "png"), "image/png"));
-        m_window->setColor(Qt::white);
-        m_window->resize(100, 100);
-        m_window->show();
-        CachedImage *item = cover();
+        CachedImage *item = placeholderOnWhite();
         item->setRadius(30);
-        item->setPlaceholder(true);
         item->setPlaceholderTitle(QStringLiteral("Red"));
         const auto shows = [&](const auto &picture) {
             const QImage frame = m_window->grabWindow();
@@ -300,13 +307,7 @@ private slots:
     // artwork; without a font there is none.
     void drawsTheTitlesLetterOnThePlaceholder()
     {
-        m_server->route(
-            QStringLiteral("/blue.png"), ScriptedReply::text(encoded(filled(64, 64, Qt::blue), "png"), "image/png"));
-        m_window->setColor(Qt::white);
-        m_window->resize(100, 100);
-        m_window->show();
-        CachedImage *item = cover();
-        item->setPlaceholder(true);
+        CachedImage *item = placeholderOnWhite();
         item->setPlaceholderTitle(QStringLiteral("Hello"));
         const auto whitePixelsInTheMiddle = [&] {
             const QImage frame = m_window->grabWindow();
