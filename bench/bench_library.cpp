@@ -9,11 +9,12 @@
 //   "steady" moves 60 points a frame for 600 frames (a fast scroll, the first 36,000 points), "thumb"
 //   crosses the whole list in 600 frames (the scroll thumb dragged to the end, every frame all new rows),
 //   "still" draws the same picture again each frame (the window's own cost, nothing moving).
-//   Counters: the longest frame and the 99th percentile in ms, the render thread's time per frame from the
-//   start of its sync to the end of its swap (99th percentile: what drawing a frame takes, which the
-//   interval between frames hides once a frame is drawn faster than the platform's update timer, 5 ms under
-//   xcb, lets the next one start), the processor time per frame (all threads), and the most rows alive at once
-//   (pooled ones included). Targets: no frame over 33 ms, fewer than 100 rows alive.
+//   Counters, over the frames of all iterations: the longest frame and the 99th percentile in ms, the
+//   render thread's time per frame from the start of its sync to the end of its swap (99th percentile:
+//   what drawing a frame takes, which the interval between frames hides once a frame is drawn faster than
+//   the platform's update timer, 5 ms under xcb, lets the next one start), the processor time per frame
+//   (all threads), and the most rows alive at once (pooled ones included). Targets: no frame over 33 ms,
+//   fewer than 100 rows alive.
 #include "BenchWindow.h"
 #include "FirstRefreshPass.h"
 #include "Stores/AppStore.h"
@@ -52,21 +53,24 @@ int rowsAlive(QQuickItem *list, const char *rowProperty)
     return n;
 }
 
-struct ScrollFigures
+// The frames of every scroll of a benchmark: its figures are of all of them, so that no iteration's worst
+// frame goes unreported.
+struct ScrollTimes
 {
-    double longestMs = 0;
-    double p99Ms = 0;
-    double renderP99Ms = 0;
-    // Processor time of all the program's threads (the software rasteriser's among them) per frame: the
-    // work a frame costs, which a busy machine does not inflate the way it does the frame times.
+    QList<double> intervals;
+    // The render thread's time per frame.
+    QList<double> renders;
+    // Processor time of all the program's threads (the software rasteriser's among them): the work the
+    // frames cost, which a busy machine does not inflate the way it does the frame times.
     double cpuMs = 0;
+    int frames = 0;
     int mostRows = 0;
 };
 
 enum class Pace { Steady, Thumb, Still };
 
-// Scrolls `list` from its top, one step a frame, and times the frames.
-ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProperty, Pace pace)
+// Scrolls `list` from its top, one step a frame, and adds the frames' times to `times`.
+void scroll(QQuickWindow *window, QQuickItem *list, const char *rowProperty, Pace pace, ScrollTimes &times)
 {
     const double top = -list->property("topMargin").toDouble();
     const double end
@@ -75,8 +79,8 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     list->setProperty("contentY", top);
     waitForFrame(window);
 
-    ScrollFigures figures;
     QList<double> intervals;
+    int mostRows = 0;
     QElapsedTimer clock;
     const double cpuBefore = processCpuMs();
     int frame = 0;
@@ -101,7 +105,7 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
         if (frame > 0)
             intervals.append(double(clock.nsecsElapsed()) / 1e6);
         clock.restart();
-        figures.mostRows = std::max(figures.mostRows, rowsAlive(list, rowProperty));
+        mostRows = std::max(mostRows, rowsAlive(list, rowProperty));
         if (++frame > kFrames) {
             loop.quit();
             return;
@@ -114,31 +118,29 @@ ScrollFigures scroll(QQuickWindow *window, QQuickItem *list, const char *rowProp
     window->update();
     QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     loop.exec();
-    figures.cpuMs = (processCpuMs() - cpuBefore) / std::max(1, frame - 1);
+    times.cpuMs += processCpuMs() - cpuBefore;
+    times.frames += std::max(0, frame - 1);
     QObject::disconnect(syncing);
     QObject::disconnect(swapped);
     // The render thread may still be drawing the frame the last update asked for.
     waitForFrame(window);
-    const auto p99 = [](QList<double> &times) {
-        std::sort(times.begin(), times.end());
-        return times.isEmpty() ? 0.0 : times[qsizetype(double(times.size() - 1) * 0.99)];
-    };
-    std::sort(intervals.begin(), intervals.end());
-    if (!intervals.isEmpty())
-        figures.longestMs = intervals.last();
-    figures.p99Ms = p99(intervals);
+    times.intervals += intervals;
+    times.mostRows = std::max(times.mostRows, mostRows);
     const std::lock_guard lock(renderLock);
-    figures.renderP99Ms = p99(renders);
-    return figures;
+    times.renders += renders;
 }
 
-void report(benchmark::State &state, const ScrollFigures &figures)
+void report(benchmark::State &state, ScrollTimes &times)
 {
-    state.counters["longest_frame_ms"] = figures.longestMs;
-    state.counters["p99_frame_ms"] = figures.p99Ms;
-    state.counters["p99_render_ms"] = figures.renderP99Ms;
-    state.counters["cpu_per_frame_ms"] = figures.cpuMs;
-    state.counters["rows_alive"] = figures.mostRows;
+    const auto p99 = [](QList<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0.0 : values[qsizetype(double(values.size() - 1) * 0.99)];
+    };
+    state.counters["p99_frame_ms"] = p99(times.intervals);
+    state.counters["longest_frame_ms"] = times.intervals.isEmpty() ? 0.0 : times.intervals.last();
+    state.counters["p99_render_ms"] = p99(times.renders);
+    state.counters["cpu_per_frame_ms"] = times.cpuMs / std::max(1, times.frames);
+    state.counters["rows_alive"] = times.mostRows;
 }
 
 // A window with one plain list of 40,000 rows as tall as the library's, shown on demand.
@@ -247,8 +249,10 @@ void BM_ScrollMinimal(benchmark::State &state, Pace pace)
     }
     minimal.window->setProperty("shown", true);
     waitForFrame(minimal.window);
+    ScrollTimes times;
     for (auto _ : state)
-        report(state, scroll(minimal.window, minimal.list, "row", pace));
+        scroll(minimal.window, minimal.list, "row", pace, times);
+    report(state, times);
 }
 
 void BM_ScrollTuvo(benchmark::State &state, TuvoApp *tuvo, Pace pace)
@@ -265,8 +269,10 @@ void BM_ScrollTuvo(benchmark::State &state, TuvoApp *tuvo, Pace pace)
         return;
     }
     state.counters["rows"] = list->property("count").toInt();
+    ScrollTimes times;
     for (auto _ : state)
-        report(state, scroll(window, list, "episode", pace));
+        scroll(window, list, "episode", pace, times);
+    report(state, times);
 }
 
 } // namespace
