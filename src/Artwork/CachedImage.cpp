@@ -158,7 +158,7 @@ QString CachedImage::look() const
     if (m_placeholderColors.size() < 2)
         return {};
     return shape + m_placeholderColors[0].name(QColor::HexArgb) + u'-' + m_placeholderColors[1].name(QColor::HexArgb)
-        + u'/' + m_placeholderGlyph + u'/' + m_placeholderFont.toString();
+        + u'/' + m_placeholderGlyph + u'/' + m_placeholderFont.key();
 }
 
 QImage CachedImage::draw(QSize pixels) const
