@@ -16,10 +16,12 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
 
 namespace {
 
@@ -252,6 +254,31 @@ private slots:
             return server.streamedBytes() == before;
         }));
         QVERIFY2(server.streamedBytes() < service.cap + kInFlight, qPrintable(QString::number(server.streamedBytes())));
+    }
+
+    // A session's thread delivers events until the session ends, so the sessions must end before the
+    // application object starts to go. Seen from a child, which ends its application once this returns.
+    void theSessionsEndWhileTheApplicationIsWhole()
+    {
+        if (qEnvironmentVariableIsSet("TUVO_TEST_SESSIONS_CHILD")) {
+            for (QNetworkAccessManager *session : { Network::shared(), Network::uncached() }) {
+                QObject::connect(session, &QObject::destroyed, [] {
+                    std::printf("session ended, application %s\n", QCoreApplication::instance() ? "whole" : "gone");
+                    std::fflush(stdout);
+                });
+            }
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TUVO_TEST_SESSIONS_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("theSessionsEndWhileTheApplicationIsWhole") });
+        QVERIFY(child.waitForFinished(20'000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString log = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(log.count(QStringLiteral("session ended, application whole")), 2);
+        QVERIFY2(!log.contains(QStringLiteral("application gone")), qPrintable(log));
     }
 };
 

@@ -4,16 +4,34 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
 
 namespace {
+QList<QNetworkAccessManager *> &managers()
+{
+    static QList<QNetworkAccessManager *> made;
+    return made;
+}
+
+void endSessions()
+{
+    qDeleteAll(managers());
+    managers().clear();
+}
+
 QNetworkAccessManager *makeManager()
 {
-    // Parented to the application so the sessions end with it, on the thread that owns it.
-    auto *manager = new QNetworkAccessManager(QCoreApplication::instance());
+    // The sessions end as the application's destructor begins, on the thread that owns them. As children
+    // of the application they ended once it was all but gone, and the session's own thread, still
+    // delivering its last events meanwhile, could find the application object cleared under it.
+    if (managers().isEmpty())
+        qAddPostRoutine(endSessions);
+    auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    managers().append(manager);
     return manager;
 }
 } // namespace
