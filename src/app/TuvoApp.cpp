@@ -11,6 +11,7 @@
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
 #include "app/DepthlessSurface.h"
+#include "app/MovingContent.h"
 #include "app/Warmup.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,9 @@ TuvoApp::~TuvoApp() = default;
 
 bool TuvoApp::start()
 {
+    // It sets the environment, which is safe only before the warm-ups' threads (and the libraries they
+    // load, which read it) run.
+    mergeMovingContentWithWindow();
     // The bus connects while the library opens and the fonts load; the media commands register on it as
     // the stores are made.
     m_busWarmup = Warmup::sessionBus();

@@ -4,12 +4,11 @@ import Tuvo
 
 // The top of the Library page above every tab's content: eyebrow, title and the tab pills. Items given
 // to it follow the pills.
-ColumnLayout {
+ListHeading {
     id: heading
     required property var tabs
     required property int tab
     signal picked(int value)
-    spacing: 0
     Item { implicitHeight: 8 }
     EyebrowText {
         Layout.bottomMargin: 10

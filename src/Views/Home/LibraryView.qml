@@ -33,8 +33,7 @@ Item {
 
 
     // Only the view of the current tab is shown and has a model, so the other builds nothing. The
-    // heading lies in each view's content just above the first row, in the room of its top margin (the
-    // views' own header components cannot be used in this file's bound scope).
+    // heading lies in each view's content just above the first row, in the room of its top margin.
     GridView {
         id: showGrid
         objectName: "showGrid"
@@ -58,7 +57,7 @@ Item {
 
         LibraryHeading {
             id: showsHeading
-            parent: showGrid.contentItem
+            list: showGrid
             y: -height
             width: page.columnWidth
             tabs: page.tabs
@@ -114,7 +113,7 @@ Item {
 
         LibraryHeading {
             id: episodesHeading
-            parent: episodeList.contentItem
+            list: episodeList
             y: -height - (episodeList.count > 0 ? 6 : 0)
             width: page.columnWidth
             tabs: page.tabs

@@ -73,12 +73,11 @@ Item {
             laidTopMargin = topMargin;
         }
 
-        ColumnLayout {
+        ListHeading {
             id: heading
-            parent: list.contentItem
+            list: list
             y: list.originY - height - page.panelPadding
             width: page.columnWidth
-            spacing: 0
 
             Item { implicitHeight: 8 }
             EyebrowText {

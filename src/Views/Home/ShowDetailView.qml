@@ -54,9 +54,8 @@ Item {
         anchors.fill: parent
         clip: true
         leftMargin: 32
-        // The heading lies in the content just above the first row, in the room of the top margin (the
-        // view's own header component cannot be used in this file's bound scope); the rows' panel pads
-        // them by 6 above and below.
+        // The heading lies in the content just above the first row, in the room of the top margin; the
+        // rows' panel pads them by 6 above and below.
         topMargin: 8 + showHeading.height + (count > 0 ? 6 : 0)
         bottomMargin: 140 + 6
         boundsBehavior: Flickable.StopAtBounds
@@ -66,12 +65,11 @@ Item {
         reuseItems: true
         model: page.show ? episodes : null
 
-        ColumnLayout {
+        ListHeading {
             id: showHeading
-            parent: episodeList.contentItem
+            list: episodeList
             y: -height - (episodeList.count > 0 ? 6 : 0)
             width: page.columnWidth
-            spacing: 0
             // Room for the back chip.
             Item { implicitHeight: 32 }
             Text {
