@@ -6,6 +6,6 @@
 // which the renderer merges nothing: from there on the list's rows are drawn node by node, and the first
 // frame past that line also makes the pipelines for drawing so. In the window's coordinates the rows lie
 // where they show. The price, the moving rows' vertices placed by the processor in each frame, is small
-// beside the frame's drawing. Call it before the first window is shown and before other threads start;
-// a value set in the environment is kept.
+// beside the frame's drawing. Call it before the first window is shown, and before other threads start:
+// it sets the environment. A value already set there is kept, so a second call changes nothing.
 void mergeMovingContentWithWindow();

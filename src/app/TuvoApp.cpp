@@ -73,8 +73,9 @@ TuvoApp::~TuvoApp() = default;
 
 bool TuvoApp::start()
 {
-    // It sets the environment, which is safe only before the warm-ups' threads (and the libraries they
-    // load, which read it) run.
+    // The program has done so before its application object; tools that start the window have not. It
+    // sets the environment, so it comes before the warm-ups' threads (and the libraries they load, which
+    // read it) run.
     mergeMovingContentWithWindow();
     // The bus connects while the library opens and the fonts load; the media commands register on it as
     // the stores are made.

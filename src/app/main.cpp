@@ -1,4 +1,5 @@
 #include "app/HeapSetup.h"
+#include "app/MovingContent.h"
 #include "app/TuvoApp.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 int main(int argc, char *argv[])
 {
     setUpHeap();
+    // Before the application object, whose platform plugin starts threads that may read the environment.
+    mergeMovingContentWithWindow();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tuvo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tuvo"));
