@@ -138,6 +138,32 @@ Item {
             verify(built.length < 40, built.length);
         }
 
+        // Scrolled out above a long list, the Library heading is not drawn; Shift+Tab from a row still
+        // reaches its tabs, and brings them back into sight.
+        function test_aHeadingScrolledOutIsReachedByShiftTab() {
+            const craft = Fixture.addShow("show_craft", new Date(Date.UTC(2026, 0, 1)), "Slow Craft");
+            Fixture.queueEpisodes(craft, "q", 300);
+            store.goTo(AppView.Library, "");
+            // Past the page stack's move, with the page it left gone from the focus chain.
+            tryVerify(() => content.viewIdentifier === "library" && content.page && !findChild(content, "pageStack").busy);
+            const page = content.page;
+            page.tab = LibraryEpisodesModel.Episodes;
+            const list = findChild(page, "episodeList");
+            tryVerify(() => list.count === 300);
+            list.positionViewAtEnd();
+            tryVerify(() => list.heading.opacity === 0);
+            const row = list.itemAtIndex(list.indexAt(100, list.contentY + list.height / 2));
+            verify(row);
+            row.forceActiveFocus(Qt.TabFocusReason);
+            const tabs = findChild(list.heading, "libraryTabs");
+            for (let i = 0; i < 10 && !isWithin(content.Window.activeFocusItem, tabs); ++i)
+                keyClick(Qt.Key_Backtab);
+            verify(isWithin(content.Window.activeFocusItem, tabs), String(content.Window.activeFocusItem));
+            tryVerify(() => list.heading.opacity === 1);
+            const shown = tabs.mapToItem(list, 0, 0);
+            verify(shown.y >= 0 && shown.y + tabs.height <= list.height, shown.y);
+        }
+
         function test_toasts() {
             const stack = findChild(content, "toastStack");
             compare(stack.height, 0);
