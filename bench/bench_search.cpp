@@ -10,7 +10,7 @@
 //   the yardstick measured in the same run.
 #include "BenchLibrary.h"
 #include "BenchWindow.h"
-#include "Screens/Search/LibrarySearch.h"
+#include "Screens/Discovery/LibrarySearch.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "app/HeapSetup.h"

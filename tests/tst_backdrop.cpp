@@ -1,4 +1,4 @@
-#include "Artwork/BloomPainter.h"
+#include "Drawing/BloomPainter.h"
 #include "TempDataDirs.h"
 
 #include <QElapsedTimer>

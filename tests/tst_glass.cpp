@@ -1,5 +1,5 @@
 #include "TempDataDirs.h"
-#include "app/DepthlessSurface.h"
+#include "Drawing/DepthlessSurface.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -3,7 +3,7 @@
 #include "Models/Highlight.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
-#include "Screens/Search/LibrarySearch.h"
+#include "Screens/Discovery/LibrarySearch.h"
 #include "Storage/ModelContext.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "Artwork/CachedImage.h"
 
-#include "Artwork/CoverPainter.h"
+#include "Drawing/CoverPainter.h"
 #include "Artwork/ImageMemoryCache.h"
 #include "Platform/HttpReply.h"
 #include "Platform/Network.h"

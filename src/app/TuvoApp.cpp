@@ -10,8 +10,8 @@
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
-#include "app/DepthlessSurface.h"
-#include "app/MovingContent.h"
+#include "Drawing/DepthlessSurface.h"
+#include "Drawing/MovingContent.h"
 #include "app/Warmup.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "app/HeapSetup.h"
-#include "app/MovingContent.h"
+#include "Drawing/MovingContent.h"
 #include "app/TuvoApp.h"
 
 #include <QGuiApplication>

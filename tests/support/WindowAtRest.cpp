@@ -1,6 +1,6 @@
 #include "WindowAtRest.h"
 
-#include "Artwork/BloomPicture.h"
+#include "Drawing/BloomPicture.h"
 #include "Artwork/CachedImage.h"
 
 #include <QQmlContext>

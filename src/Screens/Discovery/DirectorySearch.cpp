@@ -1,4 +1,4 @@
-#include "Directory/DirectorySearch.h"
+#include "Screens/Discovery/DirectorySearch.h"
 
 #include "Text/Blanks.h"
 

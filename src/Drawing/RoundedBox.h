@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Artwork/DrawnPicture.h"
+#include "Drawing/DrawnPicture.h"
 
 #include <QColor>
 #include <QFont>

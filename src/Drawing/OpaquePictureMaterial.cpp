@@ -1,4 +1,4 @@
-#include "Artwork/OpaquePictureMaterial.h"
+#include "Drawing/OpaquePictureMaterial.h"
 
 #include <QSGMaterialShader>
 #include <cstring>
@@ -10,8 +10,8 @@ class OpaquePictureShader : public QSGMaterialShader
 public:
     OpaquePictureShader()
     {
-        setShaderFileName(VertexStage, QStringLiteral(":/Tuvo/Artwork/OpaquePicture.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/Tuvo/Artwork/OpaquePicture.frag.qsb"));
+        setShaderFileName(VertexStage, QStringLiteral(":/Tuvo/Drawing/OpaquePicture.vert.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/Tuvo/Drawing/OpaquePicture.frag.qsb"));
         setFlag(UpdatesGraphicsPipelineState);
     }
 

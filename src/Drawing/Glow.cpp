@@ -1,4 +1,4 @@
-#include "Artwork/Glow.h"
+#include "Drawing/Glow.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/MovingContent.h"
+#include "Drawing/MovingContent.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "Directory/CuratedCatalogue.h"
+#include "Screens/Discovery/CuratedCatalogue.h"
 
 #include "Directory/ITunesService.h"
 

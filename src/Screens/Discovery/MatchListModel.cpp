@@ -1,4 +1,4 @@
-#include "Screens/Search/MatchListModel.h"
+#include "Screens/Discovery/MatchListModel.h"
 
 MatchListModel::MatchListModel(
     const QMetaObject &type, QStringList fields, QList<QByteArray> reads, QString orderBy, int limit, QObject *parent)

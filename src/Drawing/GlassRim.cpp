@@ -1,8 +1,8 @@
-#include "Screens/Shared/GlassRim.h"
+#include "Drawing/GlassRim.h"
 
-#include "Artwork/DrawnPicture.h"
+#include "Drawing/DrawnPicture.h"
 #include "Artwork/ImageMemoryCache.h"
-#include "Artwork/PictureNode.h"
+#include "Drawing/PictureNode.h"
 
 #include <QQuickWindow>
 #include <QSGGeometryNode>

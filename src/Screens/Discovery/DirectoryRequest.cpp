@@ -1,4 +1,4 @@
-#include "Directory/DirectoryRequest.h"
+#include "Screens/Discovery/DirectoryRequest.h"
 
 #include "Platform/Logging.h"
 

@@ -1,6 +1,6 @@
-#include "Artwork/PictureNode.h"
+#include "Drawing/PictureNode.h"
 
-#include "Artwork/OpaquePictureMaterial.h"
+#include "Drawing/OpaquePictureMaterial.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>

@@ -1,6 +1,6 @@
-#include "Artwork/CoverPainter.h"
+#include "Drawing/CoverPainter.h"
 
-#include "Artwork/TextPainter.h"
+#include "Drawing/TextPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

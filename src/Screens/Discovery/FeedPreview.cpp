@@ -1,4 +1,4 @@
-#include "Feeds/FeedPreview.h"
+#include "Screens/Discovery/FeedPreview.h"
 
 #include "Feeds/RSSService.h"
 

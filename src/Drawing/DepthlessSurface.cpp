@@ -1,4 +1,4 @@
-#include "app/DepthlessSurface.h"
+#include "Drawing/DepthlessSurface.h"
 
 #include <QQuickGraphicsConfiguration>
 #include <QQuickWindow>

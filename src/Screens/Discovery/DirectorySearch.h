@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Directory/DirectoryRequest.h"
+#include "Screens/Discovery/DirectoryRequest.h"
 
 // The browse page's directory search. Its results stand from the first answer until clear(); while they
 // stand they replace the page's discovery section. A failure stands as an empty result.

@@ -1,6 +1,6 @@
-#include "Artwork/RoundedBox.h"
+#include "Drawing/RoundedBox.h"
 
-#include "Artwork/TextPainter.h"
+#include "Drawing/TextPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

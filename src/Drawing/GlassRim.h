@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Screens/Shared/GlassShape.h"
+#include "Drawing/GlassShape.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Directory/TopChart.h"
+#include "Screens/Discovery/TopChart.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Directory/DirectoryRequest.h"
+#include "Screens/Discovery/DirectoryRequest.h"
 
 #include <QVariantList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ListModels/TranscriptSearchModel.h"
-#include "Screens/Search/MatchListModel.h"
+#include "Screens/Discovery/MatchListModel.h"
 
 #include <QColor>
 #include <QObject>

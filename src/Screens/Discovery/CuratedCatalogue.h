@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Directory/PodcastListModel.h"
+#include "Screens/Discovery/PodcastListModel.h"
 #include "Models/CuratedCanon.h"
 #include "Platform/LatestRequest.h"
 

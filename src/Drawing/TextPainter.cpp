@@ -1,4 +1,4 @@
-#include "Artwork/TextPainter.h"
+#include "Drawing/TextPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Artwork/DrawnPicture.h"
+#include "Drawing/DrawnPicture.h"
 
 #include "Artwork/ImageMemoryCache.h"
-#include "Artwork/PictureNode.h"
+#include "Drawing/PictureNode.h"
 
 #include <QQuickWindow>
 #include <QtMath>

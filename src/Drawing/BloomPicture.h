@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Artwork/BloomPainter.h"
+#include "Drawing/BloomPainter.h"
 
 #include <QFutureWatcher>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Directory/ITunesService.h"
-#include "Directory/PodcastListModel.h"
+#include "Screens/Discovery/PodcastListModel.h"
 #include "Platform/LatestRequest.h"
 
 #include <QObject>

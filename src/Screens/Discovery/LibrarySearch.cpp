@@ -1,4 +1,4 @@
-#include "Screens/Search/LibrarySearch.h"
+#include "Screens/Discovery/LibrarySearch.h"
 
 #include "Models/Episode.h"
 #include "Models/Highlight.h"

@@ -1,4 +1,4 @@
-#include "Screens/Shared/GlassShape.h"
+#include "Drawing/GlassShape.h"
 
 #include <QQuickWindow>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feeds/ParsedEpisodeListModel.h"
+#include "Screens/Discovery/ParsedEpisodeListModel.h"
 #include "Feeds/ParsedShow.h"
 #include "Platform/LatestRequest.h"
 

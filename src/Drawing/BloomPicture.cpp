@@ -1,6 +1,6 @@
-#include "Artwork/BloomPicture.h"
+#include "Drawing/BloomPicture.h"
 
-#include "Artwork/PictureNode.h"
+#include "Drawing/PictureNode.h"
 
 #include <QQuickWindow>
 #include <QRunnable>
