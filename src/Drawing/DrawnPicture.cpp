@@ -1,6 +1,6 @@
 #include "Drawing/DrawnPicture.h"
 
-#include "Artwork/ImageMemoryCache.h"
+#include "Drawing/PictureCache.h"
 #include "Drawing/PictureNode.h"
 
 #include <QQuickWindow>
@@ -64,7 +64,7 @@ QImage DrawnPicture::picture(QSize pixels, const QString &look) const
     const QUrl key(
         QStringLiteral("drawn:%1x%2@%3x%4/").arg(pixels.width()).arg(pixels.height()).arg(width()).arg(height())
         + look);
-    return ImageMemoryCache::drawn().imageOr(key, [&] { return trimmed(draw(pixels)); });
+    return PictureCache::drawn().imageOr(key, [&] { return trimmed(draw(pixels)); });
 }
 
 QSGGeometryNode *DrawnPicture::nodeFor(QQuickWindow *window, const QImage &picture)

@@ -1,7 +1,7 @@
 #include "Drawing/GlassRim.h"
 
 #include "Drawing/DrawnPicture.h"
-#include "Artwork/ImageMemoryCache.h"
+#include "Drawing/PictureCache.h"
 #include "Drawing/PictureNode.h"
 
 #include <QQuickWindow>
@@ -284,7 +284,7 @@ QSGNode *GlassRim::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         for (const auto &part : parts) {
             const QRectF &rect = part.first;
             const QImage drawn
-                = ImageMemoryCache::drawn().imageOr(QUrl(part.second), [&] { return picture(look, rect); });
+                = PictureCache::drawn().imageOr(QUrl(part.second), [&] { return picture(look, rect); });
             node->appendChildNode(DrawnPicture::nodeFor(window(), drawn));
         }
         node->keys = keys;
