@@ -118,7 +118,7 @@ struct Library
     void pass()
     {
         bool done = false;
-        store->refreshAllSubscribed(true, [&] { done = true; });
+        store->refreshAllSubscribed([&] { done = true; });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

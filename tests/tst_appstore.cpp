@@ -1,6 +1,7 @@
 #include "AppStoreFixture.h"
 #include "Platform/NotificationHub.h"
 #include "Stores/AppStore.h"
+#include "Stores/ToastCenter.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(f.store->toasts()[0].message, QStringLiteral("Same"));
         f.clock.advance(1000);
         QVERIFY(f.store->toasts().isEmpty());
-        QCOMPARE(f.store->toastList().size(), 0);
+        QCOMPARE(f.store->toastModel()->rowCount(), 0);
     }
 
     void settingsWaitForAttach()

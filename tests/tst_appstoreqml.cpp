@@ -28,10 +28,15 @@ private slots:
         engine.addImportPath(QStringLiteral(TUVO_QML_IMPORT_DIR));
         QQmlComponent component(&engine);
         component.setData("import QtQml\n"
+                          "import QtQml.Models\n"
                           "import Tuvo\n"
                           "QtObject {\n"
+                          "  property Instantiator toasts: Instantiator {\n"
+                          "    model: AppStore.toastModel\n"
+                          "    delegate: QtObject { required property string message }\n"
+                          "  }\n"
                           "  property string name: AppStore.settings.userName\n"
-                          "  property string toast: AppStore.toasts[0].message\n"
+                          "  property string toast: toasts.count > 0 ? toasts.objectAt(0).message : \"\"\n"
                           "  property int kind: AppStore.view.kind\n"
                           "  property string text: AppStore.view.text\n"
                           "  property bool browseIsOne: AppView.Browse === 1\n"

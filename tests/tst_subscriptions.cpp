@@ -83,7 +83,7 @@ FeedBuilder numberedFeed(FeedServer &server, int count)
 void refresh(AppStoreFixture &f)
 {
     bool done = false;
-    f.store->refreshAllSubscribed(true, [&] { done = true; });
+    f.store->refreshAllSubscribed([&] { done = true; });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
 }
 
@@ -456,7 +456,7 @@ private slots:
             return reply;
         });
         bool done = false;
-        f.store->refreshAllSubscribed(true, [&] { done = true; });
+        f.store->refreshAllSubscribed([&] { done = true; });
         f.store->unsubscribe(id);
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         QCOMPARE(f.context->count<Show>(), 0);

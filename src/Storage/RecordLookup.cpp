@@ -1,21 +1,18 @@
 #include "Storage/RecordLookup.h"
 
+#include "Storage/FollowSaves.h"
 RecordLookup::RecordLookup(const QMetaObject &type, QObject *parent) : QObject(parent), m_type(type)
 {
 }
 
 void RecordLookup::setContext(ModelContext *context)
 {
-    if (m_context == context)
+    const bool followed = followSaves(m_context, context, this, [this](const StoreChanges &changes) {
+        if (changes.rowsChanged(&m_type))
+            find();
+    });
+    if (!followed)
         return;
-    if (m_context)
-        disconnect(m_context, nullptr, this, nullptr);
-    m_context = context;
-    if (m_context)
-        connect(m_context, &ModelContext::saved, this, [this](const StoreChanges &changes) {
-            if (changes.rowsChanged(&m_type))
-                find();
-        });
     Q_EMIT contextChanged();
     find();
 }

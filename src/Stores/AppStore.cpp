@@ -41,7 +41,6 @@ AppStore::AppStore(AudioPlayerStore *player, Clock *clock, SecretStore *secrets,
 {
     connect(m_navigator.get(), &Navigator::viewChanged, this, &AppStore::viewChanged);
     connect(m_navigator.get(), &Navigator::searchChanged, this, &AppStore::searchChanged);
-    connect(m_toasts.get(), &ToastCenter::toastsChanged, this, &AppStore::toastsChanged);
     connect(m_settings.get(), &SettingsStore::settingsChanged, this, &AppStore::settingsChanged);
     connect(m_settings.get(), &SettingsStore::loaded, this, [this] {
         // A rate reaches the sound when the player next plays.
@@ -102,11 +101,6 @@ void AppStore::setSettings(const AppSettings &settings)
 QList<ToastItem> AppStore::toasts() const
 {
     return m_toasts->toasts();
-}
-
-QVariantList AppStore::toastList() const
-{
-    return m_toasts->toastList();
 }
 
 ToastCenter *AppStore::toastModel() const
@@ -269,10 +263,8 @@ void AppStore::unsubscribe(const QString &showId)
     m_subscriptions->unsubscribe(showId);
 }
 
-void AppStore::refreshAllSubscribed(bool silent, std::function<void()> done)
+void AppStore::refreshAllSubscribed(std::function<void()> done)
 {
-    // Passes are always silent: only per-show failures and new-episode counts are told.
-    Q_UNUSED(silent);
     m_subscriptions->refreshAll(std::move(done));
 }
 

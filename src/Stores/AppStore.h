@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -55,8 +54,7 @@ class AppStore final : public QObject
     Q_PROPERTY(AppView view READ view NOTIFY viewChanged FINAL)
     Q_PROPERTY(QString search READ search NOTIFY searchChanged FINAL)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
-    Q_PROPERTY(QVariantList toasts READ toastList NOTIFY toastsChanged FINAL)
-    // The same toasts as a model, for the view that shows them.
+    // The toasts, for the view that shows them.
     Q_PROPERTY(ToastCenter *toastModel READ toastModel CONSTANT FINAL)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
     // The feed addresses whose subscription is under way.
@@ -78,7 +76,6 @@ public:
     // Only stores the value; neither saves nor touches the player.
     void setSettings(const AppSettings &settings);
     QList<ToastItem> toasts() const;
-    QVariantList toastList() const;
     ToastCenter *toastModel() const;
     bool refreshing() const;
     AudioPlayerStore *player() const;
@@ -133,7 +130,9 @@ public:
     Q_INVOKABLE void unsubscribe(const QString &showId);
     // The subscribed show a directory record stands for (by directory id or feed address), or null.
     Q_INVOKABLE Show *subscribedShow(const QVariant &record) const;
-    void refreshAllSubscribed(bool silent, std::function<void()> done = {});
+    // One refresh pass over every show, as the periodic refresh runs it; `done` once it has ended. A pass
+    // has no summary toast: only a show's failure and its new episodes are told.
+    void refreshAllSubscribed(std::function<void()> done = {});
 
     // The play queue.
     Q_INVOKABLE bool enqueue(Episode *episode, const QString &reason = QStringLiteral("manual"), bool silent = false);
@@ -172,7 +171,6 @@ Q_SIGNALS:
     void viewChanged();
     void searchChanged();
     void settingsChanged();
-    void toastsChanged();
     void refreshingChanged();
     // A settings load has finished (the secret store answers asynchronously).
     void settingsLoaded();

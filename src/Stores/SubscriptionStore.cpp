@@ -107,14 +107,7 @@ void SubscriptionStore::subscribe(
             parsed.description.value_or(QString()), category, hint ? hint->itunesId : QVariant(), m_clock->now(),
             QStringLiteral("off"));
         m_context->insert(show);
-        QSet<QString> seen;
-        for (const ParsedEpisode &item : feed->episodes.first(qMin(feed->episodes.size(), qsizetype(feedItemLimit)))) {
-            const QString id = episodeID(showID, item);
-            if (seen.contains(id))
-                continue;
-            seen.insert(id);
-            m_context->insert(newEpisode(id, item, show));
-        }
+        mergeEpisodes(show, *feed, {});
         m_context->save();
         m_toasts->toast(tr("Subscribed to %1").arg(show->title()));
         finishSubscription(showID, show);
@@ -239,6 +232,36 @@ void SubscriptionStore::fetchFeed(
         *m_clock);
 }
 
+QList<Episode *> SubscriptionStore::mergeEpisodes(
+    Show *show, const ParsedFeed &feed, const QHash<QString, Episode *> &stored)
+{
+    QList<Episode *> added;
+    QSet<QString> created;
+    for (const ParsedEpisode &item : feed.episodes.first(qMin(feed.episodes.size(), qsizetype(feedItemLimit)))) {
+        const QString id = episodeID(show->id(), item);
+        if (Episode *episode = stored.value(id)) {
+            episode->setTitle(item.title);
+            // An undated item keeps the date stored before instead of moving to the time of each refresh.
+            if (item.hasPubDate)
+                episode->setPubDate(item.pubDate);
+            if (item.duration > 0)
+                episode->setDuration(item.duration);
+            if (!item.audioUrl.isEmpty())
+                episode->setAudioUrl(item.audioUrl);
+            if (item.description)
+                episode->setEpisodeDescription(*item.description);
+            continue;
+        }
+        if (created.contains(id))
+            continue;
+        created.insert(id);
+        Episode *episode = newEpisode(id, item, show);
+        m_context->insert(episode);
+        added.append(episode);
+    }
+    return added;
+}
+
 void SubscriptionStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
 {
     if (!m_context)
@@ -262,31 +285,7 @@ void SubscriptionStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
         stored.insert(episode->id(), episode);
     const bool hadEpisodes = !storedEpisodes.isEmpty();
 
-    QList<Episode *> added;
-    QSet<QString> created;
-    for (const ParsedEpisode &item : feed.episodes.first(qMin(feed.episodes.size(), qsizetype(feedItemLimit)))) {
-        const QString id = episodeID(showID, item);
-        if (Episode *episode = stored.value(id)) {
-            episode->setTitle(item.title);
-            // An undated item keeps the date stored before instead of moving to the time of each refresh.
-            if (item.hasPubDate)
-                episode->setPubDate(item.pubDate);
-            if (item.duration > 0)
-                episode->setDuration(item.duration);
-            if (!item.audioUrl.isEmpty())
-                episode->setAudioUrl(item.audioUrl);
-            if (item.description)
-                episode->setEpisodeDescription(*item.description);
-            continue;
-        }
-        // A guid repeated among the new items gives one episode, from its first item.
-        if (created.contains(id))
-            continue;
-        created.insert(id);
-        Episode *episode = newEpisode(id, item, show);
-        m_context->insert(episode);
-        added.append(episode);
-    }
+    QList<Episode *> added = mergeEpisodes(show, feed, stored);
     if (!hadEpisodes || added.isEmpty()) {
         m_context->save();
         return;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Clock;
+class Episode;
 class ModelContext;
 class Show;
 class ToastCenter;
@@ -68,6 +69,10 @@ private:
     void fetchFeed(
         const QString &feedUrl, std::function<void(const ParsedFeed *feed, const QString &errorDescription)> done);
     void mergeFeed(const QString &showID, const ParsedFeed &feed);
+    // Takes the feed's first items into `show`: an item whose episode is in `stored` (by id) updates it,
+    // any other becomes a new episode, inserted and returned in feed order (a subscription passes none
+    // stored). A guid repeated among the new items gives one episode, from its first item.
+    QList<Episode *> mergeEpisodes(Show *show, const ParsedFeed &feed, const QHash<QString, Episode *> &stored);
 
     const QPointer<ModelContext> &m_context;
     Clock *m_clock;

@@ -8,15 +8,6 @@ ToastCenter::ToastCenter(Clock *clock, QObject *parent) : QAbstractListModel(par
 {
 }
 
-QVariantList ToastCenter::toastList() const
-{
-    QVariantList list;
-    list.reserve(m_toasts.size());
-    for (const ToastItem &item : m_toasts)
-        list.append(QVariant::fromValue(item));
-    return list;
-}
-
 void ToastCenter::toast(const QString &message)
 {
     const ToastItem item { QUuid::createUuid(), message };
@@ -24,7 +15,6 @@ void ToastCenter::toast(const QString &message)
     beginInsertRows({}, row, row);
     m_toasts.append(item);
     endInsertRows();
-    Q_EMIT toastsChanged();
     m_clock->schedule(lifetimeMs, this, [this, id = item.id] { remove(id); });
 }
 
@@ -37,7 +27,6 @@ void ToastCenter::remove(const QUuid &id)
     beginRemoveRows({}, row, row);
     m_toasts.removeAt(row);
     endRemoveRows();
-    Q_EMIT toastsChanged();
 }
 
 int ToastCenter::rowCount(const QModelIndex &parent) const

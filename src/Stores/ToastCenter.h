@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class Clock;
@@ -26,15 +25,11 @@ public:
     explicit ToastCenter(Clock *clock, QObject *parent = nullptr);
 
     QList<ToastItem> toasts() const { return m_toasts; }
-    QVariantList toastList() const;
     void toast(const QString &message);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void toastsChanged();
 
 private:
     void remove(const QUuid &id);

@@ -115,7 +115,7 @@ Item {
             tryCompare(findChild(page, "chartMessage"), "text", "No results — try a different region or genre.");
             compare(header.title, "Editor's chart");
             compare(region.chart.genres.length, 11);
-            compare(store.toasts.length, 0);
+            compare(Fixture.toasts().length, 0);
         }
 
         function test_tilesAreBuiltAsThePageShowsThem() {
@@ -270,7 +270,7 @@ Item {
             tryCompare(findChild(page, "addFeedButton"), "text", "Add feed");
             compare(store.subscribingFeeds.length, 0);
             compare(field.text, data.kept ? data.address : "");
-            compare(store.toasts[store.toasts.length - 1].message, data.toast);
+            compare(Fixture.toasts().slice(-1)[0], data.toast);
             compare(store.view.kind, AppView.ListenNow);
             compare(page.previewing, false);
             compare(shows.count, data.shows);

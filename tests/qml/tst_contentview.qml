@@ -194,7 +194,7 @@ Item {
                 store.toast("Refresh failed: " + i);
             tryCompare(shown(), "length", 4);
             // Oldest first, as the store lists them (another page may add its own toast meanwhile).
-            const newest = () => store.toasts.slice(-4).map(t => t.message);
+            const newest = () => Fixture.toasts().slice(-4);
             verify(newest().includes("Refresh failed: 30"));
             tryVerify(() => String(shown().map(r => r.message)) === String(newest()));
             verify(stack.height < 300, stack.height);

@@ -76,7 +76,7 @@ Item {
             L10n.setLanguageFromSetting("en");
         }
         function toastTexts() {
-            return store.toasts.map(t => t.message);
+            return Fixture.toasts();
         }
         function xOf(name) {
             const item = findChild(row, name);

@@ -72,7 +72,7 @@ Item {
             return item.visible && item.width > 0 && item.height > 0;
         }
         function toasts() {
-            return store.toasts.map(t => t.message);
+            return Fixture.toasts();
         }
 
         function test_notFound() {

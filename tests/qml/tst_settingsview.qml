@@ -333,7 +333,7 @@ Item {
             Fixture.advance(600);
             const settings = store.settings;
             click(findChild(page, "rebuildButton"));
-            compare(store.toasts[store.toasts.length - 1].message, "Concepts rebuilt");
+            compare(Fixture.toasts().slice(-1)[0], "Concepts rebuilt");
             compare(page.draft.settings, settings);
             tryCompare(findChild(page, "saveStatusText"), "text", "Saved");
         }

@@ -122,7 +122,7 @@ Item {
             mouseClick(child(confirmation.contentItem, "confirmButton"));
             compare(shows.count, 0);
             compare(store.view.kind, AppView.Library);
-            compare(store.toasts[store.toasts.length - 1].message, "Unsubscribed");
+            compare(Fixture.toasts().slice(-1)[0], "Unsubscribed");
             // The loaded episode's show is gone, so the player stops.
             tryCompare(Fixture.player, "currentEpisodeID", "");
         }

@@ -245,6 +245,14 @@ void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs
     m_server.route(path, reply);
 }
 
+QStringList QmlFixture::toasts() const
+{
+    QStringList messages;
+    for (const ToastItem &toast : m_app.store->toasts())
+        messages.append(toast.message);
+    return messages;
+}
+
 QUrl QmlFixture::scratchFolder() const
 {
     return QUrl::fromLocalFile(m_app.dirs.root());

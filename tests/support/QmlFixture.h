@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE void landPlayer(double seconds, double duration);
     // Sets the fake clock's date and time; no timer fires.
     Q_INVOKABLE void setNow(const QDateTime &now);
+    // The messages of the toasts shown now, oldest first.
+    Q_INVOKABLE QStringList toasts() const;
 
     // A subscribed show added `addedAt` (an invalid date stores none); its feed address refuses
     // connections, so a refresh stays on the machine.

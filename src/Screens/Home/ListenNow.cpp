@@ -3,6 +3,7 @@
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Platform/Clock.h"
+#include "Storage/FollowSaves.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/PlayQueue.h"
@@ -23,13 +24,8 @@ void ListenNow::setStore(AppStore *store)
 
 void ListenNow::setContext(ModelContext *context)
 {
-    if (m_context == context)
+    if (!followSaves(m_context, context, this, &ListenNow::onSaved))
         return;
-    if (m_context)
-        disconnect(m_context, nullptr, this, nullptr);
-    m_context = context;
-    if (m_context)
-        connect(m_context, &ModelContext::saved, this, &ListenNow::onSaved);
     Q_EMIT contextChanged();
     choose();
 }
