@@ -139,6 +139,30 @@ private Q_SLOTS:
         QCOMPARE(episodes.get(kept.row()), m_ctx->fetchById<Episode>(QStringLiteral("ep3")));
     }
 
+    void aOneRowListTellsWhenItsFirstRecordIsAnother()
+    {
+        EpisodesModel newest;
+        newest.setContext(m_ctx.get());
+        newest.setParentId(QStringLiteral("show_a"));
+        newest.setLimit(1);
+        QSignalSpy first(&newest, &RecordListModel::firstChanged);
+        QSignalSpy count(&newest, &RecordListModel::countChanged);
+        QCOMPARE(newest.first(), m_ctx->fetchById<Episode>(QStringLiteral("ep4")));
+
+        addEpisode(QStringLiteral("ep1b"), 3); // older: the head stays
+        QVERIFY(m_ctx->save());
+        QCOMPARE(first.count(), 0);
+        Episode *latest = addEpisode(QStringLiteral("ep9"), 9);
+        QVERIFY(m_ctx->save());
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(newest.first(), latest);
+        QCOMPARE(count.count(), 0); // one row before and after
+        m_ctx->remove(m_ctx->fetchById<Show>(QStringLiteral("show_a")));
+        QVERIFY(m_ctx->save());
+        QCOMPARE(first.count(), 2);
+        QCOMPARE(newest.first(), nullptr);
+    }
+
     void aSaveOfFieldsTheQueryDoesNotReadRunsNoQuery()
     {
         CountingEpisodesModel episodes;

@@ -1,5 +1,7 @@
 #include "Storage/RecordListModel.h"
 
+#include "Storage/FollowSaves.h"
+
 #include <QMetaProperty>
 
 namespace {
@@ -17,21 +19,18 @@ RecordListModel::RecordListModel(const QMetaObject &type, QObject *parent) : QAb
 
 void RecordListModel::setContext(ModelContext *context)
 {
-    if (m_context == context)
+    if (!followSaves(m_context, context, this, &RecordListModel::onSaved))
         return;
-    if (m_context)
-        disconnect(m_context, nullptr, this, nullptr);
-    m_context = context;
-    if (m_context)
-        connect(m_context, &ModelContext::saved, this, &RecordListModel::onSaved);
     // Keys say nothing across stores: the rows of the old one go even where the new one has the same keys.
     if (!m_keys.isEmpty()) {
+        const qsizetype before = m_keys.size();
+        const std::optional<qint64> firstBefore = firstKey();
         beginResetModel();
         m_keys.clear();
         m_records.clear();
         m_unread = 0;
         endResetModel();
-        Q_EMIT countChanged();
+        announce(before, firstBefore);
     }
     Q_EMIT contextChanged();
     reload();
@@ -96,14 +95,14 @@ void RecordListModel::reload()
     QList<qint64> next = fetchKeys();
     if (next == m_keys)
         return;
-    const bool countChanges = next.size() != m_keys.size();
+    const qsizetype before = m_keys.size();
+    const std::optional<qint64> firstBefore = firstKey();
     beginResetModel();
     m_keys = std::move(next);
     m_records = QList<Record *>(m_keys.size(), nullptr);
     m_unread = m_keys.size();
     endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    announce(before, firstBefore);
     rowsApplied();
 }
 
@@ -112,6 +111,7 @@ void RecordListModel::apply(const QList<qint64> &next)
     if (next == m_keys)
         return;
     const qsizetype before = m_keys.size();
+    const std::optional<qint64> firstBefore = firstKey();
 
     // Rows that left, in runs from the end so earlier indexes stay valid.
     const QSet<qint64> kept(next.begin(), next.end());
@@ -159,9 +159,16 @@ void RecordListModel::apply(const QList<qint64> &next)
         ++i;
     }
     Q_ASSERT(m_keys == next);
-    if (m_keys.size() != before)
-        Q_EMIT countChanged();
+    announce(before, firstBefore);
     rowsApplied();
+}
+
+void RecordListModel::announce(qsizetype countBefore, std::optional<qint64> firstBefore)
+{
+    if (m_keys.size() != countBefore)
+        Q_EMIT countChanged();
+    if (firstKey() != firstBefore)
+        Q_EMIT firstChanged();
 }
 
 void RecordListModel::read(qsizetype from, qsizetype to) const

@@ -23,6 +23,8 @@ class RecordListModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(ModelContext *context READ context WRITE setContext NOTIFY contextChanged FINAL)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged FINAL)
+    // The first row's record, null without rows: what a view reads of a list limited to one row.
+    Q_PROPERTY(QObject *first READ first NOTIFY firstChanged FINAL)
 
 public:
     ModelContext *context() const { return m_context; }
@@ -38,6 +40,7 @@ public:
     void componentComplete() override;
 
     Q_INVOKABLE QObject *get(int row) const;
+    QObject *first() const { return get(0); }
     Q_INVOKABLE int indexOf(QObject *record) const;
     // Every row's record, read now where not yet read; a row whose record is already gone (removed, not
     // yet saved) is left out.
@@ -51,6 +54,7 @@ Q_SIGNALS:
     void contextChanged();
     void countChanged();
     void limitChanged();
+    void firstChanged();
 
 protected:
     // What a query reads of one record type: rows coming and going, and these fields.
@@ -75,6 +79,9 @@ private:
     void onSaved(const StoreChanges &changes);
     QList<qint64> fetchKeys();
     void apply(const QList<qint64> &next);
+    // Signals what the rows' change changed of the count and the first row.
+    void announce(qsizetype countBefore, std::optional<qint64> firstBefore);
+    std::optional<qint64> firstKey() const { return m_keys.isEmpty() ? std::nullopt : std::optional(m_keys.first()); }
     Record *recordAt(qsizetype row) const;
     void read(qsizetype from, qsizetype to) const;
 

@@ -169,6 +169,10 @@ Item {
             // A show without episodes has no newest line, and its title keeps two lines' room.
             verify(!findChild(bareCard, "newestEpisode").visible);
             compare(findChild(bareCard, "showTitle").height, findChild(craftCard, "showTitle").height);
+            // A newer episode saved later takes the line.
+            Fixture.addEpisode(craft, "ep_newer", day(10)).title = "Newer";
+            Fixture.modelContext.save();
+            tryCompare(findChild(craftCard, "newestEpisode"), "text", "↓ Newer");
 
             mouseClick(craftCard);
             compare(store.view.kind, AppView.Show);
@@ -186,7 +190,9 @@ Item {
             const below = itemAt(grid, grid.columns);
             verify(findChild(first, "newestEpisode").visible);
             compare(below.x, first.x);
-            fuzzyCompare(below.y - (first.y + first.height), 32, 0.5);
+            // The card takes its newest line's height when its layout is next polished.
+            tryVerify(() => Math.abs(below.y - (first.y + first.height) - 32) < 0.5, 5000,
+                      "the rows 32 apart once the card is laid out");
         }
 
         function test_keyboard() {

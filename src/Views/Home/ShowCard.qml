@@ -11,14 +11,15 @@ Clickable {
     required property ViewEnvironment env
     required property Show record
 
-    // The newest episode by publication date; on equal dates the first of the show's episodes.
-    readonly property Episode newest: {
-        let best = null;
-        for (const episode of record.episodes) {
-            if (best === null || episode.pubDate > best.pubDate)
-                best = episode;
-        }
-        return best;
+    // The newest episode by publication date; on equal dates the first of the show's episodes. Read as
+    // a one-row list, so that the card does not load every episode of its show.
+    readonly property Episode newest: newestEpisode.first
+
+    EpisodesModel {
+        id: newestEpisode
+        context: card.env.modelContext
+        showId: card.record.id
+        limit: 1
     }
 
     text: Fmt.bounded(record.title)
