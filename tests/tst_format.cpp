@@ -317,6 +317,9 @@ private slots:
                                   << "Wait. . .\n\nOne. Two. Three.";
         QTest::newRow("Chinese marks") << "你好。今天很好！是吗？对。"
                                        << "你好。 今天很好！ 是吗？\n\n对。";
+        QTest::newRow("addresses are never split")
+            << "Mail host@example.com. See www.example.com or ftp://example.org/file. A. B."
+            << "Mail host@example.com. See www.example.com or ftp://example.org/file. A.\n\nB.";
         QTest::newRow("HTML paragraphs are kept") << "<p>a</p><p>b</p>"
                                                   << "a\n\nb";
         QTest::newRow("HTML sentences") << "<b>One.</b> Two. Three. Four."

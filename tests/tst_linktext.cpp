@@ -36,6 +36,17 @@ private Q_SLOTS:
                                      << "a<br>b";
         QTest::newRow("no host") << "http:// nothing"
                                  << "http:// nothing";
+        QTest::newRow("a host name opens over https")
+            << "Visit www.example.com/a, or example.org/promo."
+            << "Visit <a href=\"https://www.example.com/a\" style=\"color:#d06a3a\">www.example.com/a</a>, or "
+               "<a href=\"https://example.org/promo\" style=\"color:#d06a3a\">example.org/promo</a>.";
+        QTest::newRow("mail stays text") << "Write to host@example.com."
+                                         << "Write to host@example.com.";
+        QTest::newRow("words with points are no hosts") << "Node.js and end.Then e.g. this"
+                                                        << "Node.js and end.Then e.g. this";
+        QTest::newRow("after Chinese text") << "访问www.example.com了解"
+                                            << "访问<a href=\"https://www.example.com\" style=\"color:#d06a3a\">"
+                                               "www.example.com</a>了解";
     }
     void richText()
     {
@@ -45,28 +56,32 @@ private Q_SLOTS:
     }
 
     // A description long enough to be cut into paragraphs, with addresses whose points and question
-    // marks look like sentence ends: each address is one link over all of it, in the accent colour, as the
-    // description tab lays it out.
-    void descriptionLinksHoldTheirWholeAddress()
+    // marks look like sentence ends: each address stays whole, and each web address is one link over all
+    // of it, in the accent colour, as the description tab lays it out.
+    void descriptionAddressesStayWhole()
     {
         const QString description = QStringLiteral(
-            "Our guest. We talk. See https://example.org/a.b/c?x=1 for more. Notes at http://notes.example.net/ep. "
-            "Bye.");
+            "Our guest. We talk. See https://example.org/a.b/c?x=1 for more. Notes at www.notes.example.net/ep. "
+            "Mail host@example.com. Files at ftp://example.org/file.txt. Bye.");
+        const QString paragraphs = Fmt::segmented(description);
+        for (const char *address : { "https://example.org/a.b/c?x=1", "www.notes.example.net/ep", "host@example.com",
+                 "ftp://example.org/file.txt" })
+            QVERIFY2(paragraphs.contains(QLatin1StringView(address)), qPrintable(paragraphs));
         QTextDocument document;
-        document.setHtml(LinkText::richText(Fmt::segmented(description), accent));
-        QStringList links;
+        document.setHtml(LinkText::richText(paragraphs, accent));
+        QList<std::pair<QString, QString>> links;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.charFormat().isAnchor())
                     continue;
-                QCOMPARE(fragment.text(), fragment.charFormat().anchorHref());
                 QCOMPARE(fragment.charFormat().foreground().color(), accent);
-                links.append(fragment.text());
+                links.append({ fragment.text(), fragment.charFormat().anchorHref() });
             }
         QCOMPARE(links,
-            QStringList(
-                { QStringLiteral("https://example.org/a.b/c?x=1"), QStringLiteral("http://notes.example.net/ep") }));
+            (QList<std::pair<QString, QString>> {
+                { QStringLiteral("https://example.org/a.b/c?x=1"), QStringLiteral("https://example.org/a.b/c?x=1") },
+                { QStringLiteral("www.notes.example.net/ep"), QStringLiteral("https://www.notes.example.net/ep") } }));
     }
 
     void onlyWebLinksOpen()
