@@ -120,6 +120,18 @@ private Q_SLOTS:
         QCOMPARE(scrolls.size(), 6);
     }
 
+    // Started at its saved position, the episode marks and scrolls to the line of that position, not to
+    // the line of the time the player held before.
+    void startsAtTheLineOfTheSavedPosition()
+    {
+        QSignalSpy scrolls(m_follower.get(), &TranscriptFollower::scrollRequested);
+        m_episode->setPosition(25);
+        m_fx->store->startPlaying(m_episode);
+        QTRY_COMPARE(m_follower->activeIndex(), 2); // the line at 20 s
+        QCOMPARE(scrolls.size(), 1);
+        QCOMPARE(scrolls.first().at(0).toInt(), 2);
+    }
+
     void anotherEpisodeMarksNothing()
     {
         Episode *other = m_fx->addEpisode(m_fx->addShow(QStringLiteral("show_b")), QStringLiteral("show_b_ep_1"));

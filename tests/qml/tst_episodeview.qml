@@ -209,6 +209,89 @@ Item {
             compare(placeholders.rows, 0);
         }
 
+        // The transcript rows the user sees, top to bottom: the list's rows drawn inside its window.
+        function rowsOnScreen(list) {
+            const rows = [];
+            for (let i = 0; i < list.count; ++i) {
+                const item = list.itemAtIndex(i);
+                if (!item || !item.visible)
+                    continue;
+                const top = item.y - list.contentY;
+                if (top + item.height > 0 && top < list.height)
+                    rows.push(item);
+            }
+            return rows.sort((a, b) => a.y - b.y);
+        }
+        // Lines of different lengths, so rows of different heights, four seconds apart.
+        function spoken(from, count) {
+            const out = [];
+            for (let i = from; i < from + count; ++i)
+                out.push({ t: i * 4, text: "Line " + i + " " + "word ".repeat(1 + (i * 7) % 23) });
+            return out;
+        }
+        function useLocalEngine() {
+            const settings = store.settings;
+            settings.transcribeEngine = "local";
+            settings.localWhisperPicked = true;
+            store.saveSettings(settings);
+        }
+
+        // An on-device run streams its lines into the list, which follows the newest while the user leaves
+        // it alone; when the run ends the stored transcript takes their place, in time order, each line
+        // once, and the line being spoken is marked on its own row.
+        function test_anOnDeviceRunStreamsThenShowsTheStoredTranscriptInOrder() {
+            useLocalEngine();
+            const episode = seed();
+            Fixture.placeAudio(episode);
+            const windows = [spoken(0, 6), spoken(6, 6), spoken(12, 6), spoken(18, 6), spoken(24, 6)];
+            Fixture.scriptSpeech(windows, spoken(0, 30));
+            const page = open(episode);
+            const list = findChild(page, "transcriptList");
+            mouseClick(findChild(page, "transcribeButton"));
+            compare(page.tab, "transcript");
+            for (let w = 0; w < windows.length - 1; ++w) {
+                Fixture.releaseSpeech();
+                tryCompare(list, "count", (w + 1) * 6);
+                waitForRendering(list);
+                // The newest line is in sight.
+                tryVerify(() => rowsOnScreen(list).some(row => row.time === windows[w][5].t), 5000,
+                          "line " + windows[w][5].t + " s on screen");
+            }
+            // Once the user scrolls back to read, new lines leave the list where it is.
+            mouseWheel(list, list.width / 2, list.height / 2, 0, 1200);
+            tryVerify(() => !list.moving, 5000, "the list came to rest");
+            const reading = rowsOnScreen(list)[0].time;
+            verify(!rowsOnScreen(list).some(row => row.time === windows[3][5].t), "scrolled back");
+            Fixture.releaseSpeech();
+            tryCompare(list, "count", 30);
+            waitForRendering(list);
+            compare(rowsOnScreen(list)[0].time, reading);
+            Fixture.releaseSpeech();
+            tryVerify(() => testEnv.transcribes.job(episode.id) === null, 5000, "the run ended");
+            compare(episode.transcriptLineCount, 30);
+            tryCompare(list, "count", 30);
+            // The reader keeps their place.
+            tryVerify(() => rowsOnScreen(list).length > 0 && rowsOnScreen(list)[0].time === reading, 5000,
+                      "line " + reading + " s still at the top");
+            waitForRendering(list);
+            for (const at of [0, list.contentHeight / 2, list.contentHeight]) {
+                list.contentY = Math.min(at, list.contentHeight - list.height) + list.originY;
+                waitForRendering(list);
+                const times = rowsOnScreen(list).map(row => row.time);
+                verify(times.length > 2, "rows on screen at " + at);
+                for (let i = 1; i < times.length; ++i)
+                    verify(times[i] > times[i - 1], "rows in time order: " + times.join(", "));
+            }
+            // Playing from a line marks that line's own row.
+            list.positionViewAtIndex(20, ListView.Center);
+            waitForRendering(list);
+            const row = rowsOnScreen(list).find(item => item.time === 80);
+            verify(row, "the row of 1:20");
+            mouseClick(row);
+            tryVerify(() => row.isActive);
+            compare(rowsOnScreen(list).filter(item => item.isActive).length, 1);
+        }
+
         function test_deleteTranscriptWithConfirmation() {
             const episode = seed(lines(2));
             episode.aiSummary = "S";

@@ -17,6 +17,9 @@ public:
     QList<EngineResult> results;
     QString failure;
     std::atomic_bool holdUntilCancelled = false;
+    // At 0 or more, a gate: window i is decoded once `released` is above i, and the results once it is
+    // above the number of windows.
+    std::atomic_int released = -1;
     std::atomic_int runs = 0;
     std::atomic_int ended = 0;
     QString lastLanguage;
@@ -33,12 +36,19 @@ public:
         if (m_onState)
             m_onState(State::Transcribing);
         const QString tag = QFileInfo(audioPath).completeBaseName();
-        for (QList<EngineSegment> window : windows) {
+        const auto waitFor = [&](int step) {
+            while (released >= 0 && released <= step && !cancel.isCancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        for (int step = 0; step < windows.size(); ++step) {
+            waitFor(step);
+            QList<EngineSegment> window = windows[step];
             for (EngineSegment &segment : window)
                 segment.text.replace(QLatin1String("$file"), tag);
             if (m_onSegment)
                 m_onSegment(window);
         }
+        waitFor(int(windows.size()));
         while (holdUntilCancelled && !cancel.isCancelled())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (cancel.isCancelled()) {

@@ -109,6 +109,8 @@ void QmlFixture::reset()
         check();
     }
     QDir(modelsFolder()).removeRecursively();
+    // A script's gate opens; its windows stay, as a run a test left may still read them.
+    m_speech->engine->released = -1;
     m_openedUrls.clear();
     m_cancelledTasks.clear();
     Q_EMIT openedUrlsChanged();
@@ -151,6 +153,41 @@ Episode *QmlFixture::addEpisode(Show *show, const QString &id, const QDateTime &
         m_app.context->save();
     }
     return episode;
+}
+
+void QmlFixture::placeAudio(Episode *episode)
+{
+    const QString path = QDir(m_app.dirs.root()).filePath(episode->id() + QStringLiteral(".mp3"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("audio") != 5)
+        qFatal("could not write %s", qPrintable(path));
+    episode->setLocalFilePath(path);
+    episode->setDownloaded(true);
+    m_app.context->save();
+}
+
+void QmlFixture::scriptSpeech(const QVariantList &windows, const QVariantList &lines)
+{
+    const auto segments = [](const QVariantList &lines) {
+        QList<EngineSegment> out;
+        for (const QVariant &line : lines) {
+            const QVariantMap map = line.toMap();
+            out.append({ 0, map.value(QStringLiteral("t")).toDouble(), map.value(QStringLiteral("t")).toDouble() + 1,
+                map.value(QStringLiteral("text")).toString() });
+        }
+        return out;
+    };
+    FakeSpeechEngine &engine = *m_speech->engine;
+    engine.windows.clear();
+    for (const QVariant &window : windows)
+        engine.windows.append(segments(window.toList()));
+    engine.results = { { QString(), QStringLiteral("en"), segments(lines) } };
+    engine.released = 0;
+}
+
+void QmlFixture::releaseSpeech()
+{
+    ++m_speech->engine->released;
 }
 
 void QmlFixture::queueEpisodes(Show *show, const QString &prefix, int count)

@@ -98,6 +98,12 @@ public:
     Q_INVOKABLE void queueEpisodes(Show *show, const QString &prefix, int count);
     // Stored transcript lines ({t, text, speaker}) and the episode marked transcribed.
     Q_INVOKABLE void addTranscript(Episode *episode, const QVariantList &lines);
+    // The episode's audio on disk, as after a download, so that a transcription decodes it at once.
+    Q_INVOKABLE void placeAudio(Episode *episode);
+    // What the on-device engine decodes from now on: `windows` of lines ({t, text}) reported as they are
+    // decoded, one window per releaseSpeech(), then the transcript `lines` once released once more.
+    Q_INVOKABLE void scriptSpeech(const QVariantList &windows, const QVariantList &lines);
+    Q_INVOKABLE void releaseSpeech();
     // A stored transcript line of `episode` at `t` seconds, saved.
     Q_INVOKABLE void addTranscriptLine(Episode *episode, double t, const QString &text, const QString &speaker = {});
 

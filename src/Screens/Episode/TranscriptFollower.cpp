@@ -100,9 +100,21 @@ void TranscriptFollower::reconnect()
         return;
     AudioPlayerStore *player = m_store->player();
     const auto again = [this] { update(m_store->player()->currentTime()); };
+    // A player that loads an episode names it before it sets the time it starts at: until that time is
+    // set no line is marked, or the list would mark, and scroll to, the line at the old time.
+    const auto episodeChanged = [this] {
+        setActiveIndex(-1);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_store)
+                    update(m_store->player()->currentTime());
+            },
+            Qt::QueuedConnection);
+    };
     m_connections << connect(player, &AudioPlayerStore::timePublisher, this, &TranscriptFollower::update)
                   << connect(player, &AudioPlayerStore::seeked, this, &TranscriptFollower::update)
-                  << connect(player, &AudioPlayerStore::currentEpisodeIDChanged, this, again);
+                  << connect(player, &AudioPlayerStore::currentEpisodeIDChanged, this, episodeChanged);
     // Lines that come or go (a transcription that streams, ends or is deleted) start the search afresh.
     if (m_lines) {
         const auto stored = [this, again] {
@@ -114,9 +126,13 @@ void TranscriptFollower::reconnect()
                       << connect(m_lines, &QAbstractItemModel::rowsMoved, this, stored)
                       << connect(m_lines, &QAbstractItemModel::modelReset, this, stored);
     }
+    m_streamedShown = m_job ? m_job->lines()->rowCount() : 0;
     if (m_job)
         m_connections << connect(m_job, &TranscribeJob::changed, this, again)
-                      << connect(m_job->lines(), &StreamingLinesModel::linesChanged, this, again);
+                      << connect(m_job->lines(), &StreamingLinesModel::linesChanged, this, [this, again] {
+                             again();
+                             followNewest();
+                         });
     readStored();
     again();
 }
@@ -161,7 +177,7 @@ void TranscriptFollower::autoScroll()
     const qint64 at = now();
     if (m_lastScrollMs && at - *m_lastScrollMs < kScrollIntervalMs)
         return;
-    if (m_userScrolledMs && at - *m_userScrolledMs < kUserScrollPauseMs)
+    if (userScrolledRecently(at))
         return;
     const QList<TimedLine> &lines = followed();
     if (m_activeIndex >= lines.size())
@@ -172,4 +188,18 @@ void TranscriptFollower::autoScroll()
     m_lastScrolledKey = key;
     m_lastScrollMs = at;
     Q_EMIT scrollRequested(m_activeIndex);
+}
+
+void TranscriptFollower::followNewest()
+{
+    const int shown = m_job->lines()->rowCount();
+    const bool more = shown > m_streamedShown;
+    m_streamedShown = shown;
+    if (more && m_active && m_job->running() && m_activeIndex < 0 && !userScrolledRecently(now()))
+        Q_EMIT newestRequested();
+}
+
+bool TranscriptFollower::userScrolledRecently(qint64 at) const
+{
+    return m_userScrolledMs && at - *m_userScrolledMs < kUserScrollPauseMs;
 }

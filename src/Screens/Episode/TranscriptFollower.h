@@ -19,7 +19,8 @@ Q_MOC_INCLUDE("ListModels/TranscriptLinesModel.h")
 // episode's transcription runs, else the stored ones. A change of line asks for a scroll unless the list
 // scrolled by itself less than 0.6 s ago, the user scrolled (a wheel anywhere in the program, or a drag
 // of the list) less than 5 s ago, or the line is the one scrolled to last; a skipped change is not
-// retried. Main thread only.
+// retried. While lines stream in and no line is being spoken, each new shown line asks for the list's
+// end, unless the user scrolled less than 5 s ago. Main thread only.
 class TranscriptFollower : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,8 @@ Q_SIGNALS:
     void activeIndexChanged();
     // Bring row `index` to the middle of the list, without animation.
     void scrollRequested(int index);
+    // Bring the list's end, the newest line streamed, into sight.
+    void newestRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +81,8 @@ private:
     void update(double time);
     void setActiveIndex(int index);
     void autoScroll();
+    void followNewest();
+    bool userScrolledRecently(qint64 at) const;
     qint64 now() const;
 
     QPointer<AppStore> m_store;
@@ -91,4 +96,5 @@ private:
     std::optional<qint64> m_lastScrollMs;
     std::optional<qint64> m_userScrolledMs;
     std::optional<qint64> m_lastScrolledKey;
+    int m_streamedShown = 0; // rows the streaming list showed when last looked at
 };

@@ -5,8 +5,9 @@ import Tuvo
 
 // The transcript: a lazily built list of the stored lines, or while a transcription runs (or has left
 // live lines behind) of the lines decoded so far, that marks the line being spoken and keeps it in the
-// middle, unless the user scrolled in the last 5 s. A running transcription hides the stored lines until
-// the new ones are stored, and heads the list with its banner.
+// middle, or else keeps the newest line streamed in sight, unless the user scrolled in the last 5 s. A
+// running transcription hides the stored lines until the new ones are stored, and heads the list with its
+// banner.
 Item {
     id: tab
     required property ViewEnvironment env
@@ -18,7 +19,6 @@ Item {
     signal transcribeAsked()
 
     readonly property bool running: transcription !== null && transcription.running
-    readonly property bool streams: transcription !== null && transcription.lines.expected > 0
     readonly property alias follower: follower
     readonly property alias list: list
 
@@ -26,6 +26,20 @@ Item {
         id: stored
         context: tab.env.modelContext
         episodeId: tab.episode.id
+    }
+    TranscriptRowsModel {
+        id: rows
+        // The row at the top of the list when its rows were last replaced wholesale (the stored lines
+        // replacing the live ones as a run ends), which is brought back to the top afterwards, so the
+        // reader keeps their place.
+        property int topRow: -1
+        stored: stored
+        job: tab.transcription
+        onModelAboutToBeReset: topRow = list.count > 0 ? list.indexAt(list.width / 2, list.contentY + 1) : -1
+        onModelReset: {
+            if (topRow > 0)
+                Qt.callLater(() => list.positionViewAtIndex(Math.min(topRow, list.count - 1), ListView.Beginning));
+        }
     }
     TranscriptFollower {
         id: follower
@@ -38,6 +52,7 @@ Item {
             if (index < list.count)
                 list.positionViewAtIndex(index, ListView.Center);
         }
+        onNewestRequested: list.positionViewAtEnd()
     }
 
     ColumnLayout {
@@ -80,7 +95,7 @@ Item {
             Layout.fillHeight: true
             job: tab.transcription
             accent: tab.env.brandAccent
-            model: tab.running || tab.streams ? tab.transcription.lines : stored
+            model: rows
             onMovementStarted: follower.userScrolled()
             delegate: TranscriptRow {
                 required property int index
