@@ -162,6 +162,12 @@ private Q_SLOTS:
         QVERIFY2(
             toasts.first().startsWith(QLatin1String("AI analysis could not be saved: ")), qPrintable(toasts.first()));
         QVERIFY(toasts.first().contains(QLatin1String("disk is full")));
+        // It stays said beside the panes until the next analysis starts.
+        QCOMPARE(insight()->analysisError(), toasts.first());
+        m_server->route(QStringLiteral("/v1/messages"), anthropic(kAnalysis, 300));
+        insight()->analyze();
+        QVERIFY(insight()->analysisError().isEmpty());
+        QTRY_VERIFY(!insight()->analyzing());
     }
 
     void analysisNeedsAProviderAndLines()

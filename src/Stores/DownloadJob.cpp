@@ -28,6 +28,9 @@ QString DownloadJob::leftText() const
 
 QString DownloadJob::rightText() const
 {
+    // A failed download is neither starting nor moving: its speed would only fall as time passes.
+    if (!running())
+        return {};
     return TransferText::downloadRight(m_loaded, m_total, m_startedAt, m_clock->now());
 }
 

@@ -24,7 +24,8 @@ class DownloadJob final : public QObject
     Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
     // The job in English for the views to translate.
     Q_PROPERTY(QString label READ label CONSTANT FINAL)
-    // What the status row writes left and right of the bar: sizes, then speed and time left.
+    // What the status row writes left and right of the bar: sizes, then speed and time left (nothing once
+    // the download failed).
     Q_PROPERTY(QString leftText READ leftText NOTIFY changed FINAL)
     Q_PROPERTY(QString rightText READ rightText NOTIFY changed FINAL)
     Q_PROPERTY(bool running READ running NOTIFY changed FINAL)

@@ -95,6 +95,7 @@ void EpisodeInsight::runAnalysis()
     const QList<TimedLine> lines = episode->timedTranscript();
     const size_t sent = EpisodeInsights::fingerprint(episode);
     const quint64 serial = ++m_analysisSerial;
+    setAnalysisError({});
     if (m_analysesRunning++ == 0)
         Q_EMIT analyzingChanged();
 
@@ -104,17 +105,18 @@ void EpisodeInsight::runAnalysis()
                 if (--m_analysesRunning == 0)
                     Q_EMIT analyzingChanged();
             });
-            if (!result.ok()) {
-                m_owner->toast(tr("AI failed: %1").arg(result.error().description()));
-                return;
-            }
+            // A failure is said twice: in a toast, and beside the panes until the next analysis.
+            const auto fail = [this](const QString &message) {
+                m_owner->toast(message);
+                setAnalysisError(message);
+            };
+            if (!result.ok())
+                return fail(tr("AI failed: %1").arg(result.error().description()));
             Episode *episode = m_owner->episode(m_episodeId);
             if (!episode) // deleted while the provider answered: nothing to store it on
                 return;
-            if (EpisodeInsights::fingerprint(episode) != sent) {
-                m_owner->toast(tr("AI analysis dropped: the transcript changed while it ran"));
-                return;
-            }
+            if (EpisodeInsights::fingerprint(episode) != sent)
+                return fail(tr("AI analysis dropped: the transcript changed while it ran"));
             if (serial < m_storedAnalysis) // a later analysis already stored its result
                 return;
             m_storedAnalysis = serial;
@@ -133,13 +135,20 @@ void EpisodeInsight::runAnalysis()
             episode->setAiTakeawayTimes(times);
             episode->setAiConcepts(concepts);
             QString error;
-            if (!m_owner->context()->save(&error)) {
-                m_owner->toast(tr("AI analysis could not be saved: %1").arg(error));
-                return;
-            }
+            if (!m_owner->context()->save(&error))
+                return fail(tr("AI analysis could not be saved: %1").arg(error));
+            setAnalysisError({});
             ConceptLibrary::rebuild(m_owner->context());
             m_owner->toast(tr("AI analysis ready"));
         });
+}
+
+void EpisodeInsight::setAnalysisError(const QString &message)
+{
+    if (m_analysisError == message)
+        return;
+    m_analysisError = message;
+    Q_EMIT analysisErrorChanged();
 }
 
 // ---- Questions

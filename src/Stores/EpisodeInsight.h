@@ -22,6 +22,9 @@ class EpisodeInsight final : public QObject
     Q_PROPERTY(QString providerLabel READ providerLabel NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QString modelShortName READ modelShortName NOTIFY settingsChanged FINAL)
     Q_PROPERTY(bool analyzing READ analyzing NOTIFY analyzingChanged FINAL)
+    // What went wrong with the analysis that ended last, for the page to show beside its panes; empty
+    // once an analysis starts or is stored.
+    Q_PROPERTY(QString analysisError READ analysisError NOTIFY analysisErrorChanged FINAL)
     Q_PROPERTY(bool askLoading READ askLoading NOTIFY askChanged FINAL)
     Q_PROPERTY(bool hasAnswer READ hasAnswer NOTIFY askChanged FINAL)
     Q_PROPERTY(QString askAnswer READ askAnswer NOTIFY askChanged FINAL)
@@ -39,6 +42,7 @@ public:
     QString providerLabel() const;
     QString modelShortName() const;
     bool analyzing() const { return m_analysesRunning > 0; }
+    QString analysisError() const { return m_analysisError; }
     bool askLoading() const { return m_askLoading; }
     bool hasAnswer() const { return !m_askAnswer.isNull(); }
     QString askAnswer() const { return m_askAnswer; }
@@ -65,11 +69,13 @@ public:
 Q_SIGNALS:
     void settingsChanged();
     void analyzingChanged();
+    void analysisErrorChanged();
     void askChanged();
     void suggestionsChanged();
 
 private:
     void runAnalysis();
+    void setAnalysisError(const QString &message);
     QString suggestionsKey() const;
 
     QString m_episodeId;
@@ -78,6 +84,7 @@ private:
     int m_analysesRunning = 0;
     quint64 m_analysisSerial = 0;
     quint64 m_storedAnalysis = 0; // serial of the newest analysis stored
+    QString m_analysisError;
 
     quint64 m_askSerial = 0;
     bool m_askLoading = false;

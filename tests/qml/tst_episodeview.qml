@@ -138,6 +138,27 @@ Item {
             compare(toasts(), ["Download removed"]);
         }
 
+        // A download that failed says so with Retry, and claims no progress beside it.
+        function test_aFailedDownloadShowsItsErrorAndRetry() {
+            const episode = seed();
+            const audio = episode.audioUrl;
+            episode.audioUrl = "http://127.0.0.1:9/refused.mp3";
+            const page = open(episode);
+            mouseClick(findChild(page, "downloadButton"));
+            tryVerify(() => testEnv.downloads.job(episode.id) !== null && !testEnv.downloads.job(episode.id).running);
+            const status = findChild(page, "jobStatus");
+            const error = findChild(status, "downloadError");
+            tryVerify(() => error.visible);
+            verify(findChild(error, "errorText").text !== "");
+            compare(findChild(status, "downloadRight").text, "");
+            compare(findChild(page, "downloadButton").text, "Download");
+            episode.audioUrl = audio;
+            mouseClick(findChild(error, "retryButton"));
+            tryVerify(() => testEnv.downloads.job(episode.id).running);
+            verify(!error.visible);
+            testEnv.downloads.cancel(episode.id);
+        }
+
         function test_cloudTranscriptionWithoutKeyOpensSettings() {
             const settings = store.settings;
             settings.transcribeEngine = "openai";
@@ -322,6 +343,26 @@ Item {
             compare(findChild(page, "summaryText").text, "The gist.");
             tryCompare(page.insight, "analyzing", false);
             compare(toasts(), ["AI analysis ready"]);
+        }
+
+        // A failed analysis stays said beside the pane, not only in a passing toast, and Try again runs it.
+        function test_aFailedAnalysisIsShownWithTryAgain() {
+            configure();
+            Fixture.serve("/v1/messages", JSON.stringify({ error: { message: "overloaded" } }), "application/json", 529);
+            const episode = seed(lines(3));
+            const page = open(episode);
+            mouseClick(findChild(page, "analyzeButton"));
+            tryCompare(page.insight, "analyzing", false);
+            const failure = findChild(page, "analysisError");
+            tryVerify(() => placed(failure));
+            verify(findChild(failure, "errorText").text.startsWith("AI failed: "), findChild(failure, "errorText").text);
+            verify(findChild(page, "invitationLine").visible);
+            page.aiTab = "takeaways";
+            verify(failure.visible);
+            Fixture.serve("/v1/messages", anthropic({ summary: "The gist.", takeaways: [], concepts: [] }));
+            mouseClick(findChild(failure, "retryButton"));
+            tryCompare(episode, "aiSummary", "The gist.");
+            verify(!failure.visible);
         }
 
         function test_askShowsTheNewestAnswerWithCitations() {

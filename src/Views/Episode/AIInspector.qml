@@ -284,6 +284,18 @@ ColumnLayout {
                 }
             }
 
+            // The last analysis failed: said beside what the pane shows, with a way to run it again.
+            ErrorLine {
+                objectName: "analysisError"
+                visible: inspector.episode.transcribed && inspector.aiTab !== "ask" && !inspector.insight.analyzing
+                         && inspector.insight.analysisError !== ""
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                message: inspector.insight.analysisError
+                retryText: qsTr("Try again")
+                onRetry: inspector.insight.analyze()
+            }
+
             AskPane {
                 visible: inspector.episode.transcribed && inspector.aiTab === "ask"
                 Layout.fillWidth: true

@@ -164,6 +164,7 @@ RowLayout {
         }
 
         JobStatus {
+            objectName: "jobStatus"
             Layout.fillWidth: true
             episode: header.episode
             accent: header.env.brandAccent

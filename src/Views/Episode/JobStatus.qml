@@ -24,39 +24,6 @@ ColumnLayout {
         color: Tokens.inkTertiary
         textFormat: Text.PlainText
     }
-    component ErrorLine: RowLayout {
-        id: line
-        property string message
-        signal retry()
-        Layout.fillWidth: true
-        Layout.topMargin: 4
-        spacing: 8
-        Icon {
-            Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 2
-            name: "exclamationmark.triangle.fill"
-            size: 11
-            color: Tokens.dangerPrimary
-        }
-        Text {
-            objectName: "jobError"
-            Layout.fillWidth: true
-            text: Fmt.bounded(line.message)
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            lineHeight: 1.15
-            font.family: Tokens.sans
-            font.pointSize: Tokens.pt(12)
-            color: Tokens.dangerPrimary
-            textFormat: Text.PlainText
-        }
-        GhostSmallButtonStyle {
-            objectName: "retryButton"
-            symbol: "arrow.clockwise"
-            text: qsTr("Retry")
-            onClicked: line.retry()
-        }
-    }
-
     // Transcription.
     RowLayout {
         visible: status.transcription !== null && status.transcription.running
@@ -79,7 +46,10 @@ ColumnLayout {
         fraction: status.transcription ? status.transcription.progress : 0
     }
     ErrorLine {
+        objectName: "transcriptionError"
         visible: status.transcription !== null && status.transcription.error !== ""
+        Layout.fillWidth: true
+        Layout.topMargin: 4
         message: status.transcription ? status.transcription.error : ""
         onRetry: status.retryTranscription()
     }
@@ -95,6 +65,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         MetaText {
+            objectName: "downloadRight"
             text: status.download ? status.download.rightText : ""
         }
     }
@@ -105,7 +76,10 @@ ColumnLayout {
         fraction: status.download ? status.download.progress : 0
     }
     ErrorLine {
+        objectName: "downloadError"
         visible: !status.transcription && status.download !== null && status.download.error !== ""
+        Layout.fillWidth: true
+        Layout.topMargin: 4
         message: status.download ? status.download.error : ""
         onRetry: status.retryDownload()
     }
