@@ -75,6 +75,24 @@ Item {
             return Fixture.toasts();
         }
 
+        // A title of 300 characters wraps as it needs; the page then scrolls, so the bottom of both columns
+        // can be brought into the window.
+        function test_aLongTitleLeavesThePageBottomInReach() {
+            const episode = seed(lines(3));
+            episode.title = "A title that goes on ".repeat(15);
+            const page = createTemporaryObject(pageComponent, top, { episodeId: episode.id, width: 1000, height: 700 });
+            waitForRendering(page);
+            const title = findChild(page, "episodeTitle");
+            verify(title.lineCount > 2, "the title wraps freely");
+            const scroll = page.scroll;
+            tryVerify(() => scroll.interactive);
+            scroll.contentY = scroll.contentHeight - scroll.height;
+            waitForRendering(page);
+            const inspector = findChild(page, "aiInspector");
+            const bottom = inspector.mapToItem(page, 0, inspector.height).y;
+            verify(bottom <= page.height, "the inspector ends at " + bottom + " of " + page.height);
+        }
+
         function test_notFound() {
             const page = createTemporaryObject(pageComponent, top, { episodeId: "nothing" });
             verify(findChild(page, "notFound").visible);
@@ -476,6 +494,11 @@ Item {
             tryCompare(highlights, "count", 1);
             compare(highlights.model.get(0).quote, "Line 1");
             compare(highlights.model.get(0).at, 10);
+            // A short quote's card hugs it, in the middle of the tab.
+            let card = null;
+            tryVerify(() => (card = findChild(highlights, "highlightCard")) !== null && card.width > 0);
+            verify(card.width < highlights.width / 2, card.width + " of " + highlights.width);
+            fuzzyCompare(card.x + card.width / 2, highlights.width / 2, 1);
             let remove = null;
             tryVerify(() => (remove = findChild(highlights, "highlightRemove")) !== null);
             mouseClick(remove);

@@ -105,7 +105,8 @@ ColumnLayout {
         Layout.fillHeight: true
 
         ColumnLayout {
-            width: scroll.width
+            // The scroll thumb runs in the gutter on the right, never over the text.
+            width: scroll.width - 14
             spacing: 0
 
             Text {

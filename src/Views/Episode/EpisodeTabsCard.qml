@@ -170,13 +170,18 @@ ColumnLayout {
                 spacing: 12
                 visible: count > 0
                 model: highlights
+                // A card is as wide as its quote needs, up to the list's width, and centred.
                 delegate: Item {
                     id: highlightCard
                     required property Highlight record
+                    readonly property real cardWidth: Math.min(width, cardBody.implicitWidth + 32)
                     width: ListView.view.width
                     implicitHeight: cardBody.implicitHeight + 28
                     Rectangle {
-                        anchors.fill: parent
+                        objectName: "highlightCard"
+                        x: (parent.width - parent.cardWidth) / 2
+                        width: parent.cardWidth
+                        height: parent.height
                         radius: 12
                         color: Qt.rgba(card.env.brandAccent.r, card.env.brandAccent.g, card.env.brandAccent.b, 0.04)
                         border.width: 1
@@ -184,9 +189,9 @@ ColumnLayout {
                     }
                     RowLayout {
                         id: cardBody
-                        x: 16
+                        x: (parent.width - parent.cardWidth) / 2 + 16
                         y: 14
-                        width: parent.width - 32
+                        width: parent.cardWidth - 32
                         spacing: 12
                         Icon {
                             Layout.alignment: Qt.AlignTop

@@ -8,6 +8,8 @@ Item {
     implicitHeight: 24 + 9 + 6 + 9
     opacity: 0.85
     property real phase: 0
+    // The width of the time column of the rows it stands for.
+    property real timeWidth: 110
     NumberAnimation on phase { from: 0; to: 1; duration: 1600; loops: Animation.Infinite }
 
     component Bar: Rectangle {
@@ -37,7 +39,7 @@ Item {
     }
     Column {
         id: texts
-        x: 8 + 110 + 18
+        x: 8 + skeleton.timeWidth + 18
         y: 12
         width: skeleton.width - x - 8
         spacing: 7

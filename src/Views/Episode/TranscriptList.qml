@@ -13,6 +13,8 @@ ListView {
     readonly property bool running: job !== null && job.running
     // How many lines the transcription decoded, shown or not.
     readonly property int expected: job ? job.lines.expected : 0
+    // The rows' time column: narrower where the list is, so the lines keep room to read.
+    readonly property real timeWidth: width < 480 ? 64 : 110
 
     clip: true
     reuseItems: true
@@ -41,7 +43,10 @@ ListView {
         topPadding: rows === 0 ? 0 : list.count === 0 ? 16 : 6
         Repeater {
             model: parent.rows
-            TranscriptLineSkeleton { width: list.width }
+            TranscriptLineSkeleton {
+                width: list.width
+                timeWidth: list.timeWidth
+            }
         }
     }
 }

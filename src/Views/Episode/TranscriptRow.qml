@@ -13,6 +13,8 @@ Clickable {
     required property string speaker
     required property string lineText
     required property bool isActive
+    // The time column; a narrow list gives the text more room.
+    property real timeWidth: 110
     signal saveHighlight()
 
     text: Fmt.time(time) + " " + lineText
@@ -38,7 +40,7 @@ Clickable {
             width: parent.width
             spacing: 18
             Item {
-                width: 8 + 110
+                width: 8 + row.timeWidth
                 height: Math.max(timeColumn.implicitHeight, lineTextItem.implicitHeight)
                 Rectangle {
                     objectName: "activeBar"
@@ -50,7 +52,7 @@ Clickable {
                 Column {
                     id: timeColumn
                     x: 8
-                    width: 110
+                    width: row.timeWidth
                     spacing: 2
                     Text {
                         leftPadding: 8
@@ -77,7 +79,7 @@ Clickable {
             }
             Text {
                 id: lineTextItem
-                width: content.width - 8 - 110 - 18 - 8
+                width: content.width - 8 - row.timeWidth - 18 - 8
                 text: Fmt.bounded(row.lineText)
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 lineHeight: 1.15

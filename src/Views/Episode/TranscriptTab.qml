@@ -102,6 +102,7 @@ Item {
                 required property real t
                 required property var model
                 width: ListView.view.width
+                timeWidth: list.timeWidth
                 accent: tab.env.brandAccent
                 time: t
                 speaker: model.speaker
