@@ -57,8 +57,12 @@ class Episode : public Record
     Q_PROPERTY(QList<TranscriptLineModel *> sortedTranscriptLines READ sortedTranscriptLines NOTIFY
             sortedTranscriptLinesChanged STORED false FINAL)
     Q_PROPERTY(bool inProgress READ isInProgress NOTIFY playedChanged STORED false FINAL)
+    // So much of it was heard that playing it starts it again from the beginning.
+    Q_PROPERTY(bool playedThrough READ isPlayedThrough NOTIFY playedChanged STORED false FINAL)
 
 public:
+    static constexpr double kPlayedThrough = 0.99;
+
     Q_INVOKABLE explicit Episode(QObject *parent = nullptr);
     Episode(const QString &id, const QString &guid, const QString &title, const QDateTime &pubDate, double duration,
         const QString &audioUrl, const QString &episodeDescription = {}, const QString &audioType = {},
@@ -74,6 +78,7 @@ public:
     // The sorted transcript as timed lines, each line's index as its id.
     QList<TimedLine> timedTranscript() const;
     bool isInProgress() const { return m_played > 0 && m_played < 1; }
+    bool isPlayedThrough() const { return m_played >= kPlayedThrough; }
 
 Q_SIGNALS:
     void showChanged();

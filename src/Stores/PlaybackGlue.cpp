@@ -126,7 +126,7 @@ void PlaybackGlue::startPlaying(Episode *episode)
         pushNowPlayingForEpisode(episode);
         return;
     }
-    const double startAt = episode->played() >= 0.99 ? 0 : episode->position();
+    const double startAt = episode->isPlayedThrough() ? 0 : episode->position();
     m_player->load(id, source, startAt);
     // Played again from here on, so its position counts once more.
     if (m_finishedEpisodeID == id)

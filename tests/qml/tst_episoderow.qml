@@ -111,6 +111,20 @@ Item {
             verify(xOf("downloadedMark") < xOf("queueButton"));
         }
 
+        // An episode heard through says so, to the eye and to a screen reader; one begun does not.
+        function test_playedThroughShows_data() {
+            return [{ tag: "begun", played: 0.5, shown: false }, { tag: "nearly all", played: 0.99, shown: true },
+                    { tag: "finished", played: 1, shown: true }];
+        }
+        function test_playedThroughShows(data) {
+            verify(!findChild(row, "playedMark").visible);
+            top.episode.played = data.played;
+            compare(findChild(row, "playedMark").visible, data.shown);
+            compare(row.Accessible.description.endsWith(" · Played"), data.shown);
+            if (data.shown)
+                tryVerify(() => xOf("playedMark") < xOf("queueButton"));
+        }
+
         function test_queueToggleAndItsToasts() {
             const button = row.queueButton;
             compare(button.symbol, "plus");

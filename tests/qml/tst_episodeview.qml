@@ -117,6 +117,16 @@ Item {
             compare(page.tabContentHeight, data.columns);
         }
 
+        function test_playLabelFollowsWhatWasHeard_data() {
+            return [{ tag: "new", played: 0, label: "Play" }, { tag: "begun", played: 0.4, label: "Resume" },
+                    { tag: "heard through", played: 1, label: "Replay" }];
+        }
+        function test_playLabelFollowsWhatWasHeard(data) {
+            const episode = seed();
+            episode.played = data.played;
+            compare(findChild(open(episode), "playButton").text, data.label);
+        }
+
         function test_playAndKeyboard() {
             const episode = seed();
             const page = open(episode);
@@ -398,9 +408,16 @@ Item {
             tryVerify(() => suggestion.enabled && placed(suggestion));
             mouseClick(suggestion);
             compare(field.text, suggestion.text);
-            tryCompare(page.insight, "askAnswer", "Because.");
-            compare(page.insight.askCitations[0].t, 75);
-            compare(Fixture.requestCount("/v1/messages") >= 1, true);
+            let answer = null;
+            tryVerify(() => (answer = findChild(page, "answerText")) !== null && placed(answer)
+                      && answer.text === "Because.");
+            // The citation's chip is on screen under the answer and plays the episode from about its time.
+            let chip = null;
+            tryVerify(() => (chip = findChild(page, "citation")) !== null && placed(chip));
+            compare(chip.text, "1:15");
+            mouseClick(chip);
+            compare(store.player.currentEpisodeID, episode.id);
+            compare(store.player.currentTime, 75);
         }
 
         // The first shown item under `item` for which `test` holds.
@@ -528,14 +545,20 @@ Item {
             compare(Fixture.requestCount("/v1/messages"), asked + 1);
         }
 
+        // The episode plays from the line's own moment, and that line is the one marked as spoken.
         function test_tappingALinePlaysFromIt() {
             const episode = seed(lines(5));
             const page = open(episode);
             const list = findChild(page, "transcriptList");
             tryCompare(list, "count", 5);
-            tryVerify(() => list.width > 0 && list.height > 0);
-            mouseClick(list.itemAtIndex(2));
+            tryVerify(() => list.width > 0 && list.height > 0 && list.itemAtIndex(2) !== null);
+            const row = list.itemAtIndex(2);
+            verify(!row.isActive);
+            mouseClick(row);
             compare(store.player.currentEpisodeID, episode.id);
+            compare(store.player.currentTime, 20);
+            tryVerify(() => row.isActive);
+            verify(!list.itemAtIndex(1).isActive && !list.itemAtIndex(3).isActive);
         }
 
         function test_descriptionLinksAreEscaped() {

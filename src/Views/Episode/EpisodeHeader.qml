@@ -70,7 +70,10 @@ RowLayout {
                 objectName: "playButton"
                 Layout.minimumWidth: 78
                 symbol: header.playing ? "pause.fill" : "play.fill"
-                text: header.playing ? qsTr("Pause") : header.episode.played > 0 ? qsTr("Resume") : qsTr("Play")
+                // Played through, it starts from the beginning: it offers no resuming.
+                text: header.playing ? qsTr("Pause")
+                                     : header.episode.playedThrough ? qsTr("Replay")
+                                     : header.episode.played > 0 ? qsTr("Resume") : qsTr("Play")
                 onClicked: header.env.store.togglePlay(header.episode)
             }
             GhostButtonStyle {
@@ -178,29 +181,31 @@ RowLayout {
     Menu {
         id: shareMenu
         objectName: "shareMenu"
-        MenuItem {
+        SymbolMenuItem {
             objectName: "copyLink"
             text: qsTr("Copy link")
-            icon.name: "link"
+            symbol: "link"
             enabled: header.shareLink.toString() !== ""
             onTriggered: {
                 ShareExport.copyLinkToPasteboard(header.episode);
                 header.env.store.toast(qsTr("Link copied"));
             }
         }
-        MenuItem {
+        SymbolMenuItem {
             objectName: "copyMarkdown"
             text: qsTr("Copy as Markdown")
+            symbol: "doc.on.clipboard"
             onTriggered: {
                 ShareExport.copyMarkdownToPasteboard(header.episode);
                 header.env.store.toast(qsTr("Markdown copied"));
             }
         }
         MenuSeparator {}
-        MenuItem {
+        SymbolMenuItem {
             objectName: "shareByMail"
             // The desktop's stand-in for a share sheet: a new mail with the share texts.
             text: qsTr("Share by mail…")
+            symbol: "square.and.arrow.up"
             enabled: header.shareLink.toString() !== ""
             onTriggered: Qt.openUrlExternally(ShareExport.shareMailURL(header.episode))
         }
@@ -209,21 +214,24 @@ RowLayout {
             enabled: false
             text: qsTr("Export transcript")
         }
-        MenuItem {
+        SymbolMenuItem {
             objectName: "exportPlainText"
             text: qsTr("Plain text (.txt)")
+            symbol: "doc.plaintext"
             enabled: header.hasLines
             onTriggered: header.exportAs(ShareExport.PlainText)
         }
-        MenuItem {
+        SymbolMenuItem {
             objectName: "exportMarkdown"
             text: qsTr("Markdown (.md)")
+            symbol: "doc.text"
             enabled: header.hasLines
             onTriggered: header.exportAs(ShareExport.Markdown)
         }
-        MenuItem {
+        SymbolMenuItem {
             objectName: "exportSrt"
             text: qsTr("Subtitle (.srt)")
+            symbol: "captions.bubble"
             enabled: header.hasLines
             onTriggered: header.exportAs(ShareExport.Srt)
         }

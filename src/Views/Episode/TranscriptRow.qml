@@ -99,8 +99,9 @@ Clickable {
     Menu {
         id: menu
         objectName: "rowMenu"
-        MenuItem {
+        SymbolMenuItem {
             text: qsTr("Save highlight")
+            symbol: "bookmark"
             onTriggered: row.saveHighlight()
         }
     }

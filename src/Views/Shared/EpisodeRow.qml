@@ -45,10 +45,12 @@ Clickable {
         : (row.show.title !== "" ? row.show.title + " · " : "") + texts.date + " · " + texts.duration
           + (row.episode.transcribed ? " · " + row.transcriptWord : "")
           + (row.episode.downloaded ? " · " + row.downloadedWord : "")
+          + (row.episode.playedThrough ? " · " + row.playedWord : "")
           + (jobs.hasRing ? " · " + ring.label : "")
     // Translated once per row, not per rebinding.
     readonly property string transcriptWord: qsTr("Transcript")
     readonly property string downloadedWord: qsTr("Downloaded")
+    readonly property string playedWord: qsTr("Played")
     onClicked: store.navigate(AppView.Episode, episode.id)
 
     function openQueueMenu() {
@@ -140,6 +142,22 @@ Clickable {
                 tone: JobRingIndicator.Accent
                 accent: row.env.brandAccent
             }
+            // Heard to its end (or nearly): its length is no longer what is left to hear.
+            Row {
+                objectName: "playedMark"
+                visible: row.episode !== null && row.episode.playedThrough
+                spacing: 3
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "checkmark"
+                    size: 11
+                    color: Tokens.inkTertiary
+                }
+                MetaMono {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.playedWord
+                }
+            }
             MetaMono {
                 text: texts.duration
             }
@@ -185,13 +203,13 @@ Clickable {
         Menu {
             id: menu
             objectName: "queueMenu"
-            QueueMenuItem {
+            SymbolMenuItem {
                 objectName: "playNextItem"
                 text: qsTr("Play next")
                 symbol: "text.insert"
                 onTriggered: row.store.playNext(row.episode, "manual", false)
             }
-            QueueMenuItem {
+            SymbolMenuItem {
                 objectName: "addToQueueItem"
                 text: qsTr("Add to queue")
                 symbol: "text.append"
@@ -200,7 +218,7 @@ Clickable {
             MenuSeparator {
                 id: separator
             }
-            QueueMenuItem {
+            SymbolMenuItem {
                 id: removeEntry
                 objectName: "removeItem"
                 text: qsTr("Remove from queue")
@@ -214,29 +232,6 @@ Clickable {
                     menu.removeItem(removeEntry);
                     menu.removeItem(separator);
                 }
-            }
-        }
-    }
-
-    component QueueMenuItem: MenuItem {
-        id: entry
-        property string symbol
-        property bool destructive: false
-        contentItem: Row {
-            spacing: 8
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: entry.symbol
-                size: 12
-                color: entry.destructive ? Tokens.dangerPrimary : Tokens.inkSecondary
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: entry.text
-                font.family: Tokens.sans
-                font.pointSize: Tokens.pt(13)
-                color: entry.destructive ? Tokens.dangerPrimary : Tokens.inkPrimary
-                textFormat: Text.PlainText
             }
         }
     }
