@@ -10,6 +10,7 @@
 //   Target: no frame of the map over 33 ms.
 #include "BenchWindow.h"
 #include "Models/Concept.h"
+#include "Platform/DataPaths.h"
 #include "Screens/Knowledge/Galaxy.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
@@ -139,7 +140,7 @@ void BM_PanTuvo(benchmark::State &state, bool still)
 {
     TempDataDirs dirs;
     {
-        auto ctx = ModelContext::open(ModelContext::defaultStorePath());
+        auto ctx = ModelContext::open(DataPaths::storeFile());
         for (const GalaxyConcept &idea : library(200))
             ctx->insert(new Concept(
                 idea.name, idea.cluster, idea.count, { QStringLiteral("e") }, QDateTime::currentDateTimeUtc()));

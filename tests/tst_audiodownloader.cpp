@@ -1,6 +1,7 @@
 #include "LoopbackServer.h"
-#include "Transcription/AudioDownloader.h"
+#include "Platform/DataPaths.h"
 #include "TempDataDirs.h"
+#include "Transcription/AudioDownloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ struct Outcome
     QList<QPair<qint64, qint64>> progress;
 };
 
-FileTransfer *run(const QUrl &url, Outcome &out, TransferLimits limits = {})
+FileTransfer *run(const QUrl &url, Outcome &out)
 {
     return AudioDownloader::download(
         url,
@@ -26,13 +27,12 @@ FileTransfer *run(const QUrl &url, Outcome &out, TransferLimits limits = {})
             out.done = true;
             out.path = path;
             out.error = error;
-        },
-        limits);
+        });
 }
 
 QStringList audioFiles()
 {
-    return QDir(AudioDownloader::audioFolder()).entryList(QDir::Files | QDir::Hidden);
+    return QDir(DataPaths::audioFolder()).entryList(QDir::Files | QDir::Hidden);
 }
 } // namespace
 
@@ -40,7 +40,7 @@ class TestAudioDownloader : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QDir(AudioDownloader::audioFolder()).removeRecursively(); }
+    void init() { QDir(DataPaths::audioFolder()).removeRecursively(); }
 
     void extension_data()
     {
@@ -77,7 +77,7 @@ private slots:
         redirect.status = 302;
         redirect.headers.append({ "Location", server.url(QStringLiteral("/cdn/file.ogg")).toEncoded() });
         server.route(QStringLiteral("/episode.m4a"), redirect);
-        ScriptedReply audio = ScriptedReply::text(QByteArray(300'000, 'a'), "audio/mp4");
+        ScriptedReply audio = ScriptedReply::audio(300'000);
         audio.chunkSize = 65536;
         audio.chunkDelayMs = 5;
         server.route(QStringLiteral("/cdn/file.ogg"), audio);
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(audioFiles(), QStringList { QFileInfo(out.path).fileName() });
         QVERIFY(!out.progress.isEmpty());
         QCOMPARE(out.progress.last(), (QPair<qint64, qint64>(300'000, 300'000)));
-        QCOMPARE(server.requests().first().header("user-agent"), QByteArray("Tuvo/0.1 (macOS)"));
+        QCOMPARE(server.requests().first().header("user-agent"), QByteArray("Tuvo/0.1 (Linux)"));
     }
 
     void failuresLeaveNoFile_data()
@@ -103,6 +103,7 @@ private slots:
         QTest::newRow("404 page") << 404 << qint64(-1) << "The server returned a bad response.";
         QTest::newRow("500 page") << 500 << qint64(-1) << "The server returned a bad response.";
         QTest::newRow("dropped") << 200 << qint64(1000) << "Connection lost mid-download. Click Retry.";
+        QTest::newRow("page served as 200") << 200 << qint64(-1) << "The address sent something that is not audio.";
     }
     void failuresLeaveNoFile()
     {
@@ -110,7 +111,10 @@ private slots:
         QFETCH(qint64, dropAfter);
         QFETCH(QString, message);
         LoopbackServer server;
-        ScriptedReply reply = ScriptedReply::text(QByteArray(5000, 'x'), "text/html", status);
+        ScriptedReply reply = dropAfter >= 0
+            ? ScriptedReply::audio(5000)
+            : ScriptedReply::text("<!DOCTYPE html><html>" + QByteArray(5000, 'x'), "text/html", status);
+        reply.status = status;
         reply.dropAfter = dropAfter;
         server.route(QStringLiteral("/a.mp3"), reply);
         Outcome out;
@@ -129,7 +133,9 @@ private slots:
         slow.delayMs = 3000;
         server.route(QStringLiteral("/a.mp3"), slow);
         Outcome out;
-        run(server.url(QStringLiteral("/a.mp3")), out, { 300, 3'600'000 });
+        WebRequest::setTimeoutMs(300);
+        const auto restore = qScopeGuard([] { WebRequest::setTimeoutMs(WebRequest::kTimeoutMs); });
+        run(server.url(QStringLiteral("/a.mp3")), out);
         QTRY_VERIFY(out.done);
         QVERIFY(out.error);
         QVERIFY(!out.error->isCancellation());
@@ -139,7 +145,7 @@ private slots:
     void cancelEndsAsCancelled()
     {
         LoopbackServer server(true);
-        ScriptedReply slow = ScriptedReply::text(QByteArray(100'000, 'a'));
+        ScriptedReply slow = ScriptedReply::audio(100'000);
         slow.chunkSize = 1000;
         slow.chunkDelayMs = 20;
         server.route(QStringLiteral("/a.mp3"), slow);

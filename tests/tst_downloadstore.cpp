@@ -1,6 +1,7 @@
 #include "EpisodeFixture.h"
 #include "FakeClock.h"
 #include "LoopbackServer.h"
+#include "Platform/DataPaths.h"
 #include "Screens/Episode/EpisodeJobs.h"
 #include "Stores/DownloadStore.h"
 #include "TempDataDirs.h"
@@ -28,7 +29,7 @@ struct Wait
 
 ScriptedReply slowAudio(int bytes = 200'000)
 {
-    ScriptedReply reply = ScriptedReply::text(QByteArray(bytes, 'a'), "audio/mpeg");
+    ScriptedReply reply = ScriptedReply::audio(bytes);
     reply.chunkSize = 10000;
     reply.chunkDelayMs = 10;
     return reply;
@@ -36,7 +37,7 @@ ScriptedReply slowAudio(int bytes = 200'000)
 
 QStringList audioFiles()
 {
-    return QDir(AudioDownloader::audioFolder()).entryList(QDir::Files | QDir::Hidden);
+    return QDir(DataPaths::audioFolder()).entryList(QDir::Files | QDir::Hidden);
 }
 } // namespace
 
@@ -44,7 +45,7 @@ class TestDownloadStore : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QDir(AudioDownloader::audioFolder()).removeRecursively(); }
+    void init() { QDir(DataPaths::audioFolder()).removeRecursively(); }
 
     void progressRule()
     {
@@ -213,7 +214,7 @@ private slots:
         Wait wait;
         store.downloadIfNeeded(fx.episode, wait.waiter());
         QTRY_VERIFY(wait.done);
-        QCOMPARE(wait.error->kind, AudioJobError::BadStatus);
+        QCOMPARE(wait.error->failure->kind(), WebFailure::Kind::BadStatus);
         const DownloadJob *failed = store.job(fx.episode->id());
         QCOMPARE(failed->error(), QStringLiteral("The server returned a bad response."));
         QVERIFY(!failed->running());

@@ -1,9 +1,11 @@
+#include "Artwork/ArtworkFetch.h"
 #include "Artwork/CachedImage.h"
 #include "Artwork/ImageMemoryCache.h"
 #include "LoopbackServer.h"
 #include "Platform/Network.h"
 #include "TempDataDirs.h"
 
+#include <QAbstractNetworkCache>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
@@ -247,7 +249,10 @@ private slots:
 
     void nothingToFetch()
     {
-        m_server->route(QStringLiteral("/page"), ScriptedReply::text("<html>oops</html>", "text/html"));
+        // A page the cache may keep for an hour: as no picture, it is kept nowhere.
+        ScriptedReply page = ScriptedReply::text("<html>oops</html>", "text/html");
+        page.headers.append({ QByteArray("Cache-Control"), QByteArray("max-age=3600") });
+        m_server->route(QStringLiteral("/page"), page);
         CachedImage *empty = cover();
         CachedImage *notImage = cover(QStringLiteral("/page"));
         CachedImage *local = cover();
@@ -259,15 +264,47 @@ private slots:
         QCOMPARE(m_server->requestCount(), 1);
         QVERIFY(!empty->hasImage() && !notImage->hasImage() && !local->hasImage());
         QVERIFY(!ImageMemoryCache::shared().image(m_server->url(QStringLiteral("/page"))));
+        QVERIFY(!Network::shared()->cache()->metaData(m_server->url(QStringLiteral("/page"))).isValid());
         delete offWindow;
     }
 
-    void twoCoversOfOneAddressFetchTwice()
+    void aHugeReplyIsRefusedAsItArrives()
     {
-        m_server->route(QStringLiteral("/twice.png"), png(200, 100));
-        CachedImage *a = cover(QStringLiteral("/twice.png"));
-        CachedImage *b = cover(QStringLiteral("/twice.png"));
-        QTRY_VERIFY(a->hasImage() && b->hasImage());
+        // 1 GiB for a cover: the fetch stops at its cap, and nothing of it is held or kept.
+        LoopbackServer huge(true);
+        ScriptedReply reply = ScriptedReply::text(encoded(filled(64, 64), "png"), "image/png");
+        reply.streamedLength = 1LL << 30;
+        huge.route(QStringLiteral("/huge.png"), reply);
+        auto *item = new CachedImage(m_window->contentItem());
+        item->setSource(huge.url(QStringLiteral("/huge.png")));
+        QTRY_COMPARE(huge.requestCount(), 1);
+        QVERIFY(LoopbackServer::runUntil([&huge] {
+            const qint64 before = huge.streamedBytes();
+            QTest::qWait(200);
+            return before > 0 && huge.streamedBytes() == before;
+        }));
+        QVERIFY2(huge.streamedBytes() < ArtworkFetch::kMaxBytes + LoopbackServer::inFlightBytes(),
+            qPrintable(QString::number(huge.streamedBytes())));
+        QVERIFY(!item->hasImage());
+        QVERIFY(!Network::shared()->cache()->metaData(huge.url(QStringLiteral("/huge.png"))).isValid());
+    }
+
+    void coversOfOneAddressShareOneFetch()
+    {
+        const ScriptedReply slow = png(200, 100);
+        m_server->route(QStringLiteral("/shared.png"), slow);
+        QList<CachedImage *> covers;
+        for (int i = 0; i < 6; ++i)
+            covers.append(cover(QStringLiteral("/shared.png")));
+        QTRY_VERIFY(std::all_of(covers.begin(), covers.end(), [](CachedImage *c) { return c->hasImage(); }));
+        QCOMPARE(m_server->requestCount(), 1);
+        // One that goes while the others wait does not take their fetch with it.
+        m_server->route(QStringLiteral("/later.png"), slow);
+        CachedImage *leaving = cover(QStringLiteral("/later.png"));
+        CachedImage *staying = cover(QStringLiteral("/later.png"));
+        QTRY_COMPARE(m_server->requestCount(), 2);
+        delete leaving;
+        QTRY_VERIFY(staying->hasImage());
         QCOMPARE(m_server->requestCount(), 2);
     }
 

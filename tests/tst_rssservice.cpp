@@ -314,8 +314,8 @@ private slots:
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.query.queryItemValue(QStringLiteral("id")), QStringLiteral("7"));
         QCOMPARE(request.header("accept"), QByteArray("application/rss+xml, application/xml, text/xml, */*"));
-        QCOMPARE(request.header("user-agent"), QByteArray("Tuvo/0.1 (macOS)"));
-        QCOMPARE(RSSService::feedRequest(server.url()).transferTimeout(), 60'000);
+        QCOMPARE(request.header("user-agent"), QByteArray("Tuvo/0.1 (Linux)"));
+        QCOMPARE(RSSService::feedRequest(server.url()).networkRequest().transferTimeout(), 60'000);
     }
 
     void fetchFailures_data()
@@ -373,7 +373,7 @@ private slots:
         const FeedResult result = fetch(QStringLiteral("http://127.0.0.1:%1/feed").arg(closedPort));
         QVERIFY(!result.feed);
         QCOMPARE(result.error->kind(), RSSError::Kind::Transport);
-        QCOMPARE(result.error->networkError(), QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(result.error->webFailure()->kind(), WebFailure::Kind::Refused);
         QVERIFY(!result.error->description().isEmpty());
     }
 

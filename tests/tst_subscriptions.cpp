@@ -5,6 +5,7 @@
 #include "Models/Episode.h"
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
+#include "Platform/DataPaths.h"
 #include "Storage/ModelContext.h"
 #include "Stores/AppStore.h"
 #include "Stores/DownloadStore.h"
@@ -247,7 +248,7 @@ private slots:
         QTest::newRow("local file") << "file:///etc/hostname" << 200
                                     << "Couldn't fetch feed: Only web addresses (http or https) can be used.";
         QTest::newRow("unreachable") << "http://127.0.0.1:9/feed.xml" << 200
-                                     << "Couldn't fetch feed: Connection refused";
+                                     << "Couldn't fetch feed: The server refused the connection.";
     }
 
     void subscribeFailures()
@@ -427,7 +428,7 @@ private slots:
         feed.items = FeedBuilder::numbered(1, 1, kNewest);
         server.route(QStringLiteral("/feed.xml"),
             ScriptedReply::text(feed.xml(server.url(QStringLiteral("/audio/")).toString()), "application/rss+xml"));
-        ScriptedReply audio = ScriptedReply::text(QByteArray(64 * 1024, 'a'), "audio/mpeg");
+        ScriptedReply audio = ScriptedReply::audio(64 * 1024);
         audio.delayMs = 300;
         server.route(QStringLiteral("/audio/g1.mp3"), audio);
         Show *show = subscribe(f, server.url(QStringLiteral("/feed.xml")).toString());
@@ -440,7 +441,7 @@ private slots:
         f.store->unsubscribe(show->id());
         QTRY_VERIFY_WITH_TIMEOUT(!downloads.job(id), 10000);
         QVERIFY(!f.context->fetchById<Episode>(id));
-        QVERIFY(QDir(AudioDownloader::audioFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(DataPaths::audioFolder()).entryList(QDir::Files).isEmpty());
     }
 
     void showDeletedWhileItsFeedIsFetched()

@@ -81,7 +81,7 @@ private slots:
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tuvo"))
             .removeRecursively();
         m_server = std::make_unique<LoopbackServer>(true);
-        ScriptedReply audio = ScriptedReply::text(QByteArray(400'000, 'a'), "audio/mpeg");
+        ScriptedReply audio = ScriptedReply::audio(400'000);
         audio.chunkSize = 20'000;
         audio.chunkDelayMs = 30;
         m_server->route(QStringLiteral("/ep.mp3"), audio);

@@ -47,8 +47,9 @@ class TestWhisperService : public QObject
 private slots:
     void initTestCase()
     {
+        // A temporary folder that does not exist reads as none, which is the working folder.
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("tmp")));
         qputenv("TMPDIR", m_tmp.filePath(QStringLiteral("tmp")).toUtf8());
-        QDir().mkpath(QDir::tempPath());
         m_audio = m_tmp.filePath(QStringLiteral("episode.m4a"));
         QFile audio(m_audio);
         audio.open(QIODevice::WriteOnly);

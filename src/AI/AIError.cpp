@@ -4,6 +4,7 @@
 #include "Text/ProviderKey.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 constexpr qsizetype kBodyShown = 200;
@@ -17,9 +18,18 @@ AIError AIError::http(AIProvider provider, int code, const QString &body)
     return error;
 }
 
-AIError AIError::transport(AIProvider provider, const QString &detail)
+AIError AIError::transport(AIProvider provider, const WebFailure &failure, const QString &key)
 {
+    if (failure.kind() == WebFailure::Kind::TooLarge)
+        return badReply(
+            provider, QCoreApplication::translate("AIError", "it is larger than %1 MB").arg(failure.limit() >> 20));
     AIError error(Kind::Transport, provider);
+    QString detail = failure.description();
+    if (!key.isEmpty()) {
+        const QString hidden = QStringLiteral("…");
+        detail.replace(key, hidden);
+        detail.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), hidden);
+    }
     error.m_text = detail;
     return error;
 }

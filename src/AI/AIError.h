@@ -1,8 +1,10 @@
 #pragma once
 
 #include "AI/AIProvider.h"
+#include "Platform/WebFailure.h"
 
 #include <QString>
+#include <optional>
 
 // Why an AI request failed, with the text shown to the user. The first five kinds are the client's own
 // checks and the provider's status; the rest wrap what went wrong below it (a key that cannot go into a
@@ -29,7 +31,9 @@ public:
     static AIError missingBaseURL() { return { Kind::MissingBaseURL, AIProvider::Custom }; }
     static AIError invalidKey(AIProvider provider) { return { Kind::InvalidKey, provider }; }
     static AIError badAddress(AIProvider provider) { return { Kind::BadAddress, provider }; }
-    static AIError transport(AIProvider provider, const QString &detail);
+    // The exchange failed: a reply past the cap is BadReply, every other failure Transport. `key` is kept
+    // out of the text (a Gemini key travels in the address that Qt's words may quote).
+    static AIError transport(AIProvider provider, const WebFailure &failure, const QString &key);
     static AIError badReply(AIProvider provider, const QString &detail);
 
     Kind kind() const { return m_kind; }

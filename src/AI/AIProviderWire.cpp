@@ -1,6 +1,7 @@
 #include "AI/AIProviderWire.h"
 
 #include "Platform/Hosts.h"
+#include "Platform/WebAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,15 +12,11 @@ namespace {
 
 constexpr double kTemperature = 0.4;
 
-// Qt's tolerant parsing would quietly repair a malformed address into some other one; a request only goes
-// to an address that parses as written.
+// A web address as written, without a fragment (which would never reach the provider).
 std::optional<QUrl> strictWebAddress(const QString &text)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.hasFragment())
-        return std::nullopt;
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+    const QUrl url = WebAddress::fromText(text);
+    if (!url.isValid() || url.hasFragment())
         return std::nullopt;
     return url;
 }

@@ -3,8 +3,7 @@
 #include "AI/AIPrompts.h"
 #include "AI/AIProviderWire.h"
 #include "Platform/Logging.h"
-#include "Platform/Network.h"
-#include "Platform/ReplyBody.h"
+#include "Platform/WebRequest.h"
 #include "Text/Blanks.h"
 #include "Text/Graphemes.h"
 #include "Text/ProviderKey.h"
@@ -13,8 +12,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPromise>
 #include <QStringDecoder>
 #include <QThreadPool>
@@ -24,7 +21,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60'000;
 constexpr qsizetype kTranscriptCap = 150'000;
 constexpr qsizetype kReserveCap = 200'000;
 constexpr qsizetype kExcerptCap = 30'000;
@@ -43,33 +39,14 @@ QString utf8OrEmpty(const QByteArray &body)
     return decoder.hasError() ? QString() : text;
 }
 
-// Qt's error texts may quote the address, and a Gemini key travels in it.
-QString transportDetail(const QNetworkReply *reply, const QString &key)
+AIResult<QString> readReply(AIProvider provider, const QString &key, const WebReply &reply)
 {
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
-        return QStringLiteral("no answer within %1 seconds").arg(kTimeoutMs / 1000);
-    QString detail = reply->errorString();
-    const QString hidden = QStringLiteral("…");
-    detail.replace(key, hidden);
-    detail.replace(QString::fromLatin1(QUrl::toPercentEncoding(key)), hidden);
-    return detail;
-}
-
-AIResult<QString> readReply(AIProvider provider, const QString &key, QNetworkReply *reply, ReplyBody *received)
-{
-    if (received->tooLarge())
-        return AIError::badReply(
-            provider, QStringLiteral("it is larger than %1 MB").arg(AIService::kMaxReplyBytes >> 20));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = received->take();
-    if (status.isValid()) {
-        const int code = status.toInt();
-        if (code < 200 || code > 299)
-            return AIError::http(provider, code, utf8OrEmpty(body));
-        if (reply->error() == QNetworkReply::NoError)
-            return AIProviderWire::replyText(provider, body);
-    }
-    return AIError::transport(provider, transportDetail(reply, key));
+    const bool tooLarge = reply.failure && reply.failure->kind() == WebFailure::Kind::TooLarge;
+    if (reply.status != 0 && !reply.statusOk() && !tooLarge)
+        return AIError::http(provider, reply.status, utf8OrEmpty(reply.body));
+    if (reply.failure)
+        return AIError::transport(provider, *reply.failure, key);
+    return AIProviderWire::replyText(provider, reply.body);
 }
 
 QFuture<AIResult<QString>> send(
@@ -78,21 +55,14 @@ QFuture<AIResult<QString>> send(
     auto promise = std::make_shared<QPromise<AIResult<QString>>>();
     QFuture<AIResult<QString>> future = promise->future();
     promise->start();
-    // The session and its replies live on the application's thread, whichever thread asked.
+    WebRequest request(wire.url);
+    request.setPrivate().setMaxBytes(AIService::kMaxReplyBytes).setCancel(cancel);
+    for (const auto &[name, value] : wire.headers)
+        request.setHeader(name, value);
+    // The session lives on the application's thread, whichever thread asked.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [=] {
-        QNetworkRequest request(wire.url);
-        request.setTransferTimeout(kTimeoutMs);
-        // Headers travel with a followed redirect; the key must not follow one to another host.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        for (const auto &[name, value] : wire.headers)
-            request.setRawHeader(name, value);
-        QNetworkReply *reply = Network::uncached()->post(request, wire.body);
-        ReplyBody *body = ReplyBody::collect(reply, AIService::kMaxReplyBytes);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [=] {
-            reply->deleteLater();
-            AIResult<QString> result = readReply(provider, key, reply, body);
+        request.post(wire.body, QCoreApplication::instance(), [=](const WebReply &reply) {
+            AIResult<QString> result = readReply(provider, key, reply);
             // The reply body and the key stay out of the log.
             if (!result.ok())
                 qCInfo(lcAI, "a request to %s failed (kind %d, status %d)",
@@ -100,13 +70,6 @@ QFuture<AIResult<QString>> send(
             promise->addResult(std::move(result));
             promise->finish();
         });
-        if (cancel)
-            cancel->onCancel([reply = QPointer<QNetworkReply>(reply)] {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [reply] {
-                    if (reply)
-                        reply->abort();
-                });
-            });
     });
     return future;
 }

@@ -1,14 +1,10 @@
 #include "Artwork/CachedImage.h"
 
-#include "Drawing/CoverPainter.h"
+#include "Artwork/ArtworkFetch.h"
 #include "Artwork/ImageMemoryCache.h"
-#include "Platform/HttpReply.h"
-#include "Platform/Network.h"
+#include "Drawing/CoverPainter.h"
+#include "Platform/WebAddress.h"
 #include "Text/Format.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QtConcurrent>
 
 CachedImage::CachedImage(QQuickItem *parent) : DrawnPicture(parent)
 {
@@ -101,53 +97,31 @@ void CachedImage::show(const QImage &image)
 
 void CachedImage::startLoad()
 {
-    const QString scheme = m_source.scheme();
-    if (m_reply || m_loadId % 2 == 1 || hasImage() || !isComponentComplete() || !window()
-        || (scheme != u"http" && scheme != u"https"))
+    if (m_loadId % 2 == 1 || hasImage() || !isComponentComplete() || !window() || !WebAddress::isWeb(m_source))
         return;
     if (const auto cached = ImageMemoryCache::shared().image(m_source)) {
         show(*cached);
         return;
     }
-    // Odd while a load (fetch or decode) runs, even otherwise.
     const quint64 id = ++m_loadId;
-    const QUrl url = m_source;
-    QNetworkReply *reply = Network::shared()->get(QNetworkRequest(url));
-    m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, id, url] {
-        reply->deleteLater();
-        m_reply = nullptr;
+    m_loading = m_source;
+    ArtworkFetch::request(m_loading, this, [this, id](const std::optional<ImageMemoryCache::Decoded> &decoded) {
         if (id != m_loadId)
             return;
-        if (HttpReply::transportFailed(reply)) {
-            ++m_loadId;
+        ++m_loadId;
+        if (!decoded)
             return;
-        }
-        // The status is not looked at: whatever body came is tried as an image.
-        QtConcurrent::run(&ImageMemoryCache::decode, reply->readAll())
-            .then(this, [this, id, url](const std::optional<ImageMemoryCache::Decoded> &decoded) {
-                if (id != m_loadId)
-                    return;
-                ++m_loadId;
-                if (!decoded)
-                    return;
-                ImageMemoryCache::shared().insert(url, decoded->image, decoded->cost);
-                show(decoded->image);
-                emit fetchedImageShown();
-            });
+        show(decoded->image);
+        emit fetchedImageShown();
     });
 }
 
 void CachedImage::cancelLoad()
 {
-    if (m_loadId % 2 == 1)
-        ++m_loadId;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
+    if (m_loadId % 2 == 0)
         return;
-    disconnect(reply, nullptr, this, nullptr);
-    HttpReply::abandon(reply);
+    ++m_loadId;
+    ArtworkFetch::cancel(m_loading, this);
 }
 
 QString CachedImage::look() const

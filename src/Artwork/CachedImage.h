@@ -9,16 +9,14 @@
 #include <QPointer>
 #include <QUrl>
 
-class QNetworkReply;
-
 // Cover art from an http(s) address, drawn cropped to fill the item, its corners rounded by `radius`. An image already
-// in ImageMemoryCache shows in the first frame; otherwise, while the item is in a window, it is fetched through the
-// shared session, decoded off the main thread, cached and shown. QML draws its own placeholder under the item while
-// hasImage is false, and may animate on `fetchedImageShown`, which fires only for an image that arrived by a load. A
-// load whose address changed or whose item left the window is cancelled: its image is neither shown nor cached. Without
-// an image, an item with `placeholder` set draws the placeholder gradient in the colours of `placeholderTitle`
-// (Fmt.colorsFor) with the title's letter (`placeholderGlyph`, Fmt.glyph) on it in `placeholderFont` (none while
-// the font has no pixel size). Only an http(s) address is fetched.
+// in ImageMemoryCache shows in the first frame; otherwise, while the item is in a window, it is fetched (ArtworkFetch:
+// one fetch per address for every item that shows it, under a cap), decoded off the main thread, cached and shown. QML
+// draws its own placeholder under the item while hasImage is false, and may animate on `fetchedImageShown`, which fires
+// only for an image that arrived by a load. A load whose address changed or whose item left the window is cancelled:
+// its image is neither shown nor cached. Without an image, an item with `placeholder` set draws the placeholder
+// gradient in the colours of `placeholderTitle` (Fmt.colorsFor) with the title's letter (`placeholderGlyph`, Fmt.glyph)
+// on it in `placeholderFont` (none while the font has no pixel size). Only an http(s) address is fetched.
 class CachedImage : public DrawnPicture
 {
     Q_OBJECT
@@ -77,6 +75,6 @@ private:
     QString m_placeholderGlyph;
     QFont m_placeholderFont;
     QList<QColor> m_placeholderColors; // two while `placeholder` is set
-    quint64 m_loadId = 0; // a finished decode only counts when it is still the current load
-    QPointer<QNetworkReply> m_reply;
+    quint64 m_loadId = 0; // odd while a load runs; a finished load only counts when it is still the current one
+    QUrl m_loading; // the address of the running load
 };

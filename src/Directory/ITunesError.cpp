@@ -6,7 +6,7 @@ QString ITunesError::description() const
 {
     switch (m_kind) {
     case Kind::Transport:
-        return m_detail;
+        return m_failure->description();
     case Kind::Decoding:
         return QCoreApplication::translate(
             "ITunesError", "The directory's reply couldn't be read because it isn't in the correct format.");

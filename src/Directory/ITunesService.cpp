@@ -1,13 +1,12 @@
 #include "Directory/ITunesService.h"
 
+#include "Platform/AnswerLater.h"
 #include "Platform/Hosts.h"
-#include "Platform/HttpReply.h"
-#include "Platform/ReplyBody.h"
+#include "Platform/WebRequest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
 #include <QPointer>
 
 namespace {
@@ -32,15 +31,14 @@ QByteArray encodeQueryValue(const QString &value)
 void get(
     const QUrl &url, QObject *context, const ITunesService::Done &done, std::function<void(const QByteArray &)> read)
 {
-    const auto finished = [done, read = std::move(read)](QNetworkReply *reply, ReplyBody *body) {
-        if (body->tooLarge())
-            done(DirectoryResult { {}, ITunesError::tooLarge() });
-        else if (HttpReply::transportFailed(reply))
-            done(DirectoryResult { {}, ITunesError::transport(reply->error(), reply->errorString()) });
-        else
-            read(body->take());
-    };
-    HttpReply::get(QNetworkRequest(url), ITunesService::kMaxReplyBytes, context, finished);
+    WebRequest(url)
+        .setMaxBytes(ITunesService::kMaxReplyBytes)
+        .get(context, [done, read = std::move(read)](const WebReply &reply) {
+            if (reply.failure)
+                done(DirectoryResult { {}, ITunesError::transport(*reply.failure) });
+            else
+                read(reply.body);
+        });
 }
 
 std::optional<QJsonObject> rootObject(const QByteArray &body, QString *error)
@@ -155,7 +153,7 @@ void ITunesService::search(const QString &term, int limit, QObject *context, Don
     const bool blank = std::all_of(
         term.begin(), term.end(), [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; });
     if (blank) {
-        HttpReply::answerLater<DirectoryResult>(context, done, {});
+        answerLater<DirectoryResult>(context, done, {});
         return;
     }
     const QByteArray query
@@ -168,7 +166,7 @@ void ITunesService::top(const QString &country, std::optional<qint64> genreId, i
 {
     // The code is written into the path, so only a plain region code may form it.
     if (!isAsciiLetters(country)) {
-        HttpReply::answerLater<DirectoryResult>(
+        answerLater<DirectoryResult>(
             context, done, { {}, ITunesError::invalidAddress(QStringLiteral("region code ") + country) });
         return;
     }
@@ -202,7 +200,7 @@ void ITunesService::top(const QString &country, std::optional<qint64> genreId, i
 void ITunesService::lookup(const QList<qint64> &ids, QObject *context, Done done)
 {
     if (ids.isEmpty()) {
-        HttpReply::answerLater<DirectoryResult>(context, done, {});
+        answerLater<DirectoryResult>(context, done, {});
         return;
     }
     QStringList texts;

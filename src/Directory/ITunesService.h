@@ -29,7 +29,7 @@ namespace ITunesService {
 
 using Done = std::function<void(const DirectoryResult &)>;
 
-// A reply larger than this is refused (ITunesError::tooLarge): a page of 200 results is well under 1 MB.
+// A reply larger than this is refused (ITunesError::Kind::TooLarge): a page of 200 results is well under 1 MB.
 inline constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
 
 // A term that is blank (spaces and tabs) sends nothing and gives no shows. The term itself is sent

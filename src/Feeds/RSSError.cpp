@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 
-RSSError RSSError::transport(QNetworkReply::NetworkError code, const QString &message)
+RSSError RSSError::transport(const WebFailure &failure)
 {
-    RSSError error(Kind::Transport);
-    error.m_networkError = code;
-    error.m_message = message;
+    const WebFailure::Kind kind = failure.kind();
+    RSSError error(kind == WebFailure::Kind::TooLarge ? Kind::TooLarge
+            : kind == WebFailure::Kind::TooSlow       ? Kind::TooSlow
+                                                      : Kind::Transport);
+    error.m_failure = failure;
     return error;
 }
 
@@ -22,7 +24,7 @@ QString RSSError::description() const
     case Kind::NoChannel:
         return QCoreApplication::translate("RSSError", "Feed has no channel.");
     case Kind::Transport:
-        return m_message;
+        return m_failure->description();
     case Kind::TooLarge:
         return QCoreApplication::translate("RSSError", "Feed is too large (over 64 MB once unpacked).");
     case Kind::TooSlow:

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QNetworkReply>
-#include <QString>
+#include "Platform/WebFailure.h"
 
-// Why a feed could not be read. Failures of the HTTP client itself (no connection, time-out, refused
-// certificate, cancellation) travel as `Transport` with the client's own code and message unchanged.
+#include <QString>
+#include <optional>
+
+// Why a feed could not be read. Failures of the exchange itself (no connection, time-out, refused
+// certificate, cancellation) travel as `Transport` with the web layer's failure, and read in its words.
 class RSSError
 {
 public:
@@ -15,16 +17,15 @@ public:
     // An address that reads but is not one the program fetches (ftp:, file:, data:, no host).
     static RSSError unusableAddress() { return RSSError(Kind::UnusableAddress); }
     static RSSError noChannel() { return RSSError(Kind::NoChannel); }
-    static RSSError transport(QNetworkReply::NetworkError code, const QString &message);
-    // The body passed the feed size limit, or the whole fetch its time limit (see RSSService).
-    static RSSError tooLarge() { return RSSError(Kind::TooLarge); }
-    static RSSError tooSlow() { return RSSError(Kind::TooSlow); }
+    // The body past the feed size limit or the whole fetch past its time limit (see RSSService) are
+    // TooLarge and TooSlow; every other failure is Transport.
+    static RSSError transport(const WebFailure &failure);
 
     Kind kind() const { return m_kind; }
     int httpStatus() const { return m_httpStatus; }
-    QNetworkReply::NetworkError networkError() const { return m_networkError; }
+    const std::optional<WebFailure> &webFailure() const { return m_failure; }
     // Callers do not report a cancelled fetch as a failure.
-    bool isCancellation() const { return m_networkError == QNetworkReply::OperationCanceledError; }
+    bool isCancellation() const { return m_failure && m_failure->isCancellation(); }
 
     // The user-facing message.
     QString description() const;
@@ -36,6 +37,5 @@ private:
 
     Kind m_kind;
     int m_httpStatus = 0;
-    QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
-    QString m_message;
+    std::optional<WebFailure> m_failure;
 };

@@ -3,9 +3,9 @@
 #include "Feeds/ParsedFeed.h"
 #include "Feeds/RSSError.h"
 #include "Platform/Clock.h"
+#include "Platform/WebRequest.h"
 
 #include <QByteArray>
-#include <QNetworkRequest>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,22 +31,19 @@ namespace RSSService {
 inline constexpr qint64 kMaxBodyBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kMaxFetchMs = 5 * 60'000;
 
-// GET with the feed Accept and User-Agent headers, a 60 s time-out and the default cache policy.
-QNetworkRequest feedRequest(const QUrl &url);
-
-// The address as a fetchable URL (used exactly as given, only http and https with a host), or an invalid
-// URL. Addresses come from directory replies and pasted text, so nothing else is ever opened.
-QUrl feedAddress(const QString &feedUrl);
+// GET with the feed Accept header, the cache's default policy and the limits above.
+WebRequest feedRequest(const QUrl &url, Clock &clock = *Clock::system());
 
 // Reads a whole feed document. None means RSSError::noChannel (not well-formed, or no complete channel).
 // Pure and thread-safe; `clock` dates items without a readable date.
 std::optional<ParsedFeed> parse(const QByteArray &document, const Clock &clock = *Clock::system());
 
-// Fetches and parses `feedUrl`; `done` runs on `context`'s thread, never synchronously and never after
-// `context` is destroyed (which also aborts the request). Failures, before any request: invalidXML for
-// text that is no address, unusableAddress for one that is not http(s) with a host. Then fetchFailed(status)
-// for a status outside 200-299, transport errors unchanged, tooLarge and tooSlow past the limits above,
-// noChannel for a body that does not read.
+// Fetches and parses `feedUrl`, used exactly as given; `done` runs on `context`'s thread, never
+// synchronously and never after `context` is destroyed (which also aborts the request). Failures, before
+// any request: invalidXML for text that is no address, unusableAddress for one that is not a web address
+// (addresses come from directory replies and pasted text). Then tooLarge and tooSlow past the limits
+// above, fetchFailed(status) for a status outside 200-299, the exchange's failure as Transport, noChannel
+// for a body that does not read.
 void fetchAndParse(const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done,
     Clock &clock = *Clock::system());
 

@@ -1,13 +1,12 @@
 #include "Platform/Network.h"
 
+#include "Platform/DataPaths.h"
 #include "Platform/UrlCache.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
-#include <QStandardPaths>
 
 namespace {
 QList<QNetworkAccessManager *> &managers()
@@ -41,8 +40,7 @@ QNetworkAccessManager *Network::shared()
     static QNetworkAccessManager *manager = [] {
         QNetworkAccessManager *m = makeManager();
         auto *disk = new QNetworkDiskCache;
-        disk->setCacheDirectory(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-                                    .filePath(QStringLiteral("tuvo-url-cache")));
+        disk->setCacheDirectory(DataPaths::urlCacheFolder());
         disk->setMaximumCacheSize(UrlCache::kDiskBytes);
         (new UrlCache(disk))->install(m);
         return m;

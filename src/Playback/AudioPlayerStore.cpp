@@ -1,6 +1,7 @@
 #include "Playback/AudioPlayerStore.h"
 
 #include "Platform/Clock.h"
+#include "Platform/WebAddress.h"
 #include "Playback/MpvPlayerBackend.h"
 #include "Playback/PlayerBackend.h"
 
@@ -12,8 +13,7 @@ bool isPlayableAddress(const QUrl &source)
 {
     if (source.isLocalFile())
         return !source.toLocalFile().isEmpty();
-    const QString scheme = source.scheme();
-    return (scheme == u"http" || scheme == u"https") && !source.host().isEmpty();
+    return WebAddress::isWeb(source);
 }
 
 } // namespace

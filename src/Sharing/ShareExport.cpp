@@ -3,7 +3,9 @@
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
+#include "Platform/DataPaths.h"
 #include "Platform/Hosts.h"
+#include "Platform/WholeFile.h"
 #include "Text/Format.h"
 #include "Text/Graphemes.h"
 #include "Text/Seconds.h"
@@ -14,8 +16,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QUrlQuery>
 #include <QtConcurrent>
 #include <algorithm>
@@ -280,8 +280,7 @@ QUrl ShareExport::saveFolder() const
 {
     if (QFileInfo(m_lastFolder.toLocalFile()).isDir())
         return m_lastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    return QUrl::fromLocalFile(DataPaths::documentsFolder());
 }
 
 QUrl ShareExport::proposedFile(const QUrl &folder, Episode *episode, TranscriptFormat format)
@@ -339,14 +338,12 @@ QString ShareExport::nameFilter(TranscriptFormat format)
 
 bool ShareExport::writeFile(const QString &text, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    WholeFile file(path);
+    if (file.open() && file.write(text.toUtf8()) && file.commit())
+        return true;
+    if (error)
+        *error = file.failure()->reason();
+    return false;
 }
 
 void ShareExport::exportTranscript(Episode *episode, ShareExport::TranscriptFormat format, const QUrl &file)

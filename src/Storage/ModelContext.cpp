@@ -13,7 +13,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QtConcurrent>
 #include <sqlite3.h>
 
@@ -157,12 +156,6 @@ ModelContext::~ModelContext()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
-}
-
-QString ModelContext::defaultStorePath()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Tuvo/Tuvo.store"));
 }
 
 std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QString *error)

@@ -44,7 +44,6 @@ public:
     // Opens (and on first use creates) the store. A file that is not a store of this schema version is
     // refused with a reason and left untouched.
     static std::unique_ptr<ModelContext> open(const QString &filePath, QString *error = nullptr);
-    static QString defaultStorePath();
 
     // Opening reads only the schema, so a file with damaged pages opens; this reads every page on a
     // worker thread. When it finds damage, `damage` says so in one sentence with the number of problems

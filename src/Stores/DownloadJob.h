@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Transcription/FileTransfer.h"
+#include "Platform/FileTransfer.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,6 +2,7 @@
 
 #include "Models/Episode.h"
 #include "Platform/Clock.h"
+#include "Platform/WebAddress.h"
 #include "Storage/ModelContext.h"
 #include "Transcription/AudioDownloader.h"
 
@@ -88,9 +89,8 @@ void DownloadStore::start(Episode *episode)
 {
     const QString id = episode->id();
     auto *job = new DownloadJob(m_clock->now(), m_clock, this);
-    const QUrl url(episode->audioUrl(), QUrl::StrictMode);
-    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    if (!url.isValid() || !web || url.host().isEmpty()) {
+    const QUrl url = WebAddress::fromText(episode->audioUrl());
+    if (!url.isValid()) {
         const AudioJobError bad = AudioJobError::of(AudioJobError::BadURL);
         job->fail(bad.description());
         replaceJob(id, job);
@@ -112,7 +112,7 @@ void DownloadStore::start(Episode *episode)
             else if (!path.isEmpty())
                 QFile::remove(path);
         },
-        m_limits, m_clock));
+        m_clock));
     replaceJob(id, job);
 }
 

@@ -2,7 +2,6 @@
 
 #include "Stores/DownloadJob.h"
 #include "Transcription/AudioJobError.h"
-#include "Transcription/FileTransfer.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,9 +40,6 @@ public:
     // went wrong (a file that cannot be deleted leaves the episode downloaded).
     Q_INVOKABLE QString removeDownload(Episode *episode);
 
-    // How long a silent server and a whole download may take; tests shorten them.
-    void setLimits(TransferLimits limits) { m_limits = limits; }
-
 signals:
     // A job came or went.
     void jobsChanged(const QString &episodeId);
@@ -58,7 +54,6 @@ private:
 
     QPointer<ModelContext> m_context;
     Clock *m_clock;
-    TransferLimits m_limits;
     QHash<QString, DownloadJob *> m_jobs;
     QHash<QString, QList<Waiter>> m_awaiters;
 };

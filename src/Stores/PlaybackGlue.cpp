@@ -4,13 +4,14 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Platform/Clock.h"
+#include "Platform/DataPaths.h"
+#include "Platform/WebAddress.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MediaCommandsService.h"
 #include "Storage/ModelContext.h"
 #include "Stores/PlayQueue.h"
 #include "Stores/ToastCenter.h"
 #include "Text/Seconds.h"
-#include "Transcription/AudioDownloader.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -24,17 +25,8 @@ namespace {
 bool isOwnAudioFile(const QString &path)
 {
     const QFileInfo file(path);
-    const QString folder = QFileInfo(AudioDownloader::audioFolder()).canonicalFilePath();
+    const QString folder = QFileInfo(DataPaths::audioFolder()).canonicalFilePath();
     return file.isFile() && !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
-}
-
-QUrl remoteAudioUrl(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
-        return {};
-    return url;
 }
 
 } // namespace
@@ -111,7 +103,7 @@ void PlaybackGlue::startPlaying(Episode *episode)
     if (episode->downloaded() && !episode->localFilePath().isEmpty() && isOwnAudioFile(episode->localFilePath()))
         source = QUrl::fromLocalFile(episode->localFilePath());
     else
-        source = remoteAudioUrl(episode->audioUrl());
+        source = WebAddress::fromText(episode->audioUrl());
     if (source.isEmpty()) {
         m_toasts->toast(tr("Bad audio URL"));
         return;

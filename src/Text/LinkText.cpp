@@ -1,6 +1,7 @@
 #include "Text/LinkText.h"
 
 #include "Platform/Hosts.h"
+#include "Platform/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -67,10 +68,7 @@ QString LinkText::richText(const QString &plain, const QColor &linkColor)
 
 bool LinkText::isWebLink(const QString &url)
 {
-    const QUrl parsed(url, QUrl::TolerantMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !parsed.host().isEmpty();
+    return WebAddress::isWeb(QUrl(url, QUrl::TolerantMode));
 }
 
 QString LinkText::websitePage(const QString &page)

@@ -9,32 +9,36 @@ QString AudioJobError::description() const
         return QCoreApplication::translate("AudioJobError", "Bad audio URL");
     case Cancelled:
         return QCoreApplication::translate("AudioJobError", "Cancelled");
-    case BadStatus:
-        return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
     case EpisodeGone:
         return QCoreApplication::translate("AudioJobError", "The episode was removed.");
-    case File:
-        return detail;
-    case Network:
+    case Transfer:
         break;
     }
-    switch (network) {
-    case QNetworkReply::BackgroundRequestNotAllowedError:
+    if (!failure)
+        return {};
+    using K = WebFailure::Kind;
+    switch (failure->kind()) {
+    case K::Blocked:
         return QCoreApplication::translate("AudioJobError", "Downloads are blocked on this network.");
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError:
+    case K::BadStatus:
+    case K::BadReply:
         return QCoreApplication::translate("AudioJobError", "The server returned a bad response.");
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
+    case K::Offline:
         return QCoreApplication::translate("AudioJobError", "No internet connection.");
-    case QNetworkReply::RemoteHostClosedError:
+    case K::ConnectionLost:
         return QCoreApplication::translate("AudioJobError", "Connection lost mid-download. Click Retry.");
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
+    case K::Refused:
+    case K::HostNotFound:
         return QCoreApplication::translate("AudioJobError", "Couldn't reach the host. The feed may be down.");
-    case QNetworkReply::TimeoutError:
+    case K::TimedOut:
+    case K::TooSlow:
         return QCoreApplication::translate("AudioJobError", "Network timed out. Try again.");
+    case K::WrongContent:
+        return QCoreApplication::translate("AudioJobError", "The address sent something that is not audio.");
+    case K::File:
+        return QCoreApplication::translate("AudioJobError", "Couldn't save the audio: %1.")
+            .arg(failure->fileFailure()->reason());
     default:
-        return detail;
+        return failure->description();
     }
 }

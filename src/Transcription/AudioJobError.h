@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QNetworkReply>
+#include "Platform/WebFailure.h"
+
 #include <QString>
+#include <optional>
 
 // Why a download (of episode audio or of a model file) ended without a file.
 struct AudioJobError
 {
-    enum Kind { BadURL, Cancelled, Network, BadStatus, File, EpisodeGone };
+    enum Kind { BadURL, Cancelled, Transfer, EpisodeGone };
 
-    Kind kind = Network;
-    QNetworkReply::NetworkError network = QNetworkReply::NoError;
-    int httpStatus = 0;
-    QString detail; // the platform's own wording, or the file system's
+    Kind kind = Transfer;
+    std::optional<WebFailure> failure; // what ended a Transfer
 
     bool isCancellation() const { return kind == Cancelled; }
     bool operator==(const AudioJobError &other) const { return kind == other.kind; }
@@ -19,11 +19,17 @@ struct AudioJobError
     // The message a person sees: the network's failures in words of what to do, the rest as they are.
     QString description() const;
 
-    static AudioJobError of(Kind kind, QString detail = {})
+    static AudioJobError of(Kind kind)
     {
         AudioJobError e;
         e.kind = kind;
-        e.detail = std::move(detail);
+        return e;
+    }
+    // A cancelled transfer is a Cancelled error.
+    static AudioJobError transfer(const WebFailure &failure)
+    {
+        AudioJobError e = of(failure.isCancellation() ? Cancelled : Transfer);
+        e.failure = failure;
         return e;
     }
 };

@@ -1,8 +1,10 @@
 #include "Transcription/LocalWhisperService.h"
 
+#include "Platform/DataPaths.h"
 #include "Platform/Hosts.h"
 #include "Platform/Logging.h"
-#include "Platform/Network.h"
+#include "Platform/WebAddress.h"
+#include "Platform/WebRequest.h"
 #include "Text/Seconds.h"
 #include "Transcription/PocketSphinxBackend.h"
 
@@ -10,10 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
 #include <atomic>
@@ -24,11 +23,11 @@
 namespace {
 
 constexpr double kSampleRate = 16000;
+constexpr qint64 kMaxManifestBytes = 1 << 20;
 
 QString modelsDirectory(QString *error)
 {
-    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                             .filePath(QStringLiteral("Tuvo/Orvane"));
+    const QString path = DataPaths::modelsFolder();
     if (!QDir().mkpath(path)) {
         if (error)
             *error
@@ -135,7 +134,6 @@ qint64 LocalWhisperService::requiredBytes(LocalWhisperModel)
 void LocalWhisperService::measurePackages()
 {
     const QUrl hub = Hosts::current().modelHub;
-    const bool web = hub.scheme() == QLatin1String("http") || hub.scheme() == QLatin1String("https");
     for (LocalWhisperModel model : LocalWhisperModels::all()) {
         const QString id = LocalWhisperModels::id(model);
         if (const QString installed = cachedModelFolder(model); !installed.isNull()) {
@@ -147,16 +145,15 @@ void LocalWhisperService::measurePackages()
             setPackageBytes(id, total);
         } else if (hub.isLocalFile()) {
             setPackageBytes(id, PocketSphinxBackend::folderPackageBytes(hub.toLocalFile()));
-        } else if (web) {
-            QNetworkRequest request(PocketSphinxBackend::hubAddress(hub, id, QStringLiteral("manifest.json")));
-            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-            QNetworkReply *reply = Network::shared()->get(request);
-            connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
-                reply->deleteLater();
-                // A hub that cannot be asked leaves the size unknown rather than wrong.
-                if (reply->error() == QNetworkReply::NoError)
-                    setPackageBytes(id, PocketSphinxBackend::manifestBytes(reply->read(1 << 20)));
-            });
+        } else if (WebAddress::isWeb(hub)) {
+            WebRequest(PocketSphinxBackend::hubAddress(hub, id, QStringLiteral("manifest.json")))
+                .setPreferNetwork()
+                .setMaxBytes(kMaxManifestBytes)
+                .get(this, [this, id](const WebReply &reply) {
+                    // A hub that cannot be asked leaves the size unknown rather than wrong.
+                    if (reply.ok() && reply.statusOk())
+                        setPackageBytes(id, PocketSphinxBackend::manifestBytes(reply.body));
+                });
         }
     }
 }

@@ -1,8 +1,9 @@
 #include "Transcription/PocketSphinxBackend.h"
 
+#include "Platform/FileTransfer.h"
 #include "Platform/Hosts.h"
-#include "Platform/Network.h"
-#include "Transcription/FileTransfer.h"
+#include "Platform/WebAddress.h"
+#include "Platform/WholeFile.h"
 #include "Transcription/SpeechLibrary.h"
 
 #include <QCoreApplication>
@@ -47,12 +48,13 @@ QString firstFile(const QString &folder, const QStringList &patterns, bool recur
 bool fetchFile(const QUrl &url, const QString &destination, const std::function<void(qint64)> &onBytes,
     const CancelToken &cancel, QString *error)
 {
-    std::promise<std::optional<AudioJobError>> done;
+    std::promise<std::optional<WebFailure>> done;
     auto slot = std::make_shared<QPointer<FileTransfer>>();
     QMetaObject::invokeMethod(qApp, [&, slot] {
         *slot = FileTransfer::start(
-            Network::shared(), url, destination, [&onBytes](qint64 written, qint64) { onBytes(written); },
-            [&done](const std::optional<AudioJobError> &e) { done.set_value(e); });
+            WebRequest(url).setDeadline(FileTransfer::kDefaultDeadlineMs), destination,
+            [&onBytes](qint64 written, qint64) { onBytes(written); },
+            [&done](const WebReply &reply) { done.set_value(reply.failure); });
     });
     cancel.onCancel([slot] {
         QMetaObject::invokeMethod(qApp, [slot] {
@@ -60,14 +62,13 @@ bool fetchFile(const QUrl &url, const QString &destination, const std::function<
                 (*slot)->cancel();
         });
     });
-    const std::optional<AudioJobError> result = done.get_future().get();
-    if (!result)
+    const std::optional<WebFailure> failure = done.get_future().get();
+    if (!failure)
         return true;
-    // The platform's own words: the screens' advice on a failed audio download does not fit a model hub.
-    const QString reason = result->kind == AudioJobError::BadStatus
-        ? QStringLiteral("the hub answered %1 for %2").arg(result->httpStatus).arg(url.path())
-        : result->detail.isEmpty() ? result->description()
-                                   : result->detail;
+    // The network's own words: the screens' advice on a failed audio download does not fit a model hub.
+    const QString reason = failure->kind() == WebFailure::Kind::BadStatus
+        ? QStringLiteral("the hub answered %1 for %2").arg(failure->httpStatus()).arg(url.path())
+        : failure->description();
     return fail(error, reason);
 }
 
@@ -92,11 +93,10 @@ QString PocketSphinxBackend::downloadModel(const QString &modelId, const QString
     const QString staging = target + QStringLiteral(".partial");
     QDir(staging).removeRecursively();
     const bool fetched = hub.isLocalFile() ? copyPackage(hub.toLocalFile(), staging, progress, cancel, error)
-        : (hub.scheme() == QLatin1String("http") || hub.scheme() == QLatin1String("https"))
-        ? fetchManifest(hub, staging, progress, cancel, error)
-        : fail(error,
-            QCoreApplication::translate(
-                "PocketSphinxBackend", "The model hub must be an http(s) address or a folder."));
+        : WebAddress::isWeb(hub)           ? fetchManifest(hub, staging, progress, cancel, error)
+                                           : fail(error,
+                                               QCoreApplication::translate("PocketSphinxBackend",
+                                                   "The model hub must be an http(s) address or a folder."));
     if (!fetched) {
         QDir(staging).removeRecursively();
         return {};
@@ -183,20 +183,25 @@ bool PocketSphinxBackend::copyPackage(const QString &hubFolder, const QString &s
     for (const auto &copy : copies)
         total += QFileInfo(copy.first).size();
     for (const auto &[source, relative] : copies) {
-        const QString destination = QDir(staging).filePath(relative);
-        QDir().mkpath(QFileInfo(destination).absolutePath());
-        QFile in(source), out(destination);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        QFile in(source);
+        WholeFile out(QDir(staging).filePath(relative));
+        if (!in.open(QIODevice::ReadOnly))
             return fail(error, QCoreApplication::translate("PocketSphinxBackend", "Couldn't copy %1").arg(source));
+        if (!out.makeFolder() || !out.open())
+            return fail(error, out.failure()->description());
         for (QByteArray block; !(block = in.read(1 << 20)).isEmpty();) {
             if (cancel.isCancelled())
                 return fail(error, QStringLiteral("Cancelled"));
-            if (out.write(block) != block.size())
-                return fail(error, out.errorString());
+            if (!out.write(block))
+                return fail(error, out.failure()->description());
             done += block.size();
             if (progress && total > 0)
                 progress(double(done) / double(total));
         }
+        if (in.error() != QFileDevice::NoError)
+            return fail(error, QCoreApplication::translate("PocketSphinxBackend", "Couldn't copy %1").arg(source));
+        if (!out.commit())
+            return fail(error, out.failure()->description());
     }
     return true;
 }

@@ -18,6 +18,7 @@ QString WhisperError::description() const
     case Cancelled:
         return QCoreApplication::translate("WhisperError", "Cancelled");
     case Transport:
+        return failure ? failure->description() : body;
     case Reply:
     case File:
         break;

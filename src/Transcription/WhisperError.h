@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/WebFailure.h"
+
 #include <QString>
+#include <optional>
 
 // Why a cloud transcription ended without lines.
 struct WhisperError
@@ -10,10 +13,17 @@ struct WhisperError
     Kind kind = Transport;
     int status = 0;
     QString body; // the start of the endpoint's reply for Http; the reason otherwise
+    std::optional<WebFailure> failure; // what ended a Transport
 
     bool isCancellation() const { return kind == Cancelled; }
     QString description() const;
 
+    static WhisperError transport(const WebFailure &failure)
+    {
+        WhisperError e = of(Transport);
+        e.failure = failure;
+        return e;
+    }
     static WhisperError of(Kind kind, QString reason = {})
     {
         WhisperError e;

@@ -1,8 +1,8 @@
 #include "Transcription/WhisperService.h"
 
 #include "Platform/Hosts.h"
-#include "Platform/Network.h"
-#include "Platform/ReplyBody.h"
+#include "Platform/WebRequest.h"
+#include "Platform/WholeFile.h"
 #include "Text/ProviderKey.h"
 
 #include <QCoreApplication>
@@ -12,9 +12,6 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QtConcurrent>
@@ -61,18 +58,17 @@ QString WhisperService::buildMultipartBodyFile(const QByteArray &boundary, const
     const QString &language, const QString &audioFilePath, QString *error)
 {
     const QString path = QDir::temp().filePath(QStringLiteral("whisper-") + upperUuid() + QStringLiteral(".body"));
-    QFile body(path);
+    WholeFile body(path, true);
     QFile audio(audioFilePath);
     auto fail = [&](const QString &reason) {
-        body.close();
-        QFile::remove(path);
+        body.discard();
         if (error)
             *error = reason;
         return QString();
     };
-    if (!body.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(body.errorString());
-    auto put = [&body](const QByteArray &bytes) { return body.write(bytes) == bytes.size(); };
+    auto put = [&body](const QByteArray &bytes) { return body.write(bytes); };
+    if (!body.open())
+        return fail(body.failure()->description());
 
     QByteArrayList parts
         = { makePart(boundary, "model", model.toUtf8()), makePart(boundary, "response_format", "verbose_json"),
@@ -81,13 +77,13 @@ QString WhisperService::buildMultipartBodyFile(const QByteArray &boundary, const
         parts.append(makePart(boundary, "language", language.toUtf8()));
     for (const QByteArray &part : parts)
         if (!put(part))
-            return fail(body.errorString());
+            return fail(body.failure()->description());
 
     const QByteArray fileHeader = "--" + boundary + kCrlf + "Content-Disposition: form-data; name=\"file\"; filename=\""
         + QFileInfo(audioFilePath).fileName().toUtf8() + "\"" + kCrlf + "Content-Type: application/octet-stream" + kCrlf
         + kCrlf;
     if (!put(fileHeader))
-        return fail(body.errorString());
+        return fail(body.failure()->description());
     if (!audio.open(QIODevice::ReadOnly))
         return fail(audio.errorString());
     for (;;) {
@@ -98,12 +94,10 @@ QString WhisperService::buildMultipartBodyFile(const QByteArray &boundary, const
             break;
         }
         if (!put(block))
-            return fail(body.errorString());
+            return fail(body.failure()->description());
     }
-    if (!put(kCrlf + "--" + boundary + "--" + kCrlf))
-        return fail(body.errorString());
-    if (!body.flush())
-        return fail(body.errorString());
+    if (!put(kCrlf + "--" + boundary + "--" + kCrlf) || !body.commit())
+        return fail(body.failure()->description());
     return path;
 }
 
@@ -172,64 +166,48 @@ void WhisperService::transcribe(const QString &audioFilePath, const QString &api
         if (built.path.isNull())
             return done({}, WhisperError::of(WhisperError::File, built.error));
         auto *body = new QFile(built.path);
+        // The body file goes once the upload has ended, and with the device if its context went first.
+        QObject::connect(body, &QObject::destroyed, [path = built.path] { QFile::remove(path); });
         if ((cancel && cancel->isCancelled()) || !body->open(QIODevice::ReadOnly)) {
             const QString reason = body->errorString();
             delete body;
-            QFile::remove(built.path);
             return done({},
                 cancel && cancel->isCancelled() ? WhisperError::of(WhisperError::Cancelled)
                                                 : WhisperError::of(WhisperError::File, reason));
         }
         QUrl url = Hosts::current().openai;
         url.setPath(QStringLiteral("/v1/audio/transcriptions"));
-        QNetworkRequest request(url);
-        request.setTransferTimeout(60'000);
-        request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=" + boundary));
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
-        QNetworkReply *reply = Network::uncached()->post(request, body);
-        body->setParent(reply);
-        ReplyBody *received = ReplyBody::collect(reply, kMaxReplyBytes);
-        auto userCancelled = std::make_shared<std::atomic_bool>(false);
-        if (cancel) {
-            QPointer<QNetworkReply> guard(reply);
-            cancel->onCancel([guard, userCancelled] {
-                *userCancelled = true;
-                QMetaObject::invokeMethod(qApp, [guard] {
-                    if (guard)
-                        guard->abort();
-                });
+        WebRequest(url)
+            .setPrivate()
+            .setMaxBytes(kMaxReplyBytes)
+            .setCancel(cancel)
+            .setHeader("Authorization", "Bearer " + key.toUtf8())
+            .setHeader("Content-Type", "multipart/form-data; boundary=" + boundary)
+            .setHeader("Content-Length", QByteArray::number(body->size()))
+            .post(body, context, [done, path = built.path](const WebReply &reply) {
+                QFile::remove(path);
+                const auto kind = reply.failure ? reply.failure->kind() : WebFailure::Kind::Other;
+                if (kind == WebFailure::Kind::Cancelled)
+                    return done({}, WhisperError::of(WhisperError::Cancelled));
+                if (kind == WebFailure::Kind::TooLarge)
+                    return done({},
+                        WhisperError::of(WhisperError::Reply,
+                            QCoreApplication::translate(
+                                "WhisperService", "The transcription reply could not be read: it is larger than %1 MB")
+                                .arg(kMaxReplyBytes >> 20)));
+                if (reply.status != 0 && !reply.statusOk()) {
+                    WhisperError e = WhisperError::of(WhisperError::Http, utf8OrEmpty(reply.body));
+                    e.status = reply.status;
+                    return done({}, e);
+                }
+                if (reply.failure)
+                    return done({}, WhisperError::transport(*reply.failure));
+                QString reason;
+                const std::optional<WhisperResult> result = resultFromReply(reply.body, &reason);
+                if (!result)
+                    return done({}, WhisperError::of(WhisperError::Reply, reason));
+                done(*result, std::nullopt);
             });
-        }
-        QObject::connect(reply, &QNetworkReply::finished, context, [=] {
-            const QByteArray bytes = received->take();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const QNetworkReply::NetworkError code = reply->error();
-            const QString transportError = reply->errorString();
-            body->close();
-            QFile::remove(built.path);
-            reply->deleteLater();
-            if (*userCancelled)
-                return done({}, WhisperError::of(WhisperError::Cancelled));
-            if (received->tooLarge())
-                return done({},
-                    WhisperError::of(WhisperError::Reply,
-                        QCoreApplication::translate(
-                            "WhisperService", "The transcription reply could not be read: it is larger than %1 MB")
-                            .arg(kMaxReplyBytes >> 20)));
-            if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-                WhisperError e = WhisperError::of(WhisperError::Http, utf8OrEmpty(bytes));
-                e.status = status.toInt();
-                return done({}, e);
-            }
-            if (code != QNetworkReply::NoError)
-                return done({}, WhisperError::of(WhisperError::Transport, transportError));
-            QString reason;
-            const std::optional<WhisperResult> result = resultFromReply(bytes, &reason);
-            if (!result)
-                return done({}, WhisperError::of(WhisperError::Reply, reason));
-            done(*result, std::nullopt);
-        });
     });
     watcher->setFuture(QtConcurrent::run([=] {
         Built built;

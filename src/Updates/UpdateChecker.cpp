@@ -1,14 +1,13 @@
 #include "Updates/UpdateChecker.h"
 
 #include "Platform/Hosts.h"
-#include "Platform/HttpReply.h"
-#include "Platform/ReplyBody.h"
+#include "Platform/WebAddress.h"
+#include "Platform/WebRequest.h"
 #include "Updates/SemVer.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrlQuery>
@@ -97,15 +96,14 @@ void UpdateChecker::checkNow()
     address.setQuery(query);
     if (!address.isValid())
         address = m_endpoint;
-    HttpReply::get(QNetworkRequest(address), kMaxManifestBytes, this,
-        [this](QNetworkReply *reply, ReplyBody *body) { finish(reply, body); });
+    WebRequest(address).setMaxBytes(kMaxManifestBytes).get(this, [this](const WebReply &reply) { finish(reply); });
 }
 
-void UpdateChecker::finish(QNetworkReply *reply, ReplyBody *body)
+void UpdateChecker::finish(const WebReply &reply)
 {
     // A failed request, an oversized reply or an unreadable manifest leaves any earlier offer as it was.
-    const std::optional<Manifest> manifest
-        = body->tooLarge() || HttpReply::transportFailed(reply) ? std::nullopt : readManifest(body->take());
+    m_lastFailure = reply.failure;
+    const std::optional<Manifest> manifest = reply.failure ? std::nullopt : readManifest(reply.body);
     if (manifest) {
         const auto remote = SemVer::parse(manifest->version);
         const auto current = SemVer::parse(m_runningVersion);
@@ -116,7 +114,7 @@ void UpdateChecker::finish(QNetworkReply *reply, ReplyBody *body)
             setAvailable(std::nullopt);
         else if (skipped.typeId() == QMetaType::QString && SemVer::parse(skipped.toString()) == remote)
             setAvailable(std::nullopt);
-        else if (!download.isValid() || download.scheme() != u"https" || download.host().isEmpty())
+        else if (!WebAddress::isSecureWeb(download))
             setAvailable(std::nullopt); // only an https page is ever opened from a network reply
         else
             setAvailable(AvailableUpdate { manifest->version, download, manifest->releaseNotes.value_or(QString()),

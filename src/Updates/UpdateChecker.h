@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
+#include "Platform/WebFailure.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -9,8 +10,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkReply;
-class ReplyBody;
+struct WebReply;
 
 // Finds out whether a newer Tuvo is published: fetches the manifest from the web site, compares it with
 // the running version and the version the user chose to skip (user defaults,
@@ -50,6 +50,9 @@ public:
     const std::optional<AvailableUpdate> &available() const { return m_available; }
     std::optional<QDateTime> lastCheckAt() const { return m_lastCheckAt; }
     bool isChecking() const { return m_checking; }
+    // Why the last check got no answer, if it got none. Nobody is told: a failed check only offers
+    // nothing.
+    const std::optional<WebFailure> &lastFailure() const { return m_lastFailure; }
     QString runningVersion() const { return m_runningVersion; }
 
     // The manifest: "/version.json" on the web site.
@@ -79,7 +82,7 @@ signals:
     void checkFinished();
 
 private:
-    void finish(QNetworkReply *reply, ReplyBody *body);
+    void finish(const WebReply &reply);
     void setAvailable(std::optional<AvailableUpdate> update);
 
     Clock *m_clock;
@@ -88,6 +91,7 @@ private:
     double m_checkInterval = 86'400;
     std::optional<AvailableUpdate> m_available;
     std::optional<QDateTime> m_lastCheckAt;
+    std::optional<WebFailure> m_lastFailure;
     bool m_checking = false;
     std::function<void(const QUrl &)> m_openUrl;
 };

@@ -1,5 +1,8 @@
 #include "app/TuvoApp.h"
 
+#include "Drawing/DepthlessSurface.h"
+#include "Drawing/MovingContent.h"
+#include "Platform/DataPaths.h"
 #include "Platform/Logging.h"
 #include "Platform/Network.h"
 #include "Playback/AudioPlayerStore.h"
@@ -10,8 +13,6 @@
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
-#include "Drawing/DepthlessSurface.h"
-#include "Drawing/MovingContent.h"
 #include "app/Warmup.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ bool TuvoApp::start()
     // the stores are made.
     m_busWarmup = Warmup::sessionBus();
     QString error;
-    m_context = ModelContext::open(ModelContext::defaultStorePath(), &error);
+    m_context = ModelContext::open(DataPaths::storeFile(), &error);
     if (!m_context) {
         m_startFailure = tr("Opening the library failed: %1").arg(error);
         qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));

@@ -255,7 +255,7 @@ Item {
                 { tag: "local file", address: "file:///etc/hostname", shows: 0, kept: true,
                   toast: "Couldn't fetch feed: Only web addresses (http or https) can be used." },
                 { tag: "unreachable", address: "http://127.0.0.1:9/feed.xml", shows: 0, kept: true,
-                  toast: "Couldn't fetch feed: Connection refused" },
+                  toast: "Couldn't fetch feed: The server refused the connection." },
                 { tag: "not a feed", address: Fixture.url("/lookup"), shows: 0, kept: true,
                   toast: "Couldn't fetch feed: Feed has no channel." }
             ];

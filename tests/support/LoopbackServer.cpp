@@ -1,33 +1,53 @@
 #include "LoopbackServer.h"
 
+#include "Platform/ReplyBody.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QMetaObject>
-#include <algorithm>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 const char *reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -52,8 +72,13 @@ ScriptedReply ScriptedReply::text(QByteArray body, QByteArray contentType, int s
     ScriptedReply r;
     r.status = status;
     r.body = std::move(body);
-    r.headers.append({"Content-Type", std::move(contentType)});
+    r.headers.append({ "Content-Type", std::move(contentType) });
     return r;
+}
+
+ScriptedReply ScriptedReply::audio(qsizetype bytes)
+{
+    return text(QByteArray("ID3").leftJustified(bytes, 'a', true), "audio/mpeg");
 }
 
 LoopbackServer::LoopbackServer(bool ownThread)
@@ -81,7 +106,8 @@ LoopbackServer::~LoopbackServer()
     if (m_thread) {
         QObject context;
         context.moveToThread(m_thread);
-        QMetaObject::invokeMethod(&context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         delete m_thread;
@@ -109,7 +135,7 @@ void LoopbackServer::route(const QString &path, Handler handler)
             return;
         }
     }
-    m_routes.append({path, std::move(handler)});
+    m_routes.append({ path, std::move(handler) });
 }
 
 QList<RecordedRequest> LoopbackServer::requests() const
@@ -123,8 +149,8 @@ int LoopbackServer::requestCount(const QString &path) const
     QMutexLocker lock(&m_mutex);
     if (path.isEmpty())
         return int(m_requests.size());
-    return int(std::count_if(m_requests.begin(), m_requests.end(),
-                             [&](const RecordedRequest &r) { return r.path == path; }));
+    return int(
+        std::count_if(m_requests.begin(), m_requests.end(), [&](const RecordedRequest &r) { return r.path == path; }));
 }
 
 void LoopbackServer::clearRequests()
@@ -161,7 +187,7 @@ void LoopbackServer::onReadyRead(QTcpSocket *socket)
             const QByteArray line = lines[i].trimmed();
             const qsizetype colon = line.indexOf(':');
             if (colon > 0)
-                request.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+                request.headers.append({ line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed() });
         }
         qsizetype consumed = headerEnd + 4;
         if (hasHeaderValue(request, "transfer-encoding", "chunked")) {
@@ -225,6 +251,8 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
             head += h.first + ": " + h.second + "\r\n";
         if (reply.chunked)
             head += "Transfer-Encoding: chunked\r\n";
+        else if (reply.announcedLength >= 0)
+            head += "Content-Length: " + QByteArray::number(reply.announcedLength) + "\r\n";
         else if (reply.contentLength)
             head += "Content-Length: "
                 + QByteArray::number(reply.streamedLength > 0 ? reply.streamedLength : reply.body.size()) + "\r\n";
@@ -274,8 +302,8 @@ void LoopbackServer::stream(QTcpSocket *socket, const ScriptedReply &reply)
     more();
 }
 
-void LoopbackServer::writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset,
-                               const ScriptedReply &reply)
+void LoopbackServer::writeBody(
+    QTcpSocket *socket, std::shared_ptr<QByteArray> body, qint64 offset, const ScriptedReply &reply)
 {
     const qint64 total = body->size();
     const qint64 limit = reply.dropAfter >= 0 ? qMin(reply.dropAfter, total) : total;
@@ -303,8 +331,39 @@ void LoopbackServer::writeBody(QTcpSocket *socket, std::shared_ptr<QByteArray> b
     }
     if (reply.chunked)
         socket->write("0\r\n\r\n");
-    if (!reply.chunked && !reply.contentLength)
+    if (!reply.chunked && (!reply.contentLength || reply.announcedLength >= 0))
         socket->disconnectFromHost();
+}
+
+namespace {
+// The largest buffer the kernel grows a TCP socket's `sysctl` (tcp_rmem or tcp_wmem) to.
+qint64 kernelBufferMax(const char *sysctl)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(sysctl));
+    const QList<QByteArray> sizes
+        = file.open(QIODevice::ReadOnly) ? file.readAll().simplified().split(' ') : QList<QByteArray> {};
+    return sizes.size() == 3 ? sizes[2].toLongLong() : 0;
+}
+} // namespace
+
+qint64 LoopbackServer::inFlightBytes()
+{
+    return ReplyBody::kReadBufferBytes + (1LL << 20) + kernelBufferMax("tcp_rmem") + kernelBufferMax("tcp_wmem");
+}
+
+bool LoopbackServer::runUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(60'000);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(10);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 quint16 LoopbackServer::closedPort()

@@ -9,6 +9,7 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
+#include "Platform/DataPaths.h"
 #include "Platform/Hosts.h"
 #include "SpeechAudio.h"
 #include "Storage/ModelContext.h"
@@ -235,7 +236,7 @@ void seedConcepts(ModelContext *ctx)
 bool seedStore(const QString &artFolder, const QUrl &site, const QDateTime &base, const QString &language)
 {
     QString error;
-    auto ctx = ModelContext::open(ModelContext::defaultStorePath(), &error);
+    auto ctx = ModelContext::open(DataPaths::storeFile(), &error);
     if (!ctx) {
         std::fprintf(stderr, "screenshots: %s\n", qUtf8Printable(error));
         return false;
@@ -344,7 +345,7 @@ public:
                     const QList<QByteArray> target = request.split(' ').value(1).split('?');
                     if (target.value(0) == "/audio/stalled.mp3") {
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: 1000000\r\n\r\n"
-                            + QByteArray(400000, '\0'));
+                            + QByteArray("ID3").leftJustified(400000, '\0'));
                         // Then a byte now and then: the download neither ends nor times out, and its
                         // progress, which the screens take at most every 0.1 s, comes to rest at 40%.
                         auto *trickle = new QTimer(socket);
@@ -517,10 +518,8 @@ bool PageLibrary::seed(const QString &appLanguage)
     // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
     // then tells the others' size.
     const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
-    PocketSphinxBackend().downloadModel(LocalWhisperModels::id(LocalWhisperModel::Highest),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-            .filePath(QStringLiteral("Tuvo/Orvane")),
-        {}, CancelToken(), nullptr);
+    PocketSphinxBackend().downloadModel(
+        LocalWhisperModels::id(LocalWhisperModel::Highest), DataPaths::modelsFolder(), {}, CancelToken(), nullptr);
     site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
     Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
 

@@ -276,7 +276,7 @@ void QmlFixture::serve(const QString &path, const QString &body, const QString &
 
 void QmlFixture::serveSlowAudio(const QString &path, int bytes, int pieceDelayMs)
 {
-    ScriptedReply reply = ScriptedReply::text(QByteArray(bytes, 'a'), "audio/mpeg");
+    ScriptedReply reply = ScriptedReply::audio(bytes);
     reply.chunkSize = std::max(bytes / 10, 1);
     reply.chunkDelayMs = pieceDelayMs;
     m_server.route(path, reply);
