@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-TUVO_TEST_MAIN(TestFullDisk)
+TUVO_TEST_MAIN_WITH_SMALL_DISKS(TestFullDisk)
 #include "tst_fulldisk.moc"

@@ -1,3 +1,5 @@
+#include "SmallDisk.h"
+#include "Storage/ModelContext.h"
 #include "TempDataDirs.h"
 #include "app/HeapSetup.h"
 #include "app/TuvoApp.h"
@@ -168,6 +170,34 @@ private slots:
         QCOMPARE(store.readAll(), contents);
     }
 
+    // A data folder the program may not write stops start-up with a reason that names the folder, whether or
+    // not a library is in it already.
+    void aReadOnlyDataFolderIsNamed_data()
+    {
+        QTest::addColumn<bool>("withLibrary");
+        QTest::newRow("empty") << false;
+        QTest::newRow("with a library") << true;
+    }
+    void aReadOnlyDataFolderIsNamed()
+    {
+        QFETCH(bool, withLibrary);
+        TempDataDirs dirs;
+        const QString folder = QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo"));
+        QVERIFY(QDir().mkpath(folder));
+        if (withLibrary)
+            QVERIFY(ModelContext::open(QDir(folder).filePath(QStringLiteral("Tuvo.store"))));
+        ReadOnlyMount readOnly(folder);
+        if (!readOnly.mounted())
+            QSKIP("needs a mount namespace of its own for a read-only folder");
+        QProcess tuvo;
+        start(tuvo);
+        QVERIFY(tuvo.waitForStarted());
+        QVERIFY2(tuvo.waitForFinished(20000), "the program kept running without a library");
+        QVERIFY(tuvo.exitCode() != 0);
+        const QString err = QString::fromUtf8(tuvo.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("its folder %1 cannot be written.").arg(folder)), qPrintable(err));
+    }
+
     void unopenableStoreShowsItsReasonInAWindow()
     {
         TempDataDirs dirs;
@@ -185,6 +215,6 @@ private slots:
     }
 };
 
-TUVO_TEST_MAIN(TestStartup)
+TUVO_TEST_MAIN_WITH_SMALL_DISKS(TestStartup)
 
 #include "tst_startup.moc"

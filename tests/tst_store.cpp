@@ -8,6 +8,7 @@
 #include "Models/QueueItem.h"
 #include "Models/Show.h"
 #include "Models/TranscriptLineModel.h"
+#include "SmallDisk.h"
 #include "Storage/ModelContext.h"
 #include "TempDataDirs.h"
 
@@ -417,11 +418,11 @@ private Q_SLOTS:
 
         auto ctx = ModelContext::open(storePath());
         QVERIFY(ctx);
-        QVERIFY(ctx->damage().isEmpty());
-        QSignalSpy noticed(ctx.get(), &ModelContext::damageChanged);
+        QVERIFY(ctx->notice().isEmpty());
+        QSignalSpy noticed(ctx.get(), &ModelContext::noticeChanged);
         ctx->checkIntegrityInBackground();
         QVERIFY(noticed.wait(10000));
-        QVERIFY2(ctx->damage().contains(QStringLiteral("is damaged")), qPrintable(ctx->damage()));
+        QVERIFY2(ctx->notice().contains(QStringLiteral("is damaged")), qPrintable(ctx->notice()));
 
         // Reading goes on; a change stays in memory and the file is left as it was.
         Show *show = ctx->fetchById<Show>(QStringLiteral("show_a"));
@@ -429,7 +430,11 @@ private Q_SLOTS:
         show->setTitle(QStringLiteral("Renamed"));
         QString error;
         QVERIFY(!ctx->save(&error));
-        QCOMPARE(error, QStringLiteral("The library file is damaged; nothing is saved."));
+        QCOMPARE(error, QStringLiteral("the library file is damaged"));
+        QCOMPARE(show->title(), QStringLiteral("Show A")); // memory reads as the file does
+        QString refused;
+        QVERIFY(!ctx->insert(new Show(QStringLiteral("show_b"), {}, {}, {}, {}, {}, {}, {}, {}, kAdded), &refused));
+        QCOMPARE(refused, QStringLiteral("the library file is damaged"));
         ctx.reset();
         QCOMPARE(fileHash(storePath()), damaged);
     }
@@ -477,7 +482,7 @@ private Q_SLOTS:
 
         auto ctx = ModelContext::open(storePath());
         QVERIFY(ctx);
-        QSignalSpy noticed(ctx.get(), &ModelContext::damageChanged);
+        QSignalSpy noticed(ctx.get(), &ModelContext::noticeChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Episode has damaged pages")));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("is damaged:\n(.+\n){%1}").arg(damaged - 1)));
@@ -496,9 +501,9 @@ private Q_SLOTS:
 
         // The read that broke off started the check: one sentence with the count, nothing more saved.
         QVERIFY(noticed.wait(10000));
-        QVERIFY2(ctx->damage().contains(QStringLiteral("(%1 problems found)").arg(damaged)), qPrintable(ctx->damage()));
-        QVERIFY2(ctx->damage().endsWith(QStringLiteral("saves no changes until the file is replaced.")),
-            qPrintable(ctx->damage()));
+        QVERIFY2(ctx->notice().contains(QStringLiteral("(%1 problems found)").arg(damaged)), qPrintable(ctx->notice()));
+        QVERIFY2(ctx->notice().endsWith(QStringLiteral("saves no changes until the file is replaced.")),
+            qPrintable(ctx->notice()));
         episodes.first()->setTitle(QStringLiteral("Renamed"));
         QVERIFY(!ctx->save());
         ctx.reset();
@@ -595,7 +600,143 @@ private Q_SLOTS:
         lib.ctx->save();
         QTRY_COMPARE(gone, (QStringList { QStringLiteral("row"), QStringLiteral("show") }));
     }
+
+    // The store on a small disk of its own; a test that needs one skips where none can be mounted.
+    std::unique_ptr<SmallDisk> smallDisk()
+    {
+        auto disk = std::make_unique<SmallDisk>(QFileInfo(storePath()).path(), 8 << 20);
+        if (!disk->mounted())
+            return nullptr;
+        return disk;
+    }
+
+    // A save that fails on a full disk leaves memory as the file is: the records it inserted are out, the
+    // ones it removed are back with their children, edited fields read as stored; lists and the parents'
+    // lists follow. A key a failed save handed out is never handed out again, nor one of a removed row
+    // after a restart.
+    void aFailedSavePutsMemoryBackAsTheFileIs()
+    {
+        const auto disk = smallDisk();
+        if (!disk)
+            QSKIP("needs a mount namespace of its own for a small disk");
+        Library lib = library();
+        EpisodesModel episodes;
+        episodes.setContext(lib.ctx.get());
+        episodes.setParentId(QStringLiteral("show_a"));
+        QCOMPARE(lib.first->transcriptLines().size(), 3);
+        QCOMPARE(lib.second->highlights().size(), 1);
+
+        lib.show->setTitle(QStringLiteral("Renamed"));
+        lib.ctx->remove(lib.first);
+        auto *phantom = new Highlight(QStringLiteral("hl_new"), 20, QStringLiteral("new"), {}, kAdded);
+        phantom->setEpisode(lib.second);
+        QVERIFY(lib.ctx->insert(phantom));
+        const qint64 phantomKey = phantom->rowId();
+        QCOMPARE(lib.show->episodes(), QList<Episode *> { lib.second });
+        QSignalSpy titled(lib.show, &Show::titleChanged);
+
+        disk->fill();
+        QString error;
+        QVERIFY(!lib.ctx->save(&error));
+        QCOMPARE(error, QStringLiteral("the disk is full"));
+        QCOMPARE(lib.show->title(), QStringLiteral("Show A"));
+        QCOMPARE(titled.size(), 1);
+        QVERIFY(!lib.first->isDeleted());
+        QCOMPARE(lib.ctx->fetchById<Episode>(lib.first->id()), lib.first);
+        QCOMPARE(lib.show->episodes().size(), 2);
+        QCOMPARE(lib.first->transcriptLines().size(), 3);
+        QVERIFY(phantom->isDeleted());
+        QCOMPARE(lib.second->highlights().size(), 1);
+        QVERIFY(!lib.ctx->fetchById<Highlight>(QStringLiteral("hl_new")));
+        QCOMPARE(episodes.rowCount(), 2);
+        QVERIFY(!lib.ctx->hasChanges());
+
+        // With room again the next work is whole, under a key of its own.
+        disk->release();
+        auto *kept = new Highlight(QStringLiteral("hl_kept"), 30, QStringLiteral("kept"), {}, kAdded);
+        kept->setEpisode(lib.second);
+        QVERIFY(lib.ctx->insert(kept));
+        QVERIFY(kept->rowId() > phantomKey);
+        const qint64 keptKey = kept->rowId();
+        lib.ctx->remove(phantom); // already out: nothing happens, and nothing else goes
+        QVERIFY(lib.ctx->save());
+        QCOMPARE(lib.ctx->count<Highlight>(), 3);
+        lib.ctx->remove(kept);
+        QVERIFY(lib.ctx->save());
+
+        lib.ctx.reset();
+        auto ctx = ModelContext::open(storePath());
+        QCOMPARE(ctx->fetchById<Show>(QStringLiteral("show_a"))->title(), QStringLiteral("Show A"));
+        QCOMPARE(ctx->count<Episode>(), 2);
+        QCOMPARE(ctx->count<TranscriptLineModel>(), 6);
+        QCOMPARE(ctx->count<Highlight>(), 2);
+        auto *after = new Highlight(QStringLiteral("hl_after"), 40, QStringLiteral("after"), {}, kAdded);
+        QVERIFY(ctx->insert(after));
+        QVERIFY2(after->rowId() > keptKey, "the key of the removed newest row came back");
+    }
+
+    // Work too large for memory reaches the file as it goes; once a write of it fails, the rest of it is
+    // refused and its save fails, so none of it is stored and none of it stays in memory.
+    void workIsStoredWholeOrNotAtAll()
+    {
+        const auto disk = smallDisk();
+        if (!disk)
+            QSKIP("needs a mount namespace of its own for a small disk");
+        Library lib = library();
+        disk->fill();
+        const QString text(2000, QLatin1Char('w'));
+        int inserted = 0;
+        QString error;
+        for (; inserted < 5000; ++inserted) {
+            auto *line = new TranscriptLineModel(inserted, text, {}, inserted);
+            line->setEpisode(lib.second);
+            if (!lib.ctx->insert(line, &error))
+                break;
+        }
+        QVERIFY2(inserted < 5000, "the lines never met the full disk");
+        QCOMPARE(error, QStringLiteral("the disk is full"));
+        disk->release();
+        auto *late = new TranscriptLineModel(9999, QStringLiteral("late"), {}, 9999);
+        late->setEpisode(lib.second);
+        QVERIFY(!lib.ctx->insert(late));
+        lib.second->setTranscribed(true);
+        QVERIFY(!lib.ctx->save(&error));
+        QCOMPARE(error, QStringLiteral("the disk is full"));
+        QVERIFY(!lib.second->transcribed());
+        QCOMPARE(lib.second->transcriptLines().size(), 3);
+        QCOMPARE(lib.ctx->count<TranscriptLineModel>(), 6);
+        // The failure is told once: the next work saves.
+        lib.second->setTranscribed(true);
+        QVERIFY(lib.ctx->save());
+    }
+
+    // A file this user cannot write opens read-only, says so, and saves nothing while saying it did not.
+    void aFileThatCannotBeWrittenOpensReadOnly()
+    {
+        library();
+        ReadOnlyMount readOnly(storePath());
+        if (!readOnly.mounted())
+            QSKIP("needs a mount namespace of its own for a read-only file");
+        const QByteArray before = fileHash(storePath());
+        QString error;
+        auto ctx = ModelContext::open(storePath(), &error);
+        QVERIFY2(ctx, qPrintable(error));
+        QVERIFY2(ctx->notice().contains(QStringLiteral("cannot be written")), qPrintable(ctx->notice()));
+        QVERIFY(ctx->notice().contains(storePath()));
+        Show *show = ctx->fetchById<Show>(QStringLiteral("show_a"));
+        QCOMPARE(show->episodes().size(), 2);
+        ctx->remove(show);
+        QVERIFY(!show->isDeleted());
+        QVERIFY(!ctx->insert(new Show(QStringLiteral("show_b"), {}, {}, {}, {}, {}, {}, {}, {}, kAdded), &error));
+        QCOMPARE(error, QStringLiteral("the library file is read-only"));
+        show->setTitle(QStringLiteral("Renamed"));
+        QVERIFY(!ctx->save(&error));
+        QCOMPARE(error, QStringLiteral("the library file is read-only"));
+        QCOMPARE(show->title(), QStringLiteral("Show A"));
+        ctx.reset();
+        QCOMPARE(fileHash(storePath()), before);
+    }
 };
 
-TUVO_TEST_MAIN(TestStore)
+TUVO_TEST_MAIN_WITH_SMALL_DISKS(TestStore)
 #include "tst_store.moc"

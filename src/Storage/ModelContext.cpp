@@ -1,5 +1,6 @@
 #include "Storage/ModelContext.h"
 
+#include "Platform/FileFailure.h"
 #include "Platform/Logging.h"
 #include "Storage/ReadableKeys.h"
 #include "Storage/TextFold.h"
@@ -13,7 +14,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtConcurrent>
+#include <cerrno>
 #include <sqlite3.h>
 
 using Schema::Kind;
@@ -131,6 +134,32 @@ bool isDamage(const QSqlError &error)
     return (code & 0xff) == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+// The constraint a write broke alone (a taken unique value): the rest of the transaction stands.
+bool isConstraint(const QSqlError &error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == SQLITE_CONSTRAINT;
+}
+
+// What a failed write of the file comes to, in words that finish "Couldn't save …: ".
+QString describeWriteFailure(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_FULL:
+        return FileFailure::fromErrno(ENOSPC, {}).reason();
+    case SQLITE_READONLY:
+        return QCoreApplication::translate("ModelContext", "the library file is read-only");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("ModelContext", "the library file is damaged");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QCoreApplication::translate("ModelContext", "the library file is in use");
+    default:
+        return QCoreApplication::translate("ModelContext", "the library file could not be written (%1)")
+            .arg(error.databaseText());
+    }
+}
+
 int connectionCounter = 0;
 
 // Checkpoint once the write-ahead log holds this many pages (SQLite's own default threshold).
@@ -168,22 +197,38 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &filePath, QStrin
         return nullptr;
     };
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return fail(QStringLiteral("its folder cannot be created."));
+        return fail(QCoreApplication::translate("ModelContext", "its folder %1 cannot be created.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(filePath).absolutePath())));
     if (QFileInfo(filePath).isDir())
         return fail(QStringLiteral("it is a folder."));
     ctx->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ctx->m_connection);
     ctx->m_db.setDatabaseName(filePath);
+    // SQLite keeps its log beside the file: in a folder it cannot write, the file cannot even be read.
+    const auto failInFolder = [&](const QString &reason) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(filePath).absolutePath());
+        return QFileInfo(folder).isWritable()
+            ? fail(reason)
+            : fail(QCoreApplication::translate("ModelContext", "its folder %1 cannot be written.").arg(folder));
+    };
     if (!ctx->m_db.open())
-        return fail(ctx->m_db.lastError().text());
+        return failInFolder(ctx->m_db.lastError().text());
 
     const QVariant handle = ctx->m_db.driver()->handle();
     sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
     if (!db || !TextFold::registerSqlFunctions(db))
         return fail(QStringLiteral("the search functions cannot be registered."));
+    ctx->m_handle = db;
+    // SQLite opens a file it may not write read-only, without a word.
+    ctx->m_readOnly = sqlite3_db_readonly(db, "main") == 1;
 
     QString reason;
     if (!ctx->prepareSchema(&reason))
-        return fail(reason);
+        return failInFolder(reason);
+    if (ctx->m_readOnly)
+        ctx->m_notice = QCoreApplication::translate("ModelContext",
+            "The library file %1 cannot be written: it is read-only or belongs to another user. Tuvo shows "
+            "your library, but saves no changes until it can write the file.")
+                            .arg(QDir::toNativeSeparators(filePath));
     // Copying the log back into the file can take tens of milliseconds; a second connection does it on a
     // worker thread so commits on the main thread stay short.
     ctx->m_filePath = filePath;
@@ -210,6 +255,10 @@ bool ModelContext::prepareSchema(QString *error)
         existing.insert(probe.value(0).toString());
     probe.finish();
 
+    if (existing.isEmpty() && m_readOnly) {
+        *error = QCoreApplication::translate("ModelContext", "the library file is read-only");
+        return false;
+    }
     if (!existing.isEmpty()) {
         if (!existing.contains(QStringLiteral("TuvoMetadata"))) {
             *error = QStringLiteral("it is not a Tuvo library.");
@@ -233,8 +282,10 @@ bool ModelContext::prepareSchema(QString *error)
     execute(QStringLiteral("PRAGMA journal_mode = WAL"));
     execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
     if (!existing.isEmpty()) {
+        if (m_readOnly)
+            return true;
         // A store made before one of the indexes was added gets it now, once; a store that cannot take
-        // it (read-only, damaged) is only slower without it.
+        // it (damaged) is only slower without it.
         for (const QString &sql : Schema::indexStatements()) {
             QString failure;
             if (!execute(sql, {}, &failure))
@@ -307,12 +358,13 @@ void ModelContext::checkIntegrityInBackground()
         for (QStringView line : QStringView(report).split(u'\n'))
             if (!line.trimmed().isEmpty() && !line.startsWith(u"***"))
                 ++problems;
-        m_damage = QCoreApplication::translate("ModelContext",
+        m_damaged = true;
+        m_notice = QCoreApplication::translate("ModelContext",
             "The library file %1 is damaged (%n problems found). Tuvo shows what it can still read, but saves no "
             "changes until the file is replaced.",
             nullptr, int(problems))
                        .arg(QDir::toNativeSeparators(m_filePath));
-        emit damageChanged();
+        emit noticeChanged();
     });
 }
 
@@ -325,7 +377,8 @@ bool ModelContext::execute(const QString &sql, const QVariantList &args, QString
         query.finish();
         return true;
     }
-    m_lastError = query.lastError().databaseText();
+    m_lastSqlError = query.lastError();
+    m_lastError = m_lastSqlError.databaseText();
     if (error)
         *error = m_lastError;
     query.finish();
@@ -343,10 +396,25 @@ QSqlQuery &ModelContext::statement(const QString &sql)
     return *query;
 }
 
+QString ModelContext::writeRefusal() const
+{
+    if (!m_workFailure.isEmpty())
+        return m_workFailure;
+    if (m_readOnly)
+        return QCoreApplication::translate("ModelContext", "the library file is read-only");
+    if (m_damaged || m_readBroken)
+        return QCoreApplication::translate("ModelContext", "the library file is damaged");
+    return {};
+}
+
 bool ModelContext::ensureTransaction()
 {
     if (m_inTransaction)
         return true;
+    if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+        m_lastError = refusal;
+        return false;
+    }
     m_inTransaction = execute(QStringLiteral("BEGIN"));
     return m_inTransaction;
 }
@@ -356,9 +424,9 @@ bool ModelContext::hasChanges() const
     return m_inTransaction || !m_dirty.isEmpty();
 }
 
-void ModelContext::bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const
+void ModelContext::bindFields(QSqlQuery &query, const Schema::Table &table, Record *record, int first) const
 {
-    int i = 0;
+    int i = first;
     for (const Schema::Column &column : table.columns) {
         if (column.kind == Kind::Link) {
             const Record::Link link = record->m_links.value(column.name);
@@ -370,23 +438,69 @@ void ModelContext::bindFields(QSqlQuery &query, const Schema::Table &table, Reco
     }
 }
 
+qint64 ModelContext::nextKey(const Schema::Table &table, QString *error)
+{
+    auto known = m_lastKey.find(table.meta);
+    if (known == m_lastKey.end()) {
+        // The highest key the table holds, or that a removed row held (the mark a save leaves).
+        QSqlQuery &highest = statement(QStringLiteral("SELECT max(coalesce((SELECT max(pk) FROM \"%1\"), 0), "
+                                                      "coalesce((SELECT CAST(value AS INTEGER) FROM TuvoMetadata "
+                                                      "WHERE key = ?), 0))")
+                                           .arg(QString::fromLatin1(table.name)));
+        highest.bindValue(0, QStringLiteral("lastKey.") + QString::fromLatin1(table.name));
+        if (!highest.exec() || !highest.next()) {
+            m_lastError = describeWriteFailure(highest.lastError());
+            if (error)
+                *error = m_lastError;
+            highest.finish();
+            return 0;
+        }
+        known = m_lastKey.insert(table.meta, highest.value(0).toLongLong());
+        highest.finish();
+    }
+    m_keyed.insert(table.meta);
+    return ++*known;
+}
+
+bool ModelContext::writeKeyMarks()
+{
+    for (const QMetaObject *type : std::as_const(m_keyed)) {
+        const QString key = QStringLiteral("lastKey.") + QString::fromLatin1(type->className());
+        if (!execute(QStringLiteral("INSERT INTO TuvoMetadata (key, value) VALUES (?, ?) "
+                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
+                { key, QString::number(m_lastKey.value(type)) })) {
+            failWork(m_lastSqlError);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ModelContext::insert(Record *record, QString *error)
 {
     auto refuse = [&](const QString &reason) {
         m_lastError = reason;
         if (error)
             *error = reason;
-        if (!record->m_context)
+        if (!record->m_context) {
+            // The parents it was linked to must not list it once it is gone.
+            dropFromParents(record);
             record->deleteLater();
+        }
         return false;
     };
     if (record->m_context)
         return refuse(QCoreApplication::translate("ModelContext", "The record is already in the store."));
     const Schema::Table &table = Schema::table(record->metaObject());
-    if (!ensureTransaction() || !flush(error))
+    flush();
+    if (!ensureTransaction())
+        return refuse(m_lastError);
+    const qint64 key = nextKey(table, error);
+    if (key <= 0)
         return refuse(m_lastError);
     QSqlQuery &query = statement(table.insertStatement());
-    bindFields(query, table, record);
+    query.bindValue(0, key);
+    bindFields(query, table, record, 1);
     if (!query.exec()) {
         const QSqlError sqlError = query.lastError();
         query.finish();
@@ -395,16 +509,18 @@ bool ModelContext::insert(Record *record, QString *error)
             return refuse(QStringLiteral("A %1 with %2 \"%3\" is already in the store.")
                               .arg(QString::fromLatin1(table.name), QString::fromLatin1(table.unique),
                                   table.meta->property(table.column(table.unique)->property).read(record).toString()));
-        return refuse(sqlError.databaseText());
+        failWork(sqlError);
+        return refuse(m_workFailure);
     }
-    record->m_rowId = query.lastInsertId().toLongLong();
     query.finish();
+    record->m_rowId = key;
     record->m_context = this;
     record->setParent(this);
     for (auto it = record->m_links.begin(); it != record->m_links.end(); ++it)
         if (it->target)
             it->rowId = it->target->m_rowId;
     m_identity[table.meta].insert(record->m_rowId, record);
+    m_inserted.append(record);
     m_changes.addRows(table.meta);
     m_readable.clear();
     return true;
@@ -415,6 +531,7 @@ void ModelContext::markDirty(Record *record, const char *field)
     if (record->m_deleted)
         return;
     m_dirty.insert(record);
+    m_edited.insert(record);
     m_changes.addField(record->metaObject(), field);
 }
 
@@ -450,43 +567,204 @@ bool ModelContext::flush(QString *error)
         QSqlQuery &query = statement(table.updateStatement());
         bindFields(query, table, record);
         query.bindValue(int(table.columns.size()), record->m_rowId);
-        if (!query.exec()) {
-            // A refused change (a taken unique value) fails alone; the rest of the transaction stands.
-            ok = false;
-            m_lastError = query.lastError().databaseText();
+        const bool written = query.exec();
+        const QSqlError sqlError = query.lastError();
+        query.finish();
+        if (written)
+            continue;
+        ok = false;
+        if (!isConstraint(sqlError)) {
+            failWork(sqlError);
+            m_lastError = m_workFailure;
             if (error)
                 *error = m_lastError;
+            return false;
         }
-        query.finish();
+        // A refused change (a taken unique value) fails alone; the rest of the transaction stands.
+        m_refused.insert(record);
+        m_refusal = m_lastError = sqlError.databaseText();
+        if (error)
+            *error = m_lastError;
     }
     return ok;
 }
 
+void ModelContext::failWork(const QSqlError &error)
+{
+    const QString reason = describeWriteFailure(error);
+    qCWarning(lcStorage, "a write to the library failed, so what was not saved is put back: %s (%s)",
+        qUtf8Printable(reason), qUtf8Printable(error.databaseText()));
+    revert();
+    m_workFailure = reason;
+    m_putBack.merge(std::exchange(m_changes, {}));
+    // Told with the save that reports the failure; a caller that does not save hears of it in the next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_putBack.isEmpty())
+            Q_EMIT saved(std::exchange(m_putBack, {}));
+    });
+}
+
 bool ModelContext::save(QString *error)
 {
-    if (!m_damage.isEmpty() || m_readBroken) {
-        m_lastError = QCoreApplication::translate("ModelContext", "The library file is damaged; nothing is saved.");
+    const auto fail = [&](const QString &reason) {
+        revert();
+        m_workFailure.clear();
+        m_putBack.merge(std::exchange(m_changes, {}));
+        m_lastError = reason;
         if (error)
-            *error = m_lastError;
+            *error = reason;
+        if (!m_putBack.isEmpty())
+            Q_EMIT saved(std::exchange(m_putBack, {}));
         return false;
+    };
+    if (const QString refusal = writeRefusal(); !refusal.isEmpty())
+        return fail(refusal);
+    flush(error);
+    if (!m_workFailure.isEmpty())
+        return fail(m_workFailure);
+    const bool refused = !m_refused.isEmpty();
+    if (refused) {
+        m_lastError = m_refusal;
+        if (error)
+            *error = m_refusal;
     }
-    bool ok = flush(error);
-    if (!m_inTransaction)
-        return ok;
-    if (!execute(QStringLiteral("COMMIT"), {}, error)) {
-        execute(QStringLiteral("ROLLBACK"));
+    if (m_inTransaction) {
+        if (!writeKeyMarks())
+            return fail(m_workFailure);
+        if (!execute(QStringLiteral("COMMIT"))) {
+            const QSqlError failure = m_lastSqlError;
+            qCWarning(lcStorage, "saving the library failed: %s", qUtf8Printable(failure.databaseText()));
+            return fail(describeWriteFailure(failure));
+        }
         m_inTransaction = false;
-        m_changes.clear();
-        return false;
     }
-    m_inTransaction = false;
+    // What the file refused reads as the file holds it.
+    reread(QList<Record *>(m_refused.begin(), m_refused.end()));
+    m_refused.clear();
+    forgetPending();
     const StoreChanges changes = std::exchange(m_changes, {});
-    Q_EMIT saved(changes);
+    if (!changes.isEmpty())
+        Q_EMIT saved(changes);
     // Records removed by this save are freed at the next one: a view drops the rows of a list's removes
     // only at its next layout, after this turn of the event loop, and its rows must not outlive them.
     for (Record *record : std::exchange(m_retired, std::exchange(m_removed, {})))
         record->deleteLater();
-    return ok;
+    return !refused;
+}
+
+void ModelContext::forgetPending()
+{
+    m_inserted.clear();
+    m_edited.clear();
+    m_clearedLinks.clear();
+    m_keyed.clear();
+}
+
+void ModelContext::revert()
+{
+    if (m_inTransaction) {
+        // SQLite may have rolled the transaction back itself (a full disk, an I/O error).
+        if (m_handle && !sqlite3_get_autocommit(m_handle))
+            execute(QStringLiteral("ROLLBACK"));
+        m_inTransaction = false;
+    }
+    m_dirty.clear();
+    m_refused.clear();
+    m_readable.clear();
+    const QSet<Record *> inserted(m_inserted.begin(), m_inserted.end());
+    // Removed records come back, the last removed first; inserted ones that were removed stay out.
+    const QList<Record *> removed = std::exchange(m_removed, {});
+    QList<Record *> gone;
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        if (inserted.contains(*it))
+            gone.append(*it);
+        else
+            restore(*it);
+    }
+    for (auto it = m_clearedLinks.rbegin(); it != m_clearedLinks.rend(); ++it) {
+        Record *record = it->record;
+        if (!record || record->m_deleted)
+            continue;
+        record->m_links[it->field] = { it->rowId, it->target };
+        const Schema::Table &table = Schema::table(record->metaObject());
+        table.meta->property(table.column(it->field)->property).notifySignal().invoke(record);
+    }
+    m_clearedLinks.clear();
+    // Edits read back what the file holds; records inserted since are no longer there.
+    QList<Record *> edited;
+    for (Record *record : std::as_const(m_edited))
+        if (!inserted.contains(record) && !record->m_deleted)
+            edited.append(record);
+    m_edited.clear();
+    reread(edited);
+    for (auto it = m_inserted.rbegin(); it != m_inserted.rend(); ++it)
+        if (!(*it)->m_deleted)
+            detach(*it);
+    gone += std::exchange(m_removed, {});
+    m_retired += gone;
+    m_inserted.clear();
+    m_clearedLinks.clear();
+    m_keyed.clear();
+}
+
+void ModelContext::restore(Record *record)
+{
+    record->m_deleted = false;
+    m_identity[record->metaObject()].insert(record->m_rowId, record);
+    addToParents(record);
+}
+
+void ModelContext::reread(const QList<Record *> &records)
+{
+    QHash<const QMetaObject *, QHash<qint64, Record *>> byTable;
+    for (Record *record : records)
+        byTable[record->metaObject()].insert(record->m_rowId, record);
+    for (auto table = byTable.cbegin(); table != byTable.cend(); ++table) {
+        const Schema::Table &spec = Schema::table(table.key());
+        QJsonArray keys;
+        for (qint64 key : table->keys())
+            keys.append(key);
+        // Read whole before any field is written: a written link may read its target with a query of its own.
+        QList<QVariantList> rows;
+        const QSqlError failure = readRows(
+            selectSql(spec, { QStringLiteral("pk IN (SELECT value FROM json_each(?))") }, spec.selectColumns()),
+            { QString::fromLatin1(QJsonDocument(keys).toJson(QJsonDocument::Compact)) }, [&](const QSqlQuery &query) {
+                QVariantList row;
+                for (int i = 0; i <= int(spec.columns.size()); ++i)
+                    row.append(query.value(i));
+                rows.append(row);
+            });
+        if (failure.isValid()) {
+            qCWarning(lcStorage, "%s could not be read back: %s", spec.name.constData(),
+                qUtf8Printable(failure.databaseText()));
+            for (Record *record : *table) {
+                m_dirty.insert(record);
+                m_edited.insert(record);
+            }
+            continue;
+        }
+        for (const QVariantList &row : std::as_const(rows)) {
+            Record *record = table->value(row.value(0).toLongLong());
+            if (!record)
+                continue;
+            record->m_loading = true;
+            int i = 1;
+            for (const Schema::Column &column : spec.columns) {
+                const QVariant value = row.value(i++);
+                if (column.kind != Kind::Link) {
+                    spec.meta->property(column.property).write(record, fromColumn(column.kind, value));
+                    continue;
+                }
+                const qint64 rowId = value.isNull() ? 0 : value.toLongLong();
+                const Record::Link link = record->m_links.value(column.name);
+                const qint64 current = link.target ? link.target->m_rowId : link.rowId;
+                if (current != rowId)
+                    record->setLinkTarget(
+                        column.name.constData(), rowId > 0 ? recordFor(column.target, rowId) : nullptr);
+            }
+            record->m_loading = false;
+        }
+    }
 }
 
 Record *ModelContext::materialize(const Schema::Table &table, const QSqlQuery &query)
@@ -659,7 +937,7 @@ QList<Record *> ModelContext::childrenOf(Record *parent, const Schema::ChildList
     return children;
 }
 
-void ModelContext::dropFromParents(Record *record)
+void ModelContext::forEachParentList(Record *record, const std::function<bool(Record::ChildList &)> &change)
 {
     const Schema::Table &table = Schema::table(record->metaObject());
     for (const Schema::Column &column : table.columns) {
@@ -672,12 +950,27 @@ void ModelContext::dropFromParents(Record *record)
             if (list.childType != table.meta || list.link != column.name)
                 continue;
             auto it = parent->m_children.find(list.list);
-            if (it != parent->m_children.end() && it->items.removeOne(record)) {
-                const QMetaObject *meta = parent->metaObject();
-                meta->property(meta->indexOfProperty(list.list.constData())).notifySignal().invoke(parent);
-            }
+            if (it == parent->m_children.end() || !change(*it))
+                continue;
+            const QMetaObject *meta = parent->metaObject();
+            meta->property(meta->indexOfProperty(list.list.constData())).notifySignal().invoke(parent);
         }
     }
+}
+
+void ModelContext::dropFromParents(Record *record)
+{
+    forEachParentList(record, [record](Record::ChildList &list) { return list.items.removeOne(record); });
+}
+
+void ModelContext::addToParents(Record *record)
+{
+    forEachParentList(record, [record](Record::ChildList &list) {
+        if (!list.loaded || list.items.contains(record))
+            return false;
+        list.items.append(record);
+        return true;
+    });
 }
 
 void ModelContext::detach(Record *record)
@@ -706,6 +999,7 @@ void ModelContext::detach(Record *record)
                 auto it = other->m_links.find(column.name);
                 if (it == other->m_links.end() || (it->target != record && it->rowId != record->m_rowId))
                     continue;
+                m_clearedLinks.append({ other, column.name, it->rowId, it->target });
                 *it = {};
                 table.meta->property(column.property).notifySignal().invoke(other);
             }
@@ -720,9 +1014,11 @@ void ModelContext::remove(Record *record)
     const qint64 rowId = record->m_rowId;
     const QByteArray table = record->metaObject()->className();
     flush();
+    if (!ensureTransaction())
+        return;
     detach(record);
     noteRemoval(record->metaObject());
     m_readable.clear();
-    if (ensureTransaction())
-        execute(QStringLiteral("DELETE FROM \"%1\" WHERE pk = ?").arg(QString::fromLatin1(table)), { rowId });
+    if (!execute(QStringLiteral("DELETE FROM \"%1\" WHERE pk = ?").arg(QString::fromLatin1(table)), { rowId }))
+        failWork(m_lastSqlError);
 }

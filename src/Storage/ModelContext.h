@@ -15,6 +15,7 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
 
 // What to fetch: a filter with bound values, an order, a limit and the rows to pass over first. `where`
 // and `orderBy` name fields as columns (links by their field name, holding the linked row's key); values
@@ -30,35 +31,45 @@ struct Fetch
 
 // The main context of the object store: one SQLite file, one identity map, main thread only. Writes go
 // into one open transaction that save() commits, so a fetch always sees what was inserted or changed
-// before it, and a failed save leaves the file as it was at the last good save.
+// before it. A save that fails leaves the file and memory as they were at the last good save: records
+// inserted since are taken out (they read as deleted, and are freed at the next save), records removed
+// since come back, and edited records read their fields from the file again. So nothing that did not
+// reach the file can act later. Once a write fails, the rest of that work is refused until save() is
+// called, which then fails too: work is stored whole or not at all.
 class ModelContext : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store is opened at start-up")
-    // Empty while the file is sound; what the window tells the user once the check finds it damaged.
-    Q_PROPERTY(QString damage READ damage NOTIFY damageChanged FINAL)
+    // Empty while the file can be written; otherwise what the window tells the user about it (it is
+    // read-only, or the check found it damaged), in one sentence.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged FINAL)
 public:
     ~ModelContext() override;
 
     // Opens (and on first use creates) the store. A file that is not a store of this schema version is
-    // refused with a reason and left untouched.
+    // refused with a reason and left untouched. A file this user cannot write opens read-only: `notice`
+    // says so, and every insert, removal and save is refused.
     static std::unique_ptr<ModelContext> open(const QString &filePath, QString *error = nullptr);
 
     // Opening reads only the schema, so a file with damaged pages opens; this reads every page on a
-    // worker thread. When it finds damage, `damage` says so in one sentence with the number of problems
-    // (the whole report goes to the log), fetches read the rows that can still be read, and save()
-    // writes nothing more: changes stay in memory for this run. A read that breaks off at a damaged page
-    // before the check has found it stops saving too, and starts the check if it has not run. It runs once.
+    // worker thread. When it finds damage, `notice` says so in one sentence with the number of problems
+    // (the whole report goes to the log), fetches read the rows that can still be read, and nothing is
+    // written any more. A read that breaks off at a damaged page before the check has found it stops
+    // writes too, and starts the check if it has not run. It runs once.
     void checkIntegrityInBackground();
-    QString damage() const { return m_damage; }
+    QString notice() const { return m_notice; }
 
-    // Takes ownership. Refuses a record whose unique field is already taken; a refused record is
-    // deleted later and must not be used.
+    // Takes ownership. Refuses a record whose unique field is already taken, and any record while the
+    // file cannot be written; a refused record is deleted later and must not be used. Its row key is
+    // new: keys are never handed out twice, not even after a failed save.
     bool insert(Record *record, QString *error = nullptr);
     // Deletes the record with everything that cascades from it; links to it read absent from now on.
-    // The object itself is freed after the next save.
+    // The object itself is freed after the next save. While the file cannot be written nothing is
+    // deleted, and the save that follows says why.
     Q_INVOKABLE void remove(Record *record);
+    // Gives false, with the reason in `error`, when anything since the last good save did not reach the
+    // file; memory is then as the file is (see above).
     Q_INVOKABLE bool save(QString *error = nullptr);
     bool hasChanges() const;
 
@@ -84,12 +95,15 @@ public:
     QList<Record *> recordsFor(const QMetaObject &type, const QList<qint64> &keys);
     int countRecords(const QMetaObject &type, const Fetch &fetch);
 
+    // Why the last refused insert or failed save failed, in words that finish "Couldn't save …: " ("the
+    // disk is full").
     QString lastError() const { return m_lastError; }
 
 Q_SIGNALS:
-    // After every save that wrote something, with what it changed; list models refresh on it.
+    // After every save that wrote something, with what it changed, and after a failed one with what it
+    // put back; list models refresh on it.
     void saved(const StoreChanges &changes);
-    void damageChanged();
+    void noticeChanged();
 
 private:
     friend class Record;
@@ -107,8 +121,21 @@ private:
     QSqlError readAroundDamage(const Schema::Table &table, const Fetch &fetch, const QString &columns,
         const std::function<void(const QSqlQuery &)> &row);
     bool ensureTransaction();
+    // Why nothing may be written now, or empty.
+    QString writeRefusal() const;
     bool flush(QString *error = nullptr);
-    void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record) const;
+    void bindFields(QSqlQuery &query, const Schema::Table &table, Record *record, int first = 0) const;
+    qint64 nextKey(const Schema::Table &table, QString *error);
+    bool writeKeyMarks();
+    // A write failed: the file's transaction is rolled back and memory follows it; the rest of the work
+    // is refused until save() reports the failure.
+    void failWork(const QSqlError &error);
+    void revert();
+    void restore(Record *record);
+    // Reads the stored fields of these records from the file again; those that cannot be read are
+    // left as they are and stay to be saved.
+    void reread(const QList<Record *> &records);
+    void forgetPending();
     Record *materialize(const Schema::Table &table, const QSqlQuery &query);
     // One column of what a fetch finds, in its order; nothing when the read fails.
     template<typename T>
@@ -118,17 +145,23 @@ private:
     void markDirty(Record *record, const char *field);
     void noteRemoval(const QMetaObject *type);
     void detach(Record *record);
+    // Calls `change` on each loaded list of a parent that holds `record`; a list it changes is announced.
+    void forEachParentList(Record *record, const std::function<bool(Record::ChildList &)> &change);
     void dropFromParents(Record *record);
+    void addToParents(Record *record);
 
     void checkpointInBackground(int walPages);
 
     QString m_connection;
     QString m_filePath;
     QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
     QFuture<void> m_checkpoint;
     QFuture<QString> m_integrity; // the worker's part alone: the destructor waits for it
     bool m_integrityChecked = false;
-    QString m_damage;
+    QString m_notice;
+    bool m_damaged = false;
+    bool m_readOnly = false;
     // A read broke off at a damaged page: nothing is saved, the tables where reads broke off are read
     // around their damage from then on, and each keeps the keys of its rows that can be read until a
     // row is added or removed.
@@ -138,9 +171,32 @@ private:
     QHash<QString, QSqlQuery *> m_statements;
     QHash<const QMetaObject *, QHash<qint64, Record *>> m_identity;
     QSet<Record *> m_dirty;
-    QList<Record *> m_removed; // since the last save
-    QList<Record *> m_retired; // removed before the last save, freed at the next
+    // What a failed save puts back, since the last good save: the records inserted, removed and edited,
+    // and the plain links that removals cleared.
+    QList<Record *> m_inserted;
+    QList<Record *> m_removed;
+    QSet<Record *> m_edited;
+    struct ClearedLink
+    {
+        QPointer<Record> record;
+        QByteArray field;
+        qint64 rowId = 0;
+        QPointer<Record> target;
+    };
+    QList<ClearedLink> m_clearedLinks;
+    // Edits refused for a taken unique value: read back from the file once the rest is saved.
+    QSet<Record *> m_refused;
+    QString m_refusal;
+    QList<Record *> m_retired; // removed before the last save (or taken out by a failed one), freed at the next
     StoreChanges m_changes; // since the last save
+    // What a failed write put back, told with the save that reports it (or in the next turn).
+    StoreChanges m_putBack;
+    // The highest row key handed out per table, by this run or before it (kept in the file's metadata),
+    // so a key is never handed out twice.
+    QHash<const QMetaObject *, qint64> m_lastKey;
+    QSet<const QMetaObject *> m_keyed; // tables that took new keys since the last good save
+    QString m_workFailure;
     bool m_inTransaction = false;
     QString m_lastError;
+    QSqlError m_lastSqlError; // of the last statement execute() ran that failed
 };

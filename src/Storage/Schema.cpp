@@ -165,7 +165,7 @@ QStringList Table::createStatements() const
 
 QString Table::insertStatement() const
 {
-    QStringList names, marks;
+    QStringList names { QStringLiteral("pk") }, marks { QStringLiteral("?") };
     for (const Column &c : columns) {
         names.append(quoted(c.name));
         marks.append(QStringLiteral("?"));

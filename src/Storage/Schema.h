@@ -54,6 +54,7 @@ struct Table
     const Column *column(const QByteArray &name) const;
     const ChildList *childList(const QByteArray &list) const;
     QStringList createStatements() const;
+    // The row's key first, then every column.
     QString insertStatement() const;
     QString updateStatement() const;
     QString selectColumns(const QString &alias = {}) const;

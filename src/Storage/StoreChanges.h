@@ -20,6 +20,12 @@ public:
         m_fields.clear();
         m_rows.clear();
     }
+    void merge(const StoreChanges &other)
+    {
+        for (auto it = other.m_fields.cbegin(); it != other.m_fields.cend(); ++it)
+            m_fields[it.key()].unite(it.value());
+        m_rows.unite(other.m_rows);
+    }
     bool rowsChanged(const QMetaObject *type) const { return m_rows.contains(type); }
     bool isEmpty() const { return m_fields.isEmpty() && m_rows.isEmpty(); }
 

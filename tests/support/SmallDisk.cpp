@@ -1,70 +1,95 @@
 #include "SmallDisk.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr const char *kChildMarker = "TUVO_SMALL_DISK_CHILD";
+bool s_available = false;
 
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+bool writeProcFile(const char *path, const QByteArray &text)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ran = process.waitForFinished(120'000) && process.exitStatus() == QProcess::NormalExit;
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAll());
-    return ran && process.exitCode() == 0;
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
 }
 
 } // namespace
 
-SmallDisk::SmallDisk(const QString &folder, qint64 bytes) : m_folder(folder)
+void SmallDisk::enterPrivateMounts()
 {
-    QDir().mkpath(folder);
-    m_mounted = run(QStringLiteral("mount"),
-        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=%1").arg(bytes),
-            QStringLiteral("tmpfs"), folder });
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    bool entered = uid == 0 && unshare(CLONE_NEWNS) == 0;
+    if (!entered && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+        // Root within the namespace, so that it may mount; files made keep the real owner outside.
+        entered = writeProcFile("/proc/self/setgroups", "deny")
+            && writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            && writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
+    }
+    // Nothing mounted from here on reaches the rest of the machine.
+    s_available = entered && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool SmallDisk::available()
+{
+    return s_available;
+}
+
+SmallDisk::SmallDisk(const QString &folder, qint64 bytes)
+    : m_folder(folder), m_filler(QDir(folder).filePath(QStringLiteral(".filler")))
+{
+    if (!s_available || !QDir().mkpath(folder))
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    m_mounted
+        = mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
+        == 0;
 }
 
 SmallDisk::~SmallDisk()
 {
     if (m_mounted)
-        run(QStringLiteral("umount"), { m_folder });
+        umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-SmallDisk::Rerun SmallDisk::rerunInNamespace()
+void SmallDisk::fill()
 {
-    Rerun rerun;
-    if (qEnvironmentVariableIsSet(kChildMarker)) {
-        rerun.message = QStringLiteral("no small disk can be mounted even in a namespace of its own");
-        return rerun;
+    const int fd = ::open(QFile::encodeName(m_filler).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0)
+        return;
+    // Large blocks while they fit, then ever smaller ones down to the last byte.
+    const QByteArray block(1 << 20, 'f');
+    for (qsizetype size = block.size(); size > 0; size /= 2)
+        while (::write(fd, block.constData(), size_t(size)) == size) { }
+    ::close(fd);
+}
+
+void SmallDisk::release()
+{
+    QFile::remove(m_filler);
+}
+
+ReadOnlyMount::ReadOnlyMount(const QString &path) : m_path(path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    m_mounted = SmallDisk::available() && mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0;
+    if (m_mounted && mount(nullptr, file.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        umount2(file.constData(), MNT_DETACH);
+        m_mounted = false;
     }
-    QString function = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char *tag = QTest::currentDataTag())
-        function += u':' + QString::fromUtf8(tag);
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(kChildMarker), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QStringLiteral("unshare"), { QStringLiteral("-Urm"), QCoreApplication::applicationFilePath(), function });
-    const bool finished = child.waitForFinished(240'000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!finished || child.exitStatus() != QProcess::NormalExit) {
-        rerun.message = QStringLiteral("the namespace child did not finish:\n") + output;
-        return rerun;
-    }
-    // unshare itself fails (exit 1, before the test program starts) where namespaces are not allowed.
-    if (child.exitCode() != 0 && !output.contains(QLatin1String("Start testing of"))) {
-        rerun.skipped = true;
-        rerun.message = QStringLiteral("a small disk needs root or a user namespace: ") + output.trimmed();
-        return rerun;
-    }
-    rerun.passed = child.exitCode() == 0 && !output.contains(QLatin1String("SKIP"));
-    rerun.message = output;
-    return rerun;
+}
+
+ReadOnlyMount::~ReadOnlyMount()
+{
+    if (m_mounted)
+        umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }

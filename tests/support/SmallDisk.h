@@ -1,14 +1,21 @@
 #pragma once
 
+#include "TempDataDirs.h"
+
 #include <QString>
 #include <QtTest>
 
-// A folder on a file system that really fills up: a tmpfs of `bytes` mounted over `folder` (made if
-// missing) for as long as this lives. Mounting takes root, as the suite has on CI; elsewhere the test
-// runs again in a child of its own inside a user and mount namespace (`unshare -Urm`), where it may.
+// A file system of a test's own: a tmpfs of a given size mounted over a folder, in a mount namespace private
+// to the test program, so that filling it touches nothing else on the machine and a full disk is a real
+// one (SQLite meets ENOSPC as it would on the user's disk). The namespace is entered before the program
+// starts any thread (TUVO_TEST_MAIN_WITH_SMALL_DISKS); where the system refuses it, available() is false.
 class SmallDisk
 {
 public:
+    // A private mount namespace for this process (and a user namespace of its own when not run as root).
+    static void enterPrivateMounts();
+    static bool available();
+
     SmallDisk(const QString &folder, qint64 bytes);
     ~SmallDisk();
     SmallDisk(const SmallDisk &) = delete;
@@ -16,29 +23,39 @@ public:
 
     bool mounted() const { return m_mounted; }
     const QString &folder() const { return m_folder; }
-
-    struct Rerun
-    {
-        bool passed = false;
-        bool skipped = false; // neither mounting nor a namespace is allowed here
-        QString message;
-    };
-    // Runs the current test function (and data row) again in a namespace child, and gives its outcome.
-    static Rerun rerunInNamespace();
+    // Takes every byte left with a file of its own, as another program filling the disk would.
+    void fill();
+    // Gives the bytes fill() took back.
+    void release();
 
 private:
     QString m_folder;
+    QString m_filler;
     bool m_mounted = false;
 };
 
-// Declares SmallDisk `disk`; where it cannot be mounted, the test function runs again in a namespace child
-// instead and ends here with the child's outcome.
+// A file or folder made read-only for this process and the programs it starts, as one of another user
+// is: a read-only bind mount over itself, so that even root cannot write it (a file's folder stays
+// writable).
+class ReadOnlyMount
+{
+public:
+    explicit ReadOnlyMount(const QString &path);
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount &) = delete;
+    ReadOnlyMount &operator=(const ReadOnlyMount &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+#define TUVO_TEST_MAIN_WITH_SMALL_DISKS(TestObject) TUVO_TEST_MAIN_PREPARED(TestObject, SmallDisk::enterPrivateMounts())
+
+// Declares SmallDisk `disk`, and skips the test where none can be mounted.
 #define TUVO_SMALL_DISK(disk, folder, bytes)                                                                           \
     SmallDisk disk(folder, bytes);                                                                                     \
-    if (!disk.mounted()) {                                                                                             \
-        const SmallDisk::Rerun rerun = SmallDisk::rerunInNamespace();                                                  \
-        if (rerun.skipped)                                                                                             \
-            QSKIP(qPrintable(rerun.message));                                                                          \
-        QVERIFY2(rerun.passed, qPrintable(rerun.message));                                                             \
-        return;                                                                                                        \
-    }
+    if (!disk.mounted())                                                                                               \
+        QSKIP("a small disk needs a mount namespace of its own");

@@ -27,13 +27,17 @@ private:
 };
 
 // QTEST_MAIN with temporary XDG folders in place before the application object exists.
-#define TUVO_TEST_MAIN(TestObject)                                                                        \
-    int main(int argc, char **argv)                                                                       \
-    {                                                                                                     \
-        TempDataDirs dataDirs;                                                                            \
-        QGuiApplication app(argc, argv);                                                                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                          \
-        TestObject tc;                                                                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                        \
-        return QTest::qExec(&tc, argc, argv);                                                             \
+#define TUVO_TEST_MAIN(TestObject) TUVO_TEST_MAIN_PREPARED(TestObject, (void)0)
+
+// The same, with `prepare` run first, while the program has no thread but its own.
+#define TUVO_TEST_MAIN_PREPARED(TestObject, prepare)                                                                   \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        prepare;                                                                                                       \
+        TempDataDirs dataDirs;                                                                                         \
+        QGuiApplication app(argc, argv);                                                                               \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

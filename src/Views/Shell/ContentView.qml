@@ -279,7 +279,7 @@ Item {
         anchors.topMargin: 14
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 48, 640)
-        message: root.modelContext ? root.modelContext.damage : ""
+        message: root.modelContext ? root.modelContext.notice : ""
     }
 
     UpdateChip {

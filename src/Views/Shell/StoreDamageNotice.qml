@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tuvo
 
-// A banner over the top of the window while the library file is damaged (the store decides; this shows).
+// A banner over the top of the window while the library file cannot be written: it is damaged or read-only
+// (the store decides; this shows).
 Rectangle {
     id: root
     required property string message
