@@ -274,43 +274,53 @@ bool AppStore::enqueue(Episode *episode, const QString &reason, bool silent)
 {
     if (!m_context || !episode)
         return false;
-    const bool added = PlayQueue::enqueue(m_context, episode, reason, m_clock->now());
-    if (!silent)
-        toast(added ? tr("Added to queue") : tr("Already in queue"));
-    return added;
+    const PlayQueue::Outcome outcome = PlayQueue::enqueue(m_context, episode, reason, m_clock->now());
+    if (!outcome.saved())
+        toastQueueFailure(outcome);
+    else if (!silent)
+        toast(outcome.changed ? tr("Added to queue") : tr("Already in queue"));
+    return outcome.changed && outcome.saved();
 }
 
 void AppStore::playNext(Episode *episode, const QString &reason, bool silent)
 {
     if (!m_context || !episode)
         return;
-    PlayQueue::playNext(m_context, episode, reason, m_clock->now());
-    if (!silent)
+    const PlayQueue::Outcome outcome = PlayQueue::playNext(m_context, episode, reason, m_clock->now());
+    if (!outcome.saved())
+        toastQueueFailure(outcome);
+    else if (!silent)
         m_toasts->toast(tr("Playing next"));
 }
 
 void AppStore::playNextBatch(const QList<Episode *> &episodes, const QString &reason)
 {
     if (m_context)
-        PlayQueue::playNextBatch(m_context, episodes, reason, m_clock->now());
+        toastQueueFailure(PlayQueue::playNextBatch(m_context, episodes, reason, m_clock->now()));
 }
 
 void AppStore::reorderQueue(const QList<int> &from, int to)
 {
     if (m_context)
-        PlayQueue::reorder(m_context, from, to);
+        toastQueueFailure(PlayQueue::reorder(m_context, from, to));
 }
 
 void AppStore::clearQueue()
 {
     if (m_context)
-        PlayQueue::clear(m_context);
+        toastQueueFailure(PlayQueue::clear(m_context));
 }
 
 void AppStore::removeFromQueue(Episode *episode)
 {
     if (m_context && episode)
-        PlayQueue::remove(m_context, episode->id());
+        toastQueueFailure(PlayQueue::remove(m_context, episode->id()));
+}
+
+void AppStore::toastQueueFailure(const PlayQueue::Outcome &outcome)
+{
+    if (!outcome.saved())
+        m_toasts->toast(tr("Couldn't save the queue: %1").arg(outcome.error));
 }
 
 // ---- Playback
@@ -361,8 +371,9 @@ void AppStore::saveHighlight(Episode *episode, double at, const QString &quote, 
         = new Highlight(QStringLiteral("hl_") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), at, quote,
             note, m_clock->now());
     highlight->setEpisode(episode);
-    m_context->insert(highlight);
-    m_context->save();
+    QString error;
+    if (!m_context->insert(highlight, &error) || !m_context->save(&error))
+        return m_toasts->toast(tr("Couldn't save the highlight: %1").arg(error));
     m_toasts->toast(tr("Highlight saved"));
 }
 
@@ -375,10 +386,9 @@ QString AppStore::removeHighlight(Highlight *highlight)
     return m_context->save(&error) ? QString() : tr("Couldn't remove the highlight: %1").arg(error);
 }
 
-void AppStore::rebuildConcepts()
+QString AppStore::rebuildConcepts()
 {
-    if (m_context)
-        ConceptLibrary::rebuild(m_context);
+    return m_context ? ConceptLibrary::rebuild(m_context) : QString();
 }
 
 QString AppStore::inferCluster(const QString &name)

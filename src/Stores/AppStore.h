@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Stores/AppView.h"
 #include "Stores/DirectoryHint.h"
+#include "Stores/PlayQueue.h"
 #include "Stores/SettingsSaveOutcome.h"
 #include "Stores/ToastItem.h"
 
@@ -158,7 +159,8 @@ public:
     Q_INVOKABLE void saveHighlight(Episode *episode, double at, const QString &quote, const QString &note = QString());
     // Gives "" once the highlight is gone for good, else why the removal could not be saved.
     Q_INVOKABLE QString removeHighlight(Highlight *highlight);
-    Q_INVOKABLE void rebuildConcepts();
+    // Gives "" once the library is saved, else why not.
+    Q_INVOKABLE QString rebuildConcepts();
     Q_INVOKABLE static QString inferCluster(const QString &name);
 
     // An episode's AI work (analysis, questions, suggestions) and the start of its transcription.
@@ -183,6 +185,7 @@ Q_SIGNALS:
     void refreshPassFinished();
 
 private:
+    void toastQueueFailure(const PlayQueue::Outcome &outcome);
     int subscribeFromQml(const QString &feedUrl, const std::optional<DirectoryHint> &hint, bool open);
 
     Clock *m_clock;

@@ -4,6 +4,7 @@
 #include "Models/Episode.h"
 #include "Storage/ModelContext.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -42,7 +43,7 @@ QString inferCluster(const QString &name)
     return QStringLiteral("Other");
 }
 
-void rebuild(ModelContext *ctx)
+QString rebuild(ModelContext *ctx)
 {
     // Read everything first: the existing rows (for their definitions) and the episodes.
     // A failed read changes nothing: the library and its definitions stay as they are.
@@ -51,7 +52,7 @@ void rebuild(ModelContext *ctx)
     const QList<Concept *> rows = ctx->fetch<Concept>({}, &conceptsRead);
     const QList<Episode *> episodes = ctx->fetch<Episode>({}, &episodesRead);
     if (!conceptsRead || !episodesRead)
-        return;
+        return {};
     QHash<QString, Concept *> previous;
     for (Concept *row : rows)
         previous.insert(nameKey(row->name()), row);
@@ -87,7 +88,10 @@ void rebuild(ModelContext *ctx)
     // Names no episode lists any more go, with their definitions.
     for (Concept *stale : std::as_const(previous))
         ctx->remove(stale);
-    ctx->save();
+    QString error;
+    if (ctx->save(&error))
+        return {};
+    return QCoreApplication::translate("ConceptLibrary", "Couldn't save the concept library: %1").arg(error);
 }
 
 } // namespace ConceptLibrary

@@ -144,7 +144,17 @@ void DownloadStore::transferEnded(
     const QFileInfo info(path);
     if (info.exists())
         episode->setAudioSize(QVariant::fromValue<qint64>(info.size()));
-    m_context->save();
+    QString failure;
+    if (!m_context->save(&failure)) {
+        // The episode does not point at the file, so the file goes: nothing may count it as downloaded.
+        QFile::remove(path);
+        const AudioJobError unsaved = AudioJobError::unsaved(failure);
+        if (current) {
+            job->fail(unsaved.description());
+            failAwaiters(id, unsaved);
+        }
+        return;
+    }
     if (current)
         finish(id, path, std::nullopt);
 }

@@ -138,8 +138,10 @@ void EpisodeInsight::runAnalysis()
             if (!m_owner->context()->save(&error))
                 return fail(tr("AI analysis could not be saved: %1").arg(error));
             setAnalysisError({});
-            ConceptLibrary::rebuild(m_owner->context());
+            const QString unsaved = ConceptLibrary::rebuild(m_owner->context());
             m_owner->toast(tr("AI analysis ready"));
+            if (!unsaved.isEmpty())
+                m_owner->toast(unsaved);
         });
 }
 

@@ -50,10 +50,11 @@ bool EpisodeInsights::deleteTranscript(Episode *episode, QString *error)
     episode->setAiTakeaways({});
     episode->setAiTakeawayTimes({});
     episode->setAiConcepts({});
-    const bool saved = m_context->save(error);
-    // The concepts follow what the records now say, saved or not.
-    ConceptLibrary::rebuild(m_context);
-    return saved;
+    if (!m_context->save(error))
+        return false;
+    if (const QString unsaved = ConceptLibrary::rebuild(m_context); !unsaved.isEmpty())
+        toast(unsaved);
+    return true;
 }
 
 QString EpisodeInsights::modelShortName(const QString &model)

@@ -19,6 +19,13 @@ void insertEntry(ModelContext *ctx, const QString &id, qint64 position, const QS
     ctx->insert(item);
 }
 
+PlayQueue::Outcome saved(ModelContext *ctx)
+{
+    PlayQueue::Outcome outcome;
+    ctx->save(&outcome.error);
+    return outcome;
+}
+
 std::optional<qint64> firstPositionWithout(const QList<QueueItem *> &items, qsizetype from, const QString &id)
 {
     for (qsizetype i = from; i < items.size(); ++i)
@@ -46,18 +53,17 @@ QueueItem *existing(ModelContext *ctx, const QString &episodeID)
     return ctx->fetchById<QueueItem>(episodeID);
 }
 
-bool enqueue(ModelContext *ctx, Episode *episode, const QString &reason, const QDateTime &now)
+Outcome enqueue(ModelContext *ctx, Episode *episode, const QString &reason, const QDateTime &now)
 {
     if (existing(ctx, episode->id()))
-        return false;
+        return { false, {} };
     const QList<QueueItem *> last = ctx->fetch<QueueItem>({ {}, {}, QStringLiteral("position DESC"), 1 });
     const qint64 position = last.isEmpty() ? kSpacing : last.first()->position() + kSpacing;
     insertEntry(ctx, episode->id(), position, reason, now, episode);
-    ctx->save();
-    return true;
+    return saved(ctx);
 }
 
-void playNext(ModelContext *ctx, Episode *episode, const QString &reason, const QDateTime &now)
+Outcome playNext(ModelContext *ctx, Episode *episode, const QString &reason, const QDateTime &now)
 {
     const QString id = episode->id();
     // Only the first three entries matter: the episode's own entry may be one of them.
@@ -76,13 +82,13 @@ void playNext(ModelContext *ctx, Episode *episode, const QString &reason, const 
         position = mid == *head ? *head + 1 : mid;
     }
     insertEntry(ctx, id, position, reason, now, episode);
-    ctx->save();
+    return saved(ctx);
 }
 
-void playNextBatch(ModelContext *ctx, const QList<Episode *> &episodes, const QString &reason, const QDateTime &now)
+Outcome playNextBatch(ModelContext *ctx, const QList<Episode *> &episodes, const QString &reason, const QDateTime &now)
 {
     if (episodes.isEmpty())
-        return;
+        return { false, {} };
     QSet<QString> batchIDs;
     for (Episode *episode : episodes)
         batchIDs.insert(episode->id());
@@ -96,24 +102,24 @@ void playNextBatch(ModelContext *ctx, const QList<Episode *> &episodes, const QS
     qint64 position = head.isEmpty() ? 0 : head.first()->position();
     for (qsizetype i = episodes.size() - 1; i >= 0; --i)
         insertEntry(ctx, episodes[i]->id(), ++position, reason, now, episodes[i]);
-    ctx->save();
+    return saved(ctx);
 }
 
-void moveToHead(ModelContext *ctx, const QString &episodeID, const QDateTime &now)
+Outcome moveToHead(ModelContext *ctx, const QString &episodeID, const QDateTime &now)
 {
     const QList<QueueItem *> head = first(ctx, 1);
     const qint64 headPosition = head.isEmpty() ? 0 : head.first()->position();
     if (QueueItem *own = existing(ctx, episodeID)) {
         if (own->position() == headPosition)
-            return;
+            return { false, {} };
         ctx->remove(own);
     }
     insertEntry(
         ctx, episodeID, headPosition - kSpacing, QStringLiteral("manual"), now, ctx->fetchById<Episode>(episodeID));
-    ctx->save();
+    return saved(ctx);
 }
 
-void reorder(ModelContext *ctx, const QList<int> &from, int to)
+Outcome reorder(ModelContext *ctx, const QList<int> &from, int to)
 {
     const QList<QueueItem *> queue = load(ctx);
     const QSet<int> sources(from.begin(), from.end());
@@ -133,22 +139,23 @@ void reorder(ModelContext *ctx, const QList<int> &from, int to)
         rest.insert(insertAt + i, moved[i]);
     for (qsizetype i = 0; i < rest.size(); ++i)
         rest[i]->setPosition(qint64(i) * kSpacing);
-    ctx->save();
+    return saved(ctx);
 }
 
-void clear(ModelContext *ctx)
+Outcome clear(ModelContext *ctx)
 {
     for (QueueItem *item : load(ctx))
         ctx->remove(item);
-    ctx->save();
+    return saved(ctx);
 }
 
-void remove(ModelContext *ctx, const QString &episodeID)
+Outcome remove(ModelContext *ctx, const QString &episodeID)
 {
-    if (QueueItem *own = existing(ctx, episodeID)) {
-        ctx->remove(own);
-        ctx->save();
-    }
+    QueueItem *own = existing(ctx, episodeID);
+    if (!own)
+        return { false, {} };
+    ctx->remove(own);
+    return saved(ctx);
 }
 
 } // namespace PlayQueue

@@ -106,10 +106,16 @@ void SubscriptionStore::subscribe(
             hint ? hint->artworkUrl : parsed.artworkUrl, parsed.publisher.value_or(QString()),
             parsed.description.value_or(QString()), category, hint ? hint->itunesId : QVariant(), m_clock->now(),
             QStringLiteral("off"));
+        const QString title = show->title();
         m_context->insert(show);
         mergeEpisodes(show, *feed, {});
-        m_context->save();
-        m_toasts->toast(tr("Subscribed to %1").arg(show->title()));
+        // A show that did not reach the file is taken out again, and nobody is told it exists.
+        QString failure;
+        if (!m_context->save(&failure)) {
+            m_toasts->toast(tr("Couldn't save the subscription to %1: %2").arg(title, failure));
+            return finishSubscription(showID, nullptr);
+        }
+        m_toasts->toast(tr("Subscribed to %1").arg(title));
         finishSubscription(showID, show);
     });
 }
@@ -140,7 +146,9 @@ void SubscriptionStore::unsubscribe(const QString &showId)
     // Queue entries of its episodes stay and read as entries without an episode. Jobs still running for
     // these episodes hold ids and look them up again before writing, so they find nothing.
     m_context->remove(show);
-    m_context->save();
+    QString failure;
+    if (!m_context->save(&failure))
+        return m_toasts->toast(tr("Couldn't unsubscribe: %1").arg(failure));
     m_toasts->toast(tr("Unsubscribed"));
 }
 
@@ -287,12 +295,17 @@ void SubscriptionStore::mergeFeed(const QString &showID, const ParsedFeed &feed)
 
     QList<Episode *> added = mergeEpisodes(show, feed, stored);
     if (!hadEpisodes || added.isEmpty()) {
-        m_context->save();
+        QString failure;
+        if (!m_context->save(&failure))
+            m_toasts->toast(tr("Refresh failed: %1").arg(failure));
         return;
     }
     // Queued in the same transaction as the episodes: the batch's save commits both.
     std::stable_sort(
         added.begin(), added.end(), [](const Episode *a, const Episode *b) { return a->pubDate() < b->pubDate(); });
-    PlayQueue::playNextBatch(m_context, added, QStringLiteral("auto"), m_clock->now());
+    const PlayQueue::Outcome queued
+        = PlayQueue::playNextBatch(m_context, added, QStringLiteral("auto"), m_clock->now());
+    if (!queued.saved())
+        return m_toasts->toast(tr("Refresh failed: %1").arg(queued.error));
     m_toasts->toast(tr("%n new episodes queued", "", int(added.size())));
 }

@@ -266,7 +266,8 @@ void TranscribeStore::runLocal(const RunPtr &run, const QString &audio)
             if (TranscribeJob *job = self->currentJob(*run))
                 job->setStage(TranscribeJob::Stage::Finalizing, 0.2);
             Episode *episode = self->episodeOf(*run);
-            self->storeLines(run, episode, result, true);
+            if (!self->storeLines(run, episode, result, true))
+                return;
             if (TranscribeJob *job = self->currentJob(*run))
                 job->clearLines();
             const int count = int(episode->transcriptLines().size());
@@ -286,14 +287,16 @@ void TranscribeStore::runCloud(const RunPtr &run, const QString &audio)
                 return;
             if (error)
                 return self->ended(run, *error);
-            self->storeLines(run, self->episodeOf(*run), result, false);
+            if (!self->storeLines(run, self->episodeOf(*run), result, false))
+                return;
             const int count = int(result.lines.size());
             self->succeeded(run, tr("Done · %n segments", "", count), tr("Transcribed · %n segments", "", count));
         });
 }
 
-// The old transcript goes and the new one comes in one save.
-void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const WhisperResult &result, bool skipRepeats)
+// The old transcript goes and the new one comes in one save. A save that fails keeps the old transcript
+// and fails the run.
+bool TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const WhisperResult &result, bool skipRepeats)
 {
     for (TranscriptLineModel *line : episode->transcriptLines())
         run->ctx->remove(line);
@@ -312,7 +315,13 @@ void TranscribeStore::storeLines(const RunPtr &run, Episode *episode, const Whis
     }
     episode->setTranscribed(true);
     episode->setTranscribedAt(m_clock->now());
-    run->ctx->save();
+    QString error;
+    if (run->ctx->save(&error))
+        return true;
+    if (TranscribeJob *job = currentJob(*run))
+        job->clearLines();
+    failed(run, tr("Couldn't save the transcript: %1").arg(error));
+    return false;
 }
 
 // The task and the toast say what was stored: "Done · 3 lines", "Transcribed · 3 lines".

@@ -62,7 +62,7 @@ private:
     void transcribe(const RunPtr &run, const QString &audio, bool measured);
     void runLocal(const RunPtr &run, const QString &audio);
     void runCloud(const RunPtr &run, const QString &audio);
-    void storeLines(const RunPtr &run, Episode *episode, const WhisperResult &result, bool skipRepeats);
+    bool storeLines(const RunPtr &run, Episode *episode, const WhisperResult &result, bool skipRepeats);
     void succeeded(const RunPtr &run, const QString &taskText, const QString &toastText);
     // A failure or a cancellation, by the error's own say.
     template<class Error> void ended(const RunPtr &run, const Error &error);

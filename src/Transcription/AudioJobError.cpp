@@ -11,6 +11,8 @@ QString AudioJobError::description() const
         return QCoreApplication::translate("AudioJobError", "Cancelled");
     case EpisodeGone:
         return QCoreApplication::translate("AudioJobError", "The episode was removed.");
+    case Unsaved:
+        return QCoreApplication::translate("AudioJobError", "Couldn't save the download: %1").arg(storeFailure);
     case Transfer:
         break;
     }

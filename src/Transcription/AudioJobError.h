@@ -8,10 +8,11 @@
 // Why a download (of episode audio or of a model file) ended without a file.
 struct AudioJobError
 {
-    enum Kind { BadURL, Cancelled, Transfer, EpisodeGone };
+    enum Kind { BadURL, Cancelled, Transfer, EpisodeGone, Unsaved };
 
     Kind kind = Transfer;
     std::optional<WebFailure> failure; // what ended a Transfer
+    QString storeFailure; // why the library did not save an Unsaved download
 
     bool isCancellation() const { return kind == Cancelled; }
     bool operator==(const AudioJobError &other) const { return kind == other.kind; }
@@ -30,6 +31,13 @@ struct AudioJobError
     {
         AudioJobError e = of(failure.isCancellation() ? Cancelled : Transfer);
         e.failure = failure;
+        return e;
+    }
+    // The file came in whole, but the library could not record it.
+    static AudioJobError unsaved(const QString &storeFailure)
+    {
+        AudioJobError e = of(Unsaved);
+        e.storeFailure = storeFailure;
         return e;
     }
 };

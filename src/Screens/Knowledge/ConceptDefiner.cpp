@@ -24,18 +24,19 @@ struct ConceptDefiner::Requests
 
 namespace {
 
-// Stores `definition` on the concept of `name`, when there still is one.
-void storeDefinition(AppStore *store, const QString &name, const QString &definition)
+// Stores `definition` on the concept of `name`, when there still is one; gives why the save failed, or "".
+QString storeDefinition(AppStore *store, const QString &name, const QString &definition)
 {
     ModelContext *context = store ? store->context() : nullptr;
     if (!context || definition.isEmpty())
-        return;
+        return {};
     const QList<Concept *> found = context->fetch<Concept>({ QStringLiteral("name = ?"), { name }, {}, 1 });
     if (found.isEmpty())
-        return;
+        return {};
     found.first()->setAiDefinition(definition);
     found.first()->setAiDefinedAt(store->clock()->now());
-    context->save(); // a failed save keeps the values on the record for this run
+    QString error;
+    return context->save(&error) ? QString() : error;
 }
 
 } // namespace
@@ -133,8 +134,9 @@ void ConceptDefiner::fetchDefinition(AIClient *client, bool automatic)
     disconnect(client, &AIClient::defined, nullptr, nullptr);
     disconnect(client, &AIClient::failed, nullptr, nullptr);
     connect(client, &AIClient::defined, client, [=](const QString &, const QString &definition) {
-        if (requests->definingFor == name)
-            storeDefinition(store, name, definition);
+        const QString failure = requests->definingFor == name ? storeDefinition(store, name, definition) : QString();
+        if (requests->drawer && !failure.isEmpty())
+            requests->drawer->setDefineError(tr("Couldn't save the definition: %1").arg(failure));
         if (requests->drawer)
             requests->drawer->ended(serial);
         if (!automatic)

@@ -16,8 +16,8 @@ SettingsCard {
         text: qsTr("Rebuild concept index")
         symbol: "arrow.clockwise"
         onClicked: {
-            card.store.rebuildConcepts();
-            card.store.toast(qsTr("Concepts rebuilt"));
+            const failure = card.store.rebuildConcepts();
+            card.store.toast(failure !== "" ? failure : qsTr("Concepts rebuilt"));
         }
     }
 }
