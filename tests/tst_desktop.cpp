@@ -33,8 +33,29 @@ class TestDesktop : public QObject
         return QString::fromUtf8(process.readAll()).trimmed();
     }
 
+    // The program built beside this test, on the offscreen platform with the XDG folders of the moment.
+    static QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tuvo"); }
+    static QProcessEnvironment programEnvironment()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<TuvoApp> m_tuvo;
+
+    // This process's own running copy, started once for the tests that need it; null if it did not start.
+    QQuickWindow *runningWindow()
+    {
+        if (!m_tuvo) {
+            m_tuvo = std::make_unique<TuvoApp>();
+            if (!m_tuvo->start())
+                return nullptr;
+        }
+        QQuickWindow *window = m_tuvo->window();
+        return QTest::qWaitFor([window] { return window->isExposed(); }, 5000) ? window : nullptr;
+    }
 
 private slots:
     void initTestCase()
@@ -98,12 +119,8 @@ private slots:
         QFETCH(bool, minimise);
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus");
-        if (!m_tuvo) {
-            m_tuvo = std::make_unique<TuvoApp>();
-            QVERIFY(m_tuvo->start());
-        }
-        QQuickWindow *window = m_tuvo->window();
-        QTRY_VERIFY(window->isExposed());
+        QQuickWindow *window = runningWindow();
+        QVERIFY(window);
         if (minimise)
             window->showMinimized();
         else
@@ -122,6 +139,71 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         QTRY_VERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
         QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+    }
+
+    // Started again from a launcher while it runs, Tuvo brings the running window to the front and the second
+    // start ends at once, without opening the library a second time.
+    void aSecondStartBringsTheRunningWindowToTheFront()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus");
+        QQuickWindow *window = runningWindow();
+        QVERIFY(window);
+        window->hide();
+        QTRY_VERIFY(!window->isVisible());
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        QSignalSpy ended(&second, &QProcess::finished);
+        second.start(program(), {});
+        // Waited for in the event loop: this process answers the second's call to raise its window.
+        QVERIFY2(ended.wait(30000), "the second start kept running");
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == 0, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("already runs on this library")), qPrintable(said));
+        QTRY_VERIFY(window->isVisible());
+    }
+
+    // Two real copies on one folder: the second hands over to the first and ends; once the first is gone,
+    // even killed with its lock left behind, the next start takes the library over.
+    void aCopyThatIsGoneLeavesTheLibraryToTheNextStart()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus");
+        TempDataDirs dirs;
+        QFile lock(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store.lock")));
+        const auto holder = [&lock] {
+            if (!lock.open(QIODevice::ReadOnly))
+                return qint64(0);
+            const qint64 pid = lock.readAll().trimmed().toLongLong();
+            lock.close();
+            return pid;
+        };
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.start(program(), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(holder(), first.processId(), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.start(program(), {});
+        QVERIFY2(second.waitForFinished(30000), "the second copy kept running beside the first");
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(holder(), first.processId());
+
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QProcess third;
+        third.setProcessEnvironment(programEnvironment());
+        third.start(program(), {});
+        QVERIFY(third.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(holder(), third.processId(), 20000);
+        QCOMPARE(third.state(), QProcess::Running);
+        third.terminate();
+        QVERIFY(third.waitForFinished(10000));
     }
 
     void cleanupTestCase()

@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 
 namespace {
 
@@ -84,6 +85,22 @@ void MediaCommandsService::installRemoteCommands(AudioPlayerStore *player)
     m_publishedStatus = playbackStatus();
     m_publishedMetadata = metadata();
     m_publishedRate = rate();
+}
+
+bool MediaCommandsService::raiseCopy(qint64 pid)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    for (const QString &name : { busName(), busName() + QStringLiteral(".instance") + QString::number(pid) }) {
+        const QDBusReply<uint> owner = bus.interface()->servicePid(name);
+        if (!owner.isValid() || qint64(owner.value()) != pid)
+            continue;
+        const QDBusMessage raise = QDBusMessage::createMethodCall(
+            name, kObjectPath, QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"));
+        return bus.call(raise, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+    return false;
 }
 
 void MediaCommandsService::installSpaceMonitor(AudioPlayerStore *player)

@@ -31,6 +31,9 @@ public:
     static constexpr double skipForwardSeconds = 30;
     static constexpr double skipBackwardSeconds = 15;
     static QString busName() { return QStringLiteral("org.mpris.MediaPlayer2.tuvo"); }
+    // Asks the Tuvo of process `pid` to bring its window to the front, through the bus name it holds;
+    // false when it holds none (yet) or does not answer.
+    static bool raiseCopy(qint64 pid);
 
     explicit MediaCommandsService(QObject *parent = nullptr);
     ~MediaCommandsService() override;

@@ -13,9 +13,11 @@
 #include "Stores/TaskCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Updates/UpdateChecker.h"
+#include "app/LibraryLock.h"
 #include "app/Warmup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -24,12 +26,16 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 constexpr int kUpdateCheckDelayMs = 3000;
 // How long a closed window keeps the program running for the keyring to take a key just saved.
 constexpr int kKeyringWaitMs = 5000;
+// How long a second start waits for the copy that runs to answer on the session bus.
+constexpr qint64 kHandOverWaitMs = 10000;
+constexpr int kHandOverPollMs = 100;
 
 // The interface is always light, whatever the desktop's theme.
 QPalette lightPalette()
@@ -81,8 +87,11 @@ bool TuvoApp::start()
     // The bus connects while the library opens and the fonts load; the media commands register on it as
     // the stores are made.
     m_busWarmup = Warmup::sessionBus();
+    const QString storePath = DataPaths::storeFile();
+    if (!takeLibrary(storePath))
+        return false;
     QString error;
-    m_context = ModelContext::open(DataPaths::storeFile(), &error);
+    m_context = ModelContext::open(storePath, &error);
     if (!m_context) {
         m_startFailure = tr("Opening the library failed: %1").arg(error);
         qCCritical(lcApp, "opening the library failed: %s", qUtf8Printable(error));
@@ -143,6 +152,44 @@ bool TuvoApp::start()
     window->installEventFilter(this);
     window->show();
     return true;
+}
+
+bool TuvoApp::takeLibrary(const QString &storePath)
+{
+    m_lock = std::make_unique<LibraryLock>(storePath);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        switch (m_lock->tryLock()) {
+        case LibraryLock::State::Held:
+            return true;
+        case LibraryLock::State::Unavailable:
+            // A folder that cannot be written: opening the store says so.
+            return true;
+        case LibraryLock::State::HeldByOther:
+            break;
+        }
+        // The copy that runs may still be starting: it names itself and takes its bus name within moments.
+        // A copy that ends meanwhile lets go of the library, which this start then takes over.
+        const qint64 holder = m_lock->holder();
+        if (holder > 0) {
+            m_busWarmup.wait();
+            if (MediaCommandsService::raiseCopy(holder)) {
+                m_handedOver = true;
+                qCInfo(
+                    lcApp, "Tuvo already runs on this library (process %lld): its window comes to the front", holder);
+                return false;
+            }
+        }
+        if (waited.elapsed() >= kHandOverWaitMs) {
+            m_startFailure = tr("Tuvo already runs on this library (process %1), and its window could not be "
+                                "brought to the front.")
+                                 .arg(holder);
+            qCCritical(lcApp, "%s", qUtf8Printable(m_startFailure));
+            return false;
+        }
+        QThread::msleep(kHandOverPollMs);
+    }
 }
 
 bool TuvoApp::eventFilter(QObject *watched, QEvent *event)

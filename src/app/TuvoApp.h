@@ -9,6 +9,7 @@
 class AppStore;
 class AudioPlayerStore;
 class DownloadStore;
+class LibraryLock;
 class ModelContext;
 class QQuickWindow;
 class TranscribeStore;
@@ -26,8 +27,11 @@ public:
     ~TuvoApp() override;
 
     // False, with the reason on stderr, when the object store cannot be opened; nothing else runs then.
-    // The file is checked in the background once open (ModelContext::damage).
+    // The file is checked in the background once open (ModelContext::notice). Also false when another
+    // running copy has the library: its window is brought to the front instead (handedOver()), or, when
+    // that cannot be done, this is the reason.
     bool start();
+    bool handedOver() const { return m_handedOver; }
     // After a failed start: a window with the reason, for a user who sees no standard error. Closing it
     // quits the event loop.
     QQuickWindow *showStartFailure();
@@ -38,6 +42,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the library for this process, or hands over to the copy that has it; false when this start
+    // ends there.
+    bool takeLibrary(const QString &storePath);
     void onWindowAppeared();
     bool holdCloseForKeyring(QQuickWindow *window);
     // The window of the QML file at `url`, made with `properties`; null, with the reason on stderr,
@@ -46,6 +53,8 @@ private:
 
     QString m_startFailure;
     bool m_closing = false;
+    bool m_handedOver = false;
+    std::unique_ptr<LibraryLock> m_lock; // before the store, which it outlives
     Warmup m_busWarmup;
     Warmup m_glWarmup;
     std::unique_ptr<ModelContext> m_context;

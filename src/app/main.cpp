@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
 
     TuvoApp tuvo;
     if (!tuvo.start()) {
+        if (tuvo.handedOver())
+            return 0;
         // The reason is on standard error; started from the desktop, a user sees it only in a window.
         const QString platform = QGuiApplication::platformName();
         if (platform != u"offscreen" && platform != u"minimal" && tuvo.showStartFailure())
