@@ -61,7 +61,8 @@ public:
         QThread *thread = nullptr;
     };
 
-    explicit ScriptedExchange(QString reply = QStringLiteral("{}")) : m_reply(std::move(reply)) { }
+    // By default a reply that is an analysis, with a summary only.
+    explicit ScriptedExchange(QString reply = QStringLiteral(R"({"summary":"S."})")) : m_reply(std::move(reply)) { }
 
     QFuture<AIResult<QString>> call(
         const AIClientConfig &, const QString &system, const QString &user, int maxTokens, bool jsonMode) override
@@ -92,8 +93,8 @@ public:
         return QtConcurrent::run([user] {
             QThread::usleep(50);
             // The first line of the question names the request, so each answer can be matched to it.
-            return AIResult<QString>(
-                QStringLiteral("{\"answer\":\"") + user.section(u'\n', 0, 0) + QStringLiteral("\"}"));
+            const QString name = user.section(u'\n', 0, 0);
+            return AIResult<QString>(QStringLiteral("{\"answer\":\"%1\",\"summary\":\"%1\"}").arg(name));
         });
     }
 };
@@ -685,8 +686,8 @@ private slots:
                               << QStringList { "Slow web/Editorial", "Sleep/Other", "Focus/Other", "Noise/Other" };
         QTest::newRow("takeaways as strings") << R"({"takeaways":[" a ","","b"]})"
                                               << "" << QStringList { "a", "b" } << QStringList {};
-        QTest::newRow("mixed takeaways count as missing") << R"({"takeaways":[{"text":"a"},"b"]})"
-                                                          << "" << QStringList {} << QStringList {};
+        QTest::newRow("mixed takeaways count as missing") << R"({"summary":"s","takeaways":[{"text":"a"},"b"]})"
+                                                          << "s" << QStringList {} << QStringList {};
         QString twelve = QStringLiteral("{\"concepts\":[{\"name\":\"c1\",\"cluster\":\"Craft\"},{\"name\":\" \"}");
         for (int i = 3; i <= 12; ++i)
             twelve += QStringLiteral(",{\"name\":\"c%1\",\"cluster\":\"Mind\"}").arg(i);
@@ -695,8 +696,44 @@ private slots:
         for (int i = 3; i <= 10; ++i)
             nine.append(QStringLiteral("c%1/Mind").arg(i));
         QTest::newRow("first ten concepts") << twelve << "" << QStringList {} << nine;
-        QTest::newRow("wrong types") << R"({"summary":5,"takeaways":{"text":"a"},"concepts":"x"})"
-                                     << "" << QStringList {} << QStringList {};
+        QTest::newRow("wrong types") << R"({"summary":5,"takeaways":{"text":"a"},"concepts":[{"name":"c"}]})"
+                                     << "" << QStringList {} << QStringList { "c/Other" };
+        // What a provider can make the program keep is bounded, whatever the reply holds.
+        QString many = QStringLiteral("{\"takeaways\":[");
+        QStringList kept;
+        for (int i = 0; i < 10'000; ++i) {
+            many += QStringLiteral("%1{\"text\":\"t%2\"}").arg(i ? QStringLiteral(",") : QString()).arg(i);
+            if (i < 200)
+                kept.append(QStringLiteral("t%1").arg(i));
+        }
+        many += QStringLiteral("]}");
+        QTest::newRow("two hundred takeaways") << many << "" << kept << QStringList {};
+        QTest::newRow("long texts cut") << QStringLiteral(
+            R"({"summary":"%1","takeaways":["%2"],"concepts":[{"name":"%2"}]})")
+                                               .arg(QString(30'000, u's'), QString(5'000, u't'))
+                                        << QString(20'000, u's') << QStringList { QString(1'000, u't') }
+                                        << QStringList { QString(1'000, u't') + QStringLiteral("/Other") };
+    }
+
+    // A reply with nothing to store is a failure, so a good stored analysis is not replaced by nothing.
+    void anAnalysisWithNothingInItFails_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no members") << QStringLiteral("{}");
+        QTest::newRow("other members") << QStringLiteral(R"({"answer":"a"})");
+        QTest::newRow("wrong types") << QStringLiteral(R"({"summary":5,"takeaways":{"text":"a"},"concepts":"x"})");
+        QTest::newRow("empty values") << QStringLiteral(R"({"summary":"  ","takeaways":[{"text":" "}],"concepts":[]})");
+    }
+    void anAnalysisWithNothingInItFails()
+    {
+        QFETCH(QString, reply);
+        ScriptedExchange exchange(reply);
+        const AIResult<AIAnalysis> result = await(AIService::analyze(
+            {}, QStringLiteral("E"), QStringLiteral("S"), configFor(AIProvider::Anthropic), exchange));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().kind(), AIError::Kind::NoAnalysis);
+        QCOMPARE(result.error().description(),
+            QStringLiteral("Anthropic Claude returned no summary, takeaways or concepts."));
     }
 
     void analysisReading()
@@ -731,6 +768,8 @@ private slots:
             << "" << QStringList { "-3@1000000000", "2@0" };
         QTest::newRow("mixed citations count as missing") << R"({"answer":"a","citations":[{"line":1},2]})"
                                                           << "a" << QStringList {};
+        QTest::newRow("long answer cut") << QStringLiteral(R"({"answer":"%1"})").arg(QString(25'000, u'a'))
+                                         << QString(20'000, u'a') << QStringList {};
     }
 
     void answerReading()

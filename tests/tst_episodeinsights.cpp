@@ -170,6 +170,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!insight()->analyzing());
     }
 
+    // A reply with none of an analysis's fields in it is a failure, and the analysis stored before stays.
+    void aReplyWithoutAnAnalysisKeepsTheStoredOne_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("empty object") << QStringLiteral("{}");
+        QTest::newRow("other fields") << QStringLiteral(R"({"title":"T","notes":["n"]})");
+        QTest::newRow("empty fields") << QStringLiteral(R"({"summary":"","takeaways":[],"concepts":[]})");
+    }
+    void aReplyWithoutAnAnalysisKeepsTheStoredOne()
+    {
+        QFETCH(QString, reply);
+        m_server->route(QStringLiteral("/v1/messages"), anthropic(kAnalysis));
+        insight()->analyze();
+        QTRY_VERIFY(!insight()->analyzing());
+        m_server->route(QStringLiteral("/v1/messages"), anthropic(reply));
+        insight()->analyze();
+        QTRY_VERIFY(!insight()->analyzing());
+        QCOMPARE(toastTexts().size(), 2);
+        QVERIFY2(toastTexts().last().startsWith(QLatin1String("AI failed: ")), qPrintable(toastTexts().last()));
+        QVERIFY(toastTexts().last().endsWith(QLatin1String(" returned no summary, takeaways or concepts.")));
+        m_fx->reopen();
+        Episode *episode = m_fx->context->fetchById<Episode>(QStringLiteral("show_a_ep_1"));
+        QCOMPARE(episode->aiSummary(), QStringLiteral("S"));
+        QCOMPARE(episode->aiTakeaways(), (QStringList { "a", "b", "c" }));
+        QCOMPARE(m_fx->context->count<Concept>(), 1);
+    }
+
     void analysisNeedsAProviderAndLines()
     {
         AppSettings settings = m_fx->store->settings();

@@ -67,6 +67,8 @@ QString AIError::description() const
         return QCoreApplication::translate("AIError", "%1 could not be reached: %2").arg(label, m_text);
     case Kind::BadReply:
         return QCoreApplication::translate("AIError", "%1 sent a reply that could not be read: %2").arg(label, m_text);
+    case Kind::NoAnalysis:
+        return QCoreApplication::translate("AIError", "%1 returned no summary, takeaways or concepts.").arg(label);
     }
     Q_UNREACHABLE();
 }

@@ -8,7 +8,8 @@
 
 // Why an AI request failed, with the text shown to the user. The first five kinds are the client's own
 // checks and the provider's status; the rest wrap what went wrong below it (a key that cannot go into a
-// header, an address that does not parse, the connection, a reply that is not the expected record).
+// header, an address that does not parse, the connection, a reply that is not the expected record, an
+// analysis that holds nothing).
 class AIError
 {
 public:
@@ -22,6 +23,7 @@ public:
         BadAddress,
         Transport,
         BadReply,
+        NoAnalysis,
     };
 
     static AIError missingKey(AIProvider provider) { return { Kind::MissingKey, provider }; }
@@ -35,6 +37,8 @@ public:
     // out of the text (a Gemini key travels in the address that Qt's words may quote).
     static AIError transport(AIProvider provider, const WebFailure &failure, const QString &key);
     static AIError badReply(AIProvider provider, const QString &detail);
+    // An analysis reply with no summary, takeaways or concepts.
+    static AIError noAnalysis(AIProvider provider) { return { Kind::NoAnalysis, provider }; }
 
     Kind kind() const { return m_kind; }
     AIProvider provider() const { return m_provider; }

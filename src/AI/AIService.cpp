@@ -26,6 +26,12 @@ constexpr qsizetype kReserveCap = 200'000;
 constexpr qsizetype kExcerptCap = 30'000;
 constexpr qsizetype kSnippetCap = 800;
 constexpr qsizetype kMentionsSent = 6;
+// What a provider can make the program keep, generous beside what the prompts ask for (a summary of 4-7
+// sentences, 12-20 takeaways of one sentence each, concept names of four words, answers of 2-4 sentences):
+// a reply past these is cut, so that no reply can fill the store or stall the screens that show it.
+constexpr qsizetype kTakeawaysKept = 200;
+constexpr qsizetype kShortTextKept = 1'000; // a takeaway, a concept name, a question
+constexpr qsizetype kLongTextKept = 20'000; // a summary, an answer, a definition
 
 template<class T> QFuture<AIResult<T>> ready(AIResult<T> result)
 {
@@ -105,9 +111,15 @@ std::optional<QJsonArray> arrayOf(const QJsonValue &value, QJsonValue::Type type
     return array;
 }
 
-QString trimmedString(const QJsonObject &object, QLatin1String key)
+// Trimmed, and cut to `kept` user-perceived characters.
+QString keptText(const QString &text, qsizetype kept)
 {
-    return object.value(key).toString().trimmed();
+    return Graphemes::prefix(text.trimmed(), kept);
+}
+
+QString trimmedString(const QJsonObject &object, QLatin1String key, qsizetype kept)
+{
+    return keptText(object.value(key).toString(), kept);
 }
 
 // A takeaway time the screens can seek to, or none for one that is negative or not finite.
@@ -163,18 +175,22 @@ QString numberedLines(const QList<TimedLine> &lines)
 AIAnalysis readAnalysis(const QJsonObject &object)
 {
     AIAnalysis analysis;
-    analysis.summary = trimmedString(object, QLatin1String("summary"));
+    analysis.summary = trimmedString(object, QLatin1String("summary"), kLongTextKept);
     const QJsonValue takeaways = object.value(QLatin1String("takeaways"));
     if (const auto objects = arrayOf(takeaways, QJsonValue::Object)) {
         for (const QJsonValue &element : *objects) {
+            if (analysis.takeaways.size() == kTakeawaysKept)
+                break;
             const QJsonObject takeaway = element.toObject();
-            const QString text = trimmedString(takeaway, QLatin1String("text"));
+            const QString text = trimmedString(takeaway, QLatin1String("text"), kShortTextKept);
             if (!text.isEmpty())
                 analysis.takeaways.append({ text, takeawayTime(takeaway.value(QLatin1String("t"))) });
         }
     } else if (const auto strings = arrayOf(takeaways, QJsonValue::String)) {
         for (const QJsonValue &element : *strings) {
-            const QString text = element.toString().trimmed();
+            if (analysis.takeaways.size() == kTakeawaysKept)
+                break;
+            const QString text = keptText(element.toString(), kShortTextKept);
             if (!text.isEmpty())
                 analysis.takeaways.append({ text, std::nullopt });
         }
@@ -182,7 +198,7 @@ AIAnalysis readAnalysis(const QJsonObject &object)
     if (const auto concepts = arrayOf(object.value(QLatin1String("concepts")), QJsonValue::Object)) {
         for (qsizetype i = 0; i < std::min<qsizetype>(concepts->size(), 10); ++i) {
             const QJsonObject entry = concepts->at(i).toObject();
-            const QString name = trimmedString(entry, QLatin1String("name"));
+            const QString name = trimmedString(entry, QLatin1String("name"), kShortTextKept);
             if (name.isEmpty())
                 continue;
             const QString cluster = entry.value(QLatin1String("cluster")).toString();
@@ -196,7 +212,7 @@ AIAnalysis readAnalysis(const QJsonObject &object)
 AIAnswer readAnswer(const QJsonObject &object)
 {
     AIAnswer answer;
-    answer.answer = trimmedString(object, QLatin1String("answer"));
+    answer.answer = trimmedString(object, QLatin1String("answer"), kLongTextKept);
     if (const auto citations = arrayOf(object.value(QLatin1String("citations")), QJsonValue::Object)) {
         for (qsizetype i = 0; i < std::min<qsizetype>(citations->size(), 4); ++i) {
             const QJsonObject citation = citations->at(i).toObject();
@@ -215,17 +231,19 @@ QStringList readQuestions(const QJsonObject &object)
     QStringList questions;
     if (const auto strings = arrayOf(object.value(QLatin1String("questions")), QJsonValue::String)) {
         for (const QJsonValue &element : *strings) {
-            const QString question = element.toString().trimmed();
+            const QString question = keptText(element.toString(), kShortTextKept);
             if (!question.isEmpty())
                 questions.append(question);
+            if (questions.size() == 5)
+                break;
         }
     }
-    return questions.mid(0, 5);
+    return questions;
 }
 
 QString readDefinition(const QJsonObject &object)
 {
-    return trimmedString(object, QLatin1String("definition"));
+    return trimmedString(object, QLatin1String("definition"), kLongTextKept);
 }
 
 // The reply's JSON object read by `read`, or the failure that came instead.
@@ -334,7 +352,13 @@ QFuture<AIResult<AIAnalysis>> AIService::analyze(const QList<TimedLine> &transcr
         [=](const QString &text) {
             const QString user = QLatin1String("Show: ") + showTitle + QLatin1String("\nEpisode: ") + episodeTitle
                 + QLatin1String("\n\nTranscript:\n") + text + QLatin1String("\n\nReturn JSON.");
-            return exchangeJSON(*via, config, system, user, 3500, readAnalysis);
+            // A reply with nothing to store is no analysis: what is stored stays.
+            return exchangeJSON(*via, config, system, user, 3500, readAnalysis)
+                .then([provider = config.provider](const AIResult<AIAnalysis> &analysis) {
+                    const bool empty = analysis.ok() && analysis.value().summary.isEmpty()
+                        && analysis.value().takeaways.isEmpty() && analysis.value().concepts.isEmpty();
+                    return empty ? AIResult<AIAnalysis>(AIError::noAnalysis(provider)) : analysis;
+                });
         });
 }
 
