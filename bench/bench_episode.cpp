@@ -7,6 +7,9 @@
 // - OpenLongText: from the choice to the first frame of text from outside that runs long without a break:
 //   the Highlights tab of an episode whose one highlight quotes one word of 1 MB (with a note as long),
 //   and the page of an episode whose description is one word of 300 KB.
+// - OpenManyTakeaways: an episode analysed into 10,000 takeaways with times (as a provider could store
+//   before their number was capped): from the navigation to the first frame of its page, and from the
+//   choice of the Takeaways tab to the first frame of it.
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
 #include "Models/Show.h"
@@ -179,6 +182,40 @@ void OpenLongText(benchmark::State &state)
     state.SetLabel(highlight ? "Highlights tab, a 1 MB quote" : "description of one 300 KB word");
 }
 BENCHMARK(OpenLongText)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void OpenManyTakeaways(benchmark::State &state)
+{
+    Window *w = shared();
+    const QString id = QStringLiteral("show_bench_ep_takeaways");
+    Episode *episode = w->fixture.modelContext()->fetchById<Episode>(id);
+    if (!episode) {
+        episode = w->fixture.addEpisode(w->fixture.modelContext()->fetchById<Show>(QStringLiteral("show_bench")), id);
+        w->fixture.addTranscript(episode,
+            { QVariantMap { { QStringLiteral("t"), 0.0 }, { QStringLiteral("text"), QStringLiteral("A line.") } } });
+        QStringList takeaways;
+        QList<double> times;
+        for (int i = 0; i < 10'000; ++i) {
+            takeaways.append(QStringLiteral("Takeaway %1, one sentence of what was said.").arg(i));
+            times.append(i);
+        }
+        episode->setDuration(10'000);
+        episode->setAiSummary(QStringLiteral("A summary."));
+        episode->setAiTakeaways(takeaways);
+        episode->setAiTakeawayTimes(times);
+        w->fixture.modelContext()->save();
+    }
+    const bool tab = state.range(0) == 1;
+    for (auto _ : state) {
+        double ms = w->openMs(AppView::episode(id));
+        if (tab) {
+            w->settle();
+            ms = w->frameAfterMs([&] { w->page()->setProperty("aiTab", QStringLiteral("takeaways")); });
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetLabel(tab ? "Takeaways tab, 10,000 takeaways" : "page of an episode with 10,000 takeaways");
+}
+BENCHMARK(OpenManyTakeaways)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,10 @@ ColumnLayout {
     signal aiTabPicked(string value)
 
     readonly property color accent: env.brandAccent
+    // Read once per change: a row that read them itself would copy the whole list out of the episode, so a
+    // long list would cost its length squared.
+    readonly property var takeawayTimes: episode.aiTakeawayTimes
+    readonly property int takeawayCount: episode.aiTakeaways.length
     readonly property string notConfiguredLine: qsTr("Add your %1 key in Settings to enable AI.").arg(insight.providerLabel)
 
     spacing: 0
@@ -210,24 +214,26 @@ ColumnLayout {
 
             // Takeaways.
             ColumnLayout {
+                id: takeawaysPane
                 objectName: "takeawaysPane"
                 visible: inspector.episode.transcribed && inspector.aiTab === "takeaways"
                 Layout.fillWidth: true
                 spacing: 0
                 Waiting {
-                    visible: inspector.insight.analyzing && inspector.episode.aiTakeaways.length === 0
+                    visible: inspector.insight.analyzing && inspector.takeawayCount === 0
                     word: qsTr("Thinking")
                 }
                 Repeater {
-                    model: inspector.episode.aiTakeaways
+                    // Rows only while the pane shows.
+                    model: takeawaysPane.visible ? inspector.episode.aiTakeaways : []
                     Item {
                         id: takeaway
                         required property string modelData
                         required property int index
-                        readonly property var times: inspector.episode.aiTakeawayTimes
                         // A missing entry means no time, as do the times the insight gives no chip; 0 is one.
-                        readonly property real time: index < times.length
-                                                     ? inspector.insight.takeawayTime(times[index], inspector.episode.duration)
+                        readonly property real time: index < inspector.takeawayTimes.length
+                                                     ? inspector.insight.takeawayTime(inspector.takeawayTimes[index],
+                                                                                      inspector.episode.duration)
                                                      : -1
                         Layout.fillWidth: true
                         implicitHeight: takeawayRow.implicitHeight + 22
@@ -273,13 +279,12 @@ ColumnLayout {
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: 1
-                            color: takeaway.index < inspector.episode.aiTakeaways.length - 1 ? Qt.rgba(0, 0, 0, 0.05)
-                                                                                              : "transparent"
+                            color: takeaway.index < inspector.takeawayCount - 1 ? Qt.rgba(0, 0, 0, 0.05) : "transparent"
                         }
                     }
                 }
                 Invitation {
-                    visible: !inspector.insight.analyzing && inspector.episode.aiTakeaways.length === 0
+                    visible: !inspector.insight.analyzing && inspector.takeawayCount === 0
                     Layout.fillWidth: true
                     line: qsTr("Run analysis to surface key takeaways.")
                 }
