@@ -257,9 +257,13 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
     auto started = std::make_shared<std::atomic_bool>(false);
     if (m_runs.fetch_add(1) > 0)
         report({ LocalWhisperStage::Waiting, 0 });
-    cancel->onCancel([started, finish] {
-        if (!*started)
-            finish({}, LocalWhisperError::of(LocalWhisperError::Cancelled));
+    // The token keeps its handlers for as long as it lives, and the caller's completion may hold the token
+    // (a run that keeps its token): a handler holding the completion would keep both for good. It holds
+    // it weakly; the run holds it until it ends.
+    const auto ending = std::make_shared<decltype(finish)>(finish);
+    cancel->onCancel([started, weak = std::weak_ptr(ending)] {
+        if (const auto finishing = weak.lock(); finishing && !*started)
+            (*finishing)({}, LocalWhisperError::of(LocalWhisperError::Cancelled));
     });
     m_thread.start([=, this] {
         *started = true;
@@ -270,7 +274,7 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
         --m_runs;
         if (error && !error->isCancellation())
             qCInfo(lcTranscription, "an on-device transcription failed: %s", qUtf8Printable(error->description()));
-        finish(result, error);
+        (*ending)(result, error);
     });
 }
 
