@@ -29,15 +29,16 @@ private:
 
         Rig()
         {
-            player.onPositionChanged = [this](const QString &id, double t, double d) {
-                reports.append({ QStringLiteral("position"), id, t, d, player.isPlaying() });
-            };
-            player.onFinished = [this](const QString &id) {
+            QObject::connect(
+                &player, &AudioPlayerStore::positionReported, [this](const QString &id, double t, double d) {
+                    reports.append({ QStringLiteral("position"), id, t, d, player.isPlaying() });
+                });
+            QObject::connect(&player, &AudioPlayerStore::finished, [this](const QString &id) {
                 reports.append({ QStringLiteral("finished"), id, 0, 0, player.isPlaying() });
-            };
-            player.onWillStop = [this](const QString &id, double t, double d) {
+            });
+            QObject::connect(&player, &AudioPlayerStore::willStop, [this](const QString &id, double t, double d) {
                 reports.append({ QStringLiteral("willStop"), id, t, d, player.isPlaying() });
-            };
+            });
         }
         QStringList kinds() const
         {
@@ -49,6 +50,11 @@ private:
     };
 
     static QUrl audio() { return QUrl(QStringLiteral("https://cdn.example.org/a.mp3")); }
+    static PlayingEpisode item(const QString &id, double statedDuration = 0)
+    {
+        return { id, QStringLiteral("Episode ") + id, QStringLiteral("show_s"), QStringLiteral("Show"), {},
+            statedDuration };
+    }
 
 private slots:
     void loadPositionsWithoutTickingBeforeTheStartLands_data()
@@ -66,7 +72,7 @@ private slots:
         QFETCH(double, expectedStart);
         Rig rig;
         QSignalSpy ticks(&rig.player, &AudioPlayerStore::timePublisher);
-        rig.player.load(QStringLiteral("ep1"), audio(), startAt);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), startAt);
 
         QCOMPARE(rig.backend->callNames(), QStringList { QStringLiteral("open") });
         QCOMPARE(rig.backend->calls[0].value, expectedStart);
@@ -91,7 +97,7 @@ private slots:
     void nothingPlaysUntilPlay()
     {
         Rig rig;
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->land(0);
         QVERIFY(rig.backend->isPaused);
         rig.clock.advance(5000);
@@ -116,7 +122,7 @@ private slots:
         QFETCH(double, expectedDuration);
         Rig rig;
         QSignalSpy ticks(&rig.player, &AudioPlayerStore::timePublisher);
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->setDuration(itemDuration);
         rig.backend->land(0);
         rig.player.play();
@@ -152,7 +158,7 @@ private slots:
         QFETCH(double, to);
         QFETCH(double, expected);
         Rig rig;
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->setDuration(1800);
         rig.backend->land(0);
         QSignalSpy ticks(&rig.player, &AudioPlayerStore::timePublisher);
@@ -196,7 +202,7 @@ private slots:
     {
         Rig rig;
         QSignalSpy rateChanges(&rig.player, &AudioPlayerStore::playbackRateChanged);
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.player.setPlaybackRate(1.5);
         QCOMPARE(rig.backend->callNames(), QStringList { QStringLiteral("open") });
         rig.player.play();
@@ -217,7 +223,7 @@ private slots:
         QCOMPARE(rig.backend->rate, 2.0);
 
         // Loads keep the chosen rate.
-        rig.player.load(QStringLiteral("ep2"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep2")), audio(), 0);
         QCOMPARE(rig.player.playbackRate(), 2.0);
         rig.player.play();
         QCOMPARE(rig.backend->rate, 2.0);
@@ -226,7 +232,7 @@ private slots:
     void endOfItemStopsThenReportsOnce()
     {
         Rig rig;
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->land(0);
         rig.player.play();
         rig.reports.clear();
@@ -243,7 +249,7 @@ private slots:
     void teardownReportsTheLastTimeThenEmpties()
     {
         Rig rig;
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->setDuration(1800);
         rig.backend->land(0);
         rig.player.play();
@@ -273,9 +279,9 @@ private slots:
     {
         Rig rig;
         QStringList idsSeen;
-        connect(&rig.player, &AudioPlayerStore::currentEpisodeIDChanged, this,
+        connect(&rig.player, &AudioPlayerStore::episodeChanged, this,
             [&] { idsSeen.append(rig.player.currentEpisodeID()); });
-        rig.player.load(QStringLiteral("old"), audio(), 0);
+        rig.player.load(item(QStringLiteral("old")), audio(), 0);
         rig.backend->setDuration(900);
         rig.backend->land(0);
         rig.player.play();
@@ -284,34 +290,135 @@ private slots:
         rig.reports.clear();
         idsSeen.clear();
 
-        rig.player.load(QStringLiteral("new"), audio(), 5);
+        rig.player.load(item(QStringLiteral("new")), audio(), 5);
         QCOMPARE(rig.kinds(), QStringList { QStringLiteral("willStop") });
         QCOMPARE(rig.reports[0].episodeID, QStringLiteral("old"));
         QCOMPARE(rig.reports[0].time, 30.0);
         QCOMPARE(rig.reports[0].duration, 900.0);
-        QCOMPARE(idsSeen, (QStringList { QString(), QStringLiteral("new") }));
+        // Straight from one episode to the next, never through an empty player.
+        QCOMPARE(idsSeen, QStringList { QStringLiteral("new") });
+        QCOMPARE(rig.player.title(), QStringLiteral("Episode new"));
         QCOMPARE(rig.player.duration(), 0.0);
         QCOMPARE(rig.player.currentTime(), 5.0);
     }
 
-    void unopenableSourceEmptiesThePlayerAndReports()
+    void theLengthIsTheAudiosOnceKnownElseTheFeeds_data()
     {
+        QTest::addColumn<double>("stated");
+        QTest::addColumn<double>("reported");
+        QTest::addColumn<double>("beforeTheAudioTells");
+        QTest::addColumn<double>("after");
+        const double unknown = std::numeric_limits<double>::quiet_NaN();
+        const double infinite = std::numeric_limits<double>::infinity();
+        QTest::newRow("both, the audio longer") << 600.0 << 612.5 << 600.0 << 612.5;
+        QTest::newRow("both, the feed longer") << 3600.0 << 1800.0 << 3600.0 << 1800.0;
+        QTest::newRow("the feed's only") << 600.0 << unknown << 600.0 << 600.0;
+        QTest::newRow("the audio's only") << 0.0 << 1800.0 << 0.0 << 1800.0;
+        QTest::newRow("a live stream") << 0.0 << infinite << 0.0 << 0.0;
+        QTest::newRow("a feed length that is no number") << infinite << unknown << 0.0 << 0.0;
+    }
+    void theLengthIsTheAudiosOnceKnownElseTheFeeds()
+    {
+        QFETCH(double, stated);
+        QFETCH(double, reported);
+        QFETCH(double, beforeTheAudioTells);
+        QFETCH(double, after);
+        Rig rig;
+        rig.player.load(item(QStringLiteral("ep1"), stated), audio(), 0);
+        QCOMPARE(rig.player.duration(), beforeTheAudioTells);
+        rig.backend->setDuration(reported);
+        rig.backend->land(0);
+        QCOMPARE(rig.player.duration(), after);
+        // The position reports carry the same length.
+        QCOMPARE(rig.reports.last().duration, after);
+        rig.player.teardown();
+        QCOMPARE(rig.player.duration(), 0.0);
+    }
+
+    // What the player holds once the audio of episode B fails, by where it stood before: the user's place
+    // is kept wherever there was one.
+    void aFailedEpisodeGoesBackToWhatThePlayerHeld_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("holds"); // empty for nothing
+        QTest::newRow("nothing loaded") << "empty"
+                                        << "";
+        QTest::newRow("A paused") << "paused"
+                                  << "A";
+        QTest::newRow("A playing, back paused") << "playing"
+                                                << "A";
+        QTest::newRow("A, then C still opening") << "opening"
+                                                 << "A";
+        QTest::newRow("A at its end") << "ended"
+                                      << "";
+        QTest::newRow("B itself, failing midway") << "midway"
+                                                  << "B";
+    }
+    void aFailedEpisodeGoesBackToWhatThePlayerHeld()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, holds);
         Rig rig;
         QSignalSpy failures(&rig.player, &AudioPlayerStore::playbackFailed);
-        rig.player.load(QStringLiteral("ep1"), audio(), 120);
-        rig.player.play();
-        rig.backend->fail(QStringLiteral("loading failed"));
+        const QUrl a(QStringLiteral("https://cdn.example.org/a.mp3"));
+        const QUrl b(QStringLiteral("https://cdn.example.org/b.mp3"));
+        const bool midway = before == u"midway";
+        if (before != u"empty") {
+            rig.player.load(item(midway ? QStringLiteral("B") : QStringLiteral("A"), 600), midway ? b : a, 0);
+            rig.backend->setDuration(600);
+            rig.backend->land(42);
+            rig.player.play();
+            if (before == u"paused")
+                rig.player.pause();
+            if (before == u"ended")
+                rig.backend->reachEnd();
+        }
+        if (before == u"opening")
+            rig.player.load(item(QStringLiteral("C")), audio(), 0);
+        if (!midway) {
+            rig.player.load(item(QStringLiteral("B")), b, 0);
+            rig.player.play();
+        }
+        rig.reports.clear();
+        rig.backend->calls.clear();
 
+        rig.backend->fail(QStringLiteral("HTTP error 404 Not Found"));
         QCOMPARE(failures.count(), 1);
-        QCOMPARE(failures[0][0].toString(), QStringLiteral("ep1"));
-        QCOMPARE(failures[0][1].toString(), QStringLiteral("loading failed"));
+        QCOMPARE(failures[0][0].toString(), QStringLiteral("B"));
+        QCOMPARE(rig.player.failedEpisodeIDs(), QStringList { QStringLiteral("B") });
+        QCOMPARE(rig.player.currentEpisodeID(), holds);
         QVERIFY(!rig.player.isPlaying());
+        // Only audio that had opened has a time worth saving.
+        QCOMPARE(rig.kinds(), midway ? QStringList { QStringLiteral("willStop") } : QStringList());
+        if (holds.isEmpty()) {
+            QCOMPARE(rig.backend->callNames(), QStringList { QStringLiteral("close") });
+            QCOMPARE(rig.player.duration(), 0.0);
+            return;
+        }
+        QCOMPARE(rig.backend->callNames(), (QStringList { QStringLiteral("close"), QStringLiteral("open") }));
+        QCOMPARE(rig.backend->calls[1].source, midway ? b : a);
+        QCOMPARE(rig.backend->calls[1].value, 42.0);
+        QCOMPARE(rig.player.title(), QStringLiteral("Episode ") + holds);
+        QCOMPARE(rig.player.currentTime(), 42.0);
+        QCOMPARE(rig.player.duration(), 600.0);
+
+        // What it went back to gets no second way back: failing again empties the player.
+        rig.backend->fail(QStringLiteral("again"));
         QVERIFY(rig.player.currentEpisodeID().isEmpty());
-        // The stop report carries the start time, so the resume position survives.
-        QCOMPARE(rig.kinds(), QStringList { QStringLiteral("willStop") });
-        QCOMPARE(rig.reports[0].time, 120.0);
-        rig.clock.advance(2000);
-        QCOMPARE(rig.reports.size(), 1);
+    }
+
+    void aFailedEpisodeIsMarkedUntilItsAudioPlays()
+    {
+        Rig rig;
+        QSignalSpy marks(&rig.player, &AudioPlayerStore::failedEpisodeIDsChanged);
+        rig.player.load(item(QStringLiteral("B")), audio(), 0);
+        rig.backend->fail(QStringLiteral("404"));
+        QVERIFY(rig.player.hasFailed(QStringLiteral("B")));
+        rig.player.load(item(QStringLiteral("B")), audio(), 0);
+        QVERIFY(rig.player.hasFailed(QStringLiteral("B"))); // trying again is not playing yet
+        rig.backend->land(0);
+        QVERIFY(rig.player.failedEpisodeIDs().isEmpty());
+        QCOMPARE(marks.count(), 2);
     }
 
     void onlyWebAddressesAndLocalFilesAreOpened_data()
@@ -335,15 +442,16 @@ private slots:
         QFETCH(bool, opened);
         Rig rig;
         QSignalSpy failures(&rig.player, &AudioPlayerStore::playbackFailed);
-        rig.player.load(QStringLiteral("ep1"), source, 0);
+        rig.player.load(item(QStringLiteral("ep1")), source, 0);
         rig.player.play();
         QCOMPARE(rig.backend->isOpen, opened);
+        QCOMPARE(rig.backend->callNames().contains(QStringLiteral("play")), opened);
         QCOMPARE(rig.player.isPlaying(), opened);
-        QCOMPARE(rig.player.currentEpisodeID().isEmpty(), !opened);
         // Reported after the caller's own sequence, like an engine failure.
         QCOMPARE(failures.count(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(failures.count(), opened ? 0 : 1);
+        QCOMPARE(rig.player.currentEpisodeID().isEmpty(), !opened);
         if (!opened)
             QCOMPARE(failures[0][0].toString(), QStringLiteral("ep1"));
     }
@@ -354,7 +462,7 @@ private slots:
         QSignalSpy playing(&rig.player, &AudioPlayerStore::isPlayingChanged);
         QSignalSpy time(&rig.player, &AudioPlayerStore::currentTimeChanged);
         QSignalSpy duration(&rig.player, &AudioPlayerStore::durationChanged);
-        rig.player.load(QStringLiteral("ep1"), audio(), 0);
+        rig.player.load(item(QStringLiteral("ep1")), audio(), 0);
         rig.backend->setDuration(60);
         rig.backend->land(0);
         rig.player.play();

@@ -1,7 +1,13 @@
+#include "AppStoreFixture.h"
 #include "LoopbackServer.h"
+#include "Models/Episode.h"
+#include "Models/QueueItem.h"
+#include "Models/Show.h"
 #include "Platform/Clock.h"
 #include "Playback/AudioPlayerStore.h"
 #include "Playback/MpvPlayerBackend.h"
+#include "Stores/AppStore.h"
+#include "Stores/PlayQueue.h"
 #include "TempDataDirs.h"
 
 #include <QDir>
@@ -12,7 +18,7 @@
 #include <QTemporaryDir>
 
 // The real libmpv backend, silent (null audio output), on audio the test makes with sox and serves from
-// a file and from the loopback server.
+// a file and from the loopback server; alone, and under the real stores.
 class TestMpvPlayer : public QObject
 {
     Q_OBJECT
@@ -110,7 +116,7 @@ private slots:
         auto player = newPlayer();
         QList<double> ticks;
         connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
-        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("long.ogg")), 12.0);
+        player->load({ .episodeID = QStringLiteral("ep") }, source(origin, QStringLiteral("long.ogg")), 12.0);
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 10000);
         for (double t : ticks)
@@ -135,11 +141,11 @@ private slots:
         auto player = newPlayer();
         QStringList finished;
         bool playingAtEnd = true;
-        player->onFinished = [&](const QString &id) {
+        connect(player.get(), &AudioPlayerStore::finished, this, [&](const QString &id) {
             finished.append(id);
             playingAtEnd = player->isPlaying();
-        };
-        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("short.ogg")), 0);
+        });
+        player->load({ .episodeID = QStringLiteral("ep") }, source(origin, QStringLiteral("short.ogg")), 0);
         player->play();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(finished.first(), QStringLiteral("ep"));
@@ -162,7 +168,7 @@ private slots:
             ticks.append({ wall.elapsed(), t });
         });
         player->setPlaybackRate(2.0);
-        player->load(QStringLiteral("ep"), source(origin, QStringLiteral("long.ogg")), 0);
+        player->load({ .episodeID = QStringLiteral("ep") }, source(origin, QStringLiteral("long.ogg")), 0);
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 6, 10000);
         // Compare media time against wall time between the second and the last tick, past start-up.
@@ -179,9 +185,10 @@ private slots:
         {
             auto player = newPlayer({ { "ao", "pcm" }, { "ao-pcm-file", written.toUtf8() } });
             QStringList finished;
-            player->onFinished = [&](const QString &id) { finished.append(id); };
+            connect(player.get(), &AudioPlayerStore::finished, this, [&](const QString &id) { finished.append(id); });
             player->setPlaybackRate(2.0);
-            player->load(QStringLiteral("ep"), QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
+            player->load(
+                { .episodeID = QStringLiteral("ep") }, QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
             player->play();
             QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         }
@@ -203,7 +210,7 @@ private slots:
         auto player = newPlayer();
         QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
         QSignalSpy ticks(player.get(), &AudioPlayerStore::timePublisher);
-        player->load(QStringLiteral("ep"), source, 40);
+        player->load({ .episodeID = QStringLiteral("ep") }, source, 40);
         player->play();
         QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
         QCOMPARE(failures[0][0].toString(), QStringLiteral("ep"));
@@ -212,10 +219,106 @@ private slots:
         QCOMPARE(ticks.count(), 0);
 
         // The player is usable again afterwards.
-        player->load(QStringLiteral("next"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->load({ .episodeID = QStringLiteral("next") }, QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() > 0, 10000);
         QCOMPARE(failures.count(), 1);
+    }
+
+    void seeksWhilePausedLandWhereAsked_data()
+    {
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("exact (a transcript line)") << 0.0;
+        QTest::newRow("within the skip tolerance (a citation)") << AudioPlayerStore::skipTolerance();
+    }
+    void seeksWhilePausedLandWhereAsked()
+    {
+        QFETCH(double, tolerance);
+        auto player = newPlayer();
+        QList<double> ticks;
+        connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
+        player->load({ .episodeID = QStringLiteral("ep") }, QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->play();
+        // Played a while, so the output holds sound when it pauses.
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 10000);
+        player->pause();
+        for (const double target : { 21.5, 12.0 }) {
+            ticks.clear();
+            player->seek(target, tolerance);
+            QTRY_VERIFY2_WITH_TIMEOUT(!ticks.isEmpty(), "the seek lands", 5000);
+            QVERIFY2(qAbs(ticks.last() - target) < 0.01, qPrintable(QString::number(ticks.last(), 'f', 3)));
+            QCOMPARE(player->currentTime(), ticks.last());
+        }
+        // The sound goes on from there.
+        ticks.clear();
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 5000);
+        QVERIFY2(ticks.first() >= 12.0 - 1e-6 && ticks.first() < 13.0, qPrintable(QString::number(ticks.first())));
+    }
+
+    void aPausedEpisodeStaysWhenAnotherAnswers404()
+    {
+        AppStoreFixture f(newPlayer());
+        Show *show = f.addShow(QStringLiteral("show_m"), QStringLiteral("Mpv Show"));
+        Episode *a = f.addEpisode(show, QStringLiteral("A"), 30, m_server.url(QStringLiteral("/long.ogg")).toString());
+        Episode *gone
+            = f.addEpisode(show, QStringLiteral("G"), 30, m_server.url(QStringLiteral("/gone.ogg")).toString());
+        AudioPlayerStore *player = f.player.get();
+        f.store->startPlaying(a);
+        QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() >= 1.0, 10000);
+        f.store->togglePlay(a);
+        const double at = player->currentTime();
+
+        f.store->startPlaying(gone);
+        QTRY_VERIFY_WITH_TIMEOUT(player->hasFailed(QStringLiteral("G")), 10000);
+        QCOMPARE(f.store->toasts().last().message, QStringLiteral("The audio could not be played."));
+        QCOMPARE(player->currentEpisodeID(), QStringLiteral("A"));
+        QCOMPARE(player->title(), QStringLiteral("Episode A"));
+        QVERIFY(!player->isPlaying());
+        QCOMPARE(player->currentTime(), at);
+        QCOMPARE(a->position(), at);
+        QCOMPARE(PlayQueue::load(f.context.get()).first()->id(), QStringLiteral("A"));
+
+        // Play goes on where it was.
+        QList<double> ticks;
+        connect(player, &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
+        f.store->togglePlay(a);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 10000);
+        QVERIFY2(ticks.first() >= at - 0.01 && ticks.last() > at, qPrintable(QString::number(ticks.first())));
+        QVERIFY(!player->hasFailed(QStringLiteral("A")));
+    }
+
+    void theQueueGoesOnPastAnEpisodeThatAnswers404()
+    {
+        AppStoreFixture f(newPlayer());
+        Show *show = f.addShow(QStringLiteral("show_m"), QStringLiteral("Mpv Show"));
+        const auto add = [&](const QString &id, const QString &file) {
+            return f.addEpisode(show, id, 1.5, m_server.url(QLatin1Char('/') + file).toString());
+        };
+        Episode *first = add(QStringLiteral("A"), QStringLiteral("short.ogg"));
+        Episode *gone = add(QStringLiteral("G"), QStringLiteral("gone.ogg"));
+        Episode *last = add(QStringLiteral("C"), QStringLiteral("short.ogg"));
+        f.store->startPlaying(first);
+        f.store->enqueue(gone, QStringLiteral("manual"), true);
+        f.store->enqueue(last, QStringLiteral("manual"), true);
+        AudioPlayerStore *player = f.player.get();
+        QStringList heard;
+        connect(player, &AudioPlayerStore::finished, this, [&](const QString &id) { heard.append(id); });
+        connect(player, &AudioPlayerStore::playbackFailed, this,
+            [&](const QString &id) { heard.append(QStringLiteral("failed ") + id); });
+
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 3, 20000);
+        QCOMPARE(heard, (QStringList { "A", "failed G", "C" }));
+        QTRY_VERIFY_WITH_TIMEOUT(player->currentEpisodeID().isEmpty(), 5000);
+        QCOMPARE(first->played(), 1.0);
+        QCOMPARE(last->played(), 1.0);
+        QCOMPARE(gone->played(), 0.0);
+        // It stays queued, saying it failed, for the listener to try again or remove.
+        QStringList queued;
+        for (QueueItem *entry : PlayQueue::load(f.context.get()))
+            queued.append(entry->id());
+        QCOMPARE(queued, QStringList { QStringLiteral("G") });
+        QVERIFY(player->hasFailed(QStringLiteral("G")));
     }
 
     void ignoresTheUsersMpvSetup()
@@ -232,7 +335,7 @@ private slots:
         auto player = newPlayer();
         QList<double> ticks;
         connect(player.get(), &AudioPlayerStore::timePublisher, this, [&](double t) { ticks.append(t); });
-        player->load(QStringLiteral("ep"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->load({ .episodeID = QStringLiteral("ep") }, QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 10000);
         QVERIFY(!QFile::exists(marker));
@@ -249,7 +352,7 @@ private slots:
         auto player = newPlayer();
         QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
         QSignalSpy ticks(player.get(), &AudioPlayerStore::timePublisher);
-        player->load(QStringLiteral("ep"), m_server.url(QStringLiteral("/redirect.ogg")), 0);
+        player->load({ .episodeID = QStringLiteral("ep") }, m_server.url(QStringLiteral("/redirect.ogg")), 0);
         player->play();
         QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 10000);
         QCOMPARE(ticks.count(), 0);
@@ -264,12 +367,12 @@ private slots:
         auto player = newPlayer();
         QElapsedTimer timer;
         timer.start();
-        player->load(QStringLiteral("a"), slow.url(QStringLiteral("/stalled.ogg")), 30);
+        player->load({ .episodeID = QStringLiteral("a") }, slow.url(QStringLiteral("/stalled.ogg")), 30);
         player->play();
         QTest::qWait(300); // the engine is now waiting on the server
         player->seek(10, AudioPlayerStore::skipTolerance());
         player->pause();
-        player->load(QStringLiteral("b"), QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
+        player->load({ .episodeID = QStringLiteral("b") }, QUrl::fromLocalFile(path(QStringLiteral("long.ogg"))), 0);
         player->teardown();
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     }
@@ -279,9 +382,9 @@ private slots:
         auto player = newPlayer();
         QSignalSpy failures(player.get(), &AudioPlayerStore::playbackFailed);
         QStringList finished;
-        player->onFinished = [&](const QString &id) { finished.append(id); };
-        player->load(QStringLiteral("a"), QUrl::fromLocalFile(path(QStringLiteral("junk.ogg"))), 0);
-        player->load(QStringLiteral("b"), QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
+        connect(player.get(), &AudioPlayerStore::finished, this, [&](const QString &id) { finished.append(id); });
+        player->load({ .episodeID = QStringLiteral("a") }, QUrl::fromLocalFile(path(QStringLiteral("junk.ogg"))), 0);
+        player->load({ .episodeID = QStringLiteral("b") }, QUrl::fromLocalFile(path(QStringLiteral("short.ogg"))), 0);
         player->play();
         QTRY_COMPARE_WITH_TIMEOUT(finished, QStringList { QStringLiteral("b") }, 10000);
         QCOMPARE(failures.count(), 0);

@@ -55,7 +55,8 @@ private slots:
         service.hookUp(&player);
         service.hookUp(&player); // a second hook-up must not add a second toggle
         if (loaded)
-            player.load(QStringLiteral("ep"), QUrl(QStringLiteral("https://cdn.example.org/a.mp3")), 0);
+            player.load(
+                { .episodeID = QStringLiteral("ep") }, QUrl(QStringLiteral("https://cdn.example.org/a.mp3")), 0);
 
         QQmlApplicationEngine engine;
         engine.loadData(QByteArray(kWindow));

@@ -26,22 +26,20 @@ AudioPlayerStore::AudioPlayerStore(QObject *parent)
 AudioPlayerStore::AudioPlayerStore(std::unique_ptr<PlayerBackend> backend, Clock *clock, QObject *parent)
     : QObject(parent), m_backend(std::move(backend)), m_clock(clock)
 {
-    connect(m_backend.get(), &PlayerBackend::seekCompleted, this, [this] {
-        // A landed seek is a jump in time: report where it landed without waiting for the next tick.
-        stopTicks();
-        tick();
-    });
+    connect(m_backend.get(), &PlayerBackend::seekCompleted, this, &AudioPlayerStore::landed);
     connect(m_backend.get(), &PlayerBackend::endReached, this, [this] {
         if (!m_loaded)
             return;
         stopTicks();
+        m_atEnd = true;
         setIsPlaying(false);
-        if (!m_currentEpisodeID.isEmpty() && onFinished)
-            onFinished(m_currentEpisodeID);
+        // Reports carry a copy of the id: one receiver may load the next episode before the others hear.
+        if (!m_episode.episodeID.isEmpty())
+            emit finished(QString(m_episode.episodeID));
     });
     connect(m_backend.get(), &PlayerBackend::failed, this, [this](const QString &reason) {
         if (m_loaded)
-            fail(m_currentEpisodeID, reason);
+            fail(reason);
     });
 }
 
@@ -53,6 +51,14 @@ AudioPlayerStore::~AudioPlayerStore()
     m_backend->close();
 }
 
+double AudioPlayerStore::duration() const
+{
+    if (m_reportedDuration > 0)
+        return m_reportedDuration;
+    const double stated = m_episode.statedDuration;
+    return std::isfinite(stated) && stated > 0 ? stated : 0;
+}
+
 void AudioPlayerStore::setPlaybackRateValue(double rate)
 {
     if (rate == m_playbackRate)
@@ -61,23 +67,45 @@ void AudioPlayerStore::setPlaybackRateValue(double rate)
     emit playbackRateChanged();
 }
 
-void AudioPlayerStore::load(const QString &episodeID, const QUrl &source, double startAt)
+void AudioPlayerStore::load(const PlayingEpisode &episode, const QUrl &source, double startAt)
 {
-    teardown();
-    if (!isPlayableAddress(source)) {
-        // Reported after the caller's own sequence (load, play, now playing) has run, like a source
-        // that fails while opening.
-        QMetaObject::invokeMethod(
-            this, [this, episodeID] { emit playbackFailed(episodeID, tr("This address cannot be played.")); },
-            Qt::QueuedConnection);
+    // While an item is still opening, what it replaced is still what the player can go back to.
+    std::optional<Held> before = m_started ? std::nullopt : m_before;
+    if (m_loaded && m_started && !m_atEnd)
+        before = Held { m_episode, m_source, m_currentTime };
+    close(true);
+    m_before = before;
+    open(episode, source, startAt);
+}
+
+void AudioPlayerStore::open(const PlayingEpisode &episode, const QUrl &source, double startAt)
+{
+    const double start = startAt > 0 ? startAt : 0; // NaN fails the comparison too
+    const double lengthBefore = duration();
+    m_source = source;
+    m_started = false;
+    m_atEnd = false;
+    m_reportedDuration = 0;
+    setEpisode(episode);
+    // The length before the time, so what reads the time as a share of the length reads the new length.
+    if (duration() != lengthBefore)
+        emit durationChanged();
+    setCurrentTime(start);
+    const quint64 opened = ++m_openCount;
+    if (isPlayableAddress(source)) {
+        m_backend->open(source, start);
+        m_loaded = true;
         return;
     }
-    const double start = startAt > 0 ? startAt : 0;
-    m_backend->open(source, start);
-    m_loaded = true;
-    setCurrentEpisodeID(episodeID);
-    setCurrentTime(start);
-    setDuration(0);
+    // Refused without reaching the engine, and told after the caller's own sequence (load, then play)
+    // has run, like a source that fails while opening, unless another item has replaced it by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, opened] {
+            if (m_openCount == opened)
+                fail(tr("This address cannot be played."));
+        },
+        Qt::QueuedConnection);
 }
 
 void AudioPlayerStore::play()
@@ -96,8 +124,8 @@ void AudioPlayerStore::pause()
         m_backend->pause();
     stopTicks();
     setIsPlaying(false);
-    if (!m_currentEpisodeID.isEmpty() && onWillStop)
-        onWillStop(m_currentEpisodeID, m_currentTime, m_duration);
+    if (!m_episode.episodeID.isEmpty())
+        emit willStop(QString(m_episode.episodeID), m_currentTime, duration());
 }
 
 void AudioPlayerStore::seek(double to, double tolerance)
@@ -106,6 +134,7 @@ void AudioPlayerStore::seek(double to, double tolerance)
         return;
     const double target = to >= 0 ? to : 0; // NaN fails the comparison too
     m_backend->seek(target, tolerance);
+    m_atEnd = false;
     setCurrentTime(target);
     emit seeked(target);
 }
@@ -125,15 +154,39 @@ void AudioPlayerStore::setPlaybackRate(double rate)
 
 void AudioPlayerStore::teardown()
 {
-    if (!m_currentEpisodeID.isEmpty() && onWillStop)
-        onWillStop(m_currentEpisodeID, m_currentTime, m_duration);
+    close(true);
+    m_before.reset();
+    clearEpisode();
+}
+
+void AudioPlayerStore::close(bool report)
+{
+    if (report && !m_episode.episodeID.isEmpty())
+        emit willStop(QString(m_episode.episodeID), m_currentTime, duration());
     stopTicks();
+    ++m_openCount;
     if (m_loaded) {
         m_backend->close();
         m_loaded = false;
     }
+    m_started = false;
+    m_atEnd = false;
     setIsPlaying(false);
-    setCurrentEpisodeID({});
+}
+
+void AudioPlayerStore::landed()
+{
+    if (!m_loaded)
+        return;
+    if (!m_started) {
+        m_started = true;
+        // The new audio plays: nothing to go back to any more.
+        m_before.reset();
+        setFailed(m_episode.episodeID, false);
+    }
+    // A landed seek is a jump in time: report where it landed without waiting for the next tick.
+    stopTicks();
+    tick();
 }
 
 void AudioPlayerStore::tick()
@@ -148,10 +201,10 @@ void AudioPlayerStore::tick()
         setCurrentTime(time);
         const double itemDuration = m_backend->duration();
         if (std::isfinite(itemDuration) && itemDuration > 0)
-            setDuration(itemDuration);
+            setReportedDuration(itemDuration);
         emit timePublisher(time);
-        if (!m_currentEpisodeID.isEmpty() && onPositionChanged)
-            onPositionChanged(m_currentEpisodeID, time, m_duration);
+        if (!m_episode.episodeID.isEmpty())
+            emit positionReported(QString(m_episode.episodeID), time, duration());
     }
     if (m_isPlaying && m_loaded && m_tickTimer < 0)
         scheduleTick();
@@ -169,19 +222,41 @@ void AudioPlayerStore::stopTicks()
     m_tickTimer = -1;
 }
 
-void AudioPlayerStore::fail(QString episodeID, const QString &reason)
+void AudioPlayerStore::fail(const QString &reason)
 {
-    // A dead item must not look loaded or playing: empty the player so the owner can offer it again.
-    teardown();
-    emit playbackFailed(episodeID, reason);
+    const QString failed = m_episode.episodeID;
+    // Back to where the user was: this episode where it had got to when its audio had opened, else the
+    // episode it replaced. What it goes back to gets no second way back, so a source that keeps failing
+    // ends with the player empty.
+    std::optional<Held> back = m_before;
+    if (m_started && !m_atEnd)
+        back = Held { m_episode, m_source, m_currentTime };
+    // A time is only worth saving once the audio had opened.
+    close(m_started);
+    m_before.reset();
+    if (back)
+        open(back->episode, back->source, back->time);
+    else
+        clearEpisode();
+    setFailed(failed, true);
+    emit playbackFailed(failed, reason);
 }
 
-void AudioPlayerStore::setCurrentEpisodeID(const QString &id)
+void AudioPlayerStore::setEpisode(const PlayingEpisode &episode)
 {
-    if (id == m_currentEpisodeID)
+    if (episode == m_episode)
         return;
-    m_currentEpisodeID = id;
-    emit currentEpisodeIDChanged();
+    m_episode = episode;
+    emit episodeChanged();
+}
+
+void AudioPlayerStore::clearEpisode()
+{
+    const double lengthBefore = duration();
+    m_reportedDuration = 0;
+    setEpisode({});
+    if (duration() != lengthBefore)
+        emit durationChanged();
 }
 
 void AudioPlayerStore::setIsPlaying(bool playing)
@@ -200,10 +275,23 @@ void AudioPlayerStore::setCurrentTime(double time)
     emit currentTimeChanged();
 }
 
-void AudioPlayerStore::setDuration(double duration)
+void AudioPlayerStore::setReportedDuration(double duration)
 {
-    if (duration == m_duration)
+    if (duration == m_reportedDuration)
         return;
-    m_duration = duration;
-    emit durationChanged();
+    const double lengthBefore = this->duration();
+    m_reportedDuration = duration;
+    if (this->duration() != lengthBefore)
+        emit durationChanged();
+}
+
+void AudioPlayerStore::setFailed(const QString &episodeID, bool failed)
+{
+    if (episodeID.isEmpty() || failed == m_failed.contains(episodeID))
+        return;
+    if (failed)
+        m_failed.append(episodeID);
+    else
+        m_failed.removeAll(episodeID);
+    emit failedEpisodeIDsChanged();
 }

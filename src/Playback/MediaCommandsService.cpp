@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <utility>
 
 namespace {
 
@@ -57,7 +58,15 @@ void MediaCommandsService::hookUp(AudioPlayerStore *player)
 
 void MediaCommandsService::installRemoteCommands(AudioPlayerStore *player)
 {
-    connect(player, &AudioPlayerStore::seeked, this, &MediaCommandsService::seeked);
+    connect(player, &AudioPlayerStore::seeked, this, [this](double seconds) {
+        if (m_publishQueued)
+            m_seekAfterPublish = seconds;
+        else
+            emit seeked(seconds);
+    });
+    for (auto change : { &AudioPlayerStore::episodeChanged, &AudioPlayerStore::isPlayingChanged,
+             &AudioPlayerStore::durationChanged, &AudioPlayerStore::playbackRateChanged })
+        connect(player, change, this, &MediaCommandsService::schedulePublish);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         sayOnce("no D-Bus session bus, so media keys and the desktop's player controls are off.");
@@ -109,20 +118,6 @@ void MediaCommandsService::installSpaceMonitor(AudioPlayerStore *player)
         return;
     m_spaceMonitor = new SpaceBarFilter(player, this);
     QCoreApplication::instance()->installEventFilter(m_spaceMonitor);
-}
-
-void MediaCommandsService::setNowPlaying(const NowPlayingInfo &info, PlaybackState state)
-{
-    m_info = info;
-    m_state = state;
-    publishChanges();
-}
-
-void MediaCommandsService::clearNowPlaying()
-{
-    m_info.reset();
-    m_state = PlaybackState::Stopped;
-    publishChanges();
 }
 
 template<typename Action> void MediaCommandsService::later(Action action)
@@ -190,29 +185,21 @@ void MediaCommandsService::setPosition(const QString &track, double seconds)
 
 QString MediaCommandsService::playbackStatus() const
 {
-    switch (m_state) {
-    case PlaybackState::Playing:
-        return QStringLiteral("Playing");
-    case PlaybackState::Paused:
-        return QStringLiteral("Paused");
-    case PlaybackState::Stopped:
-        break;
-    }
-    return QStringLiteral("Stopped");
+    if (!m_player || m_player->currentEpisodeID().isEmpty())
+        return QStringLiteral("Stopped");
+    return m_player->isPlaying() ? QStringLiteral("Playing") : QStringLiteral("Paused");
 }
 
 QVariantMap MediaCommandsService::metadata() const
 {
     QVariantMap map;
-    if (!m_info) {
-        map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack)));
-        return map;
-    }
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackID())));
-    map.insert(QStringLiteral("xesam:title"), m_info->title);
-    map.insert(QStringLiteral("xesam:artist"), QStringList { m_info->artist });
-    if (m_info->duration > 0)
-        map.insert(QStringLiteral("mpris:length"), Seconds::micros(m_info->duration));
+    if (!m_player || m_player->currentEpisodeID().isEmpty())
+        return map;
+    map.insert(QStringLiteral("xesam:title"), m_player->title());
+    map.insert(QStringLiteral("xesam:artist"), QStringList { m_player->showTitle() });
+    if (m_player->duration() > 0)
+        map.insert(QStringLiteral("mpris:length"), Seconds::micros(m_player->duration()));
     return map;
 }
 
@@ -234,6 +221,22 @@ QString MediaCommandsService::trackID() const
     // Episode ids come from feeds; hex keeps any of them a valid object path element.
     return QStringLiteral("/org/mpris/MediaPlayer2/tuvo/track/")
         + QString::fromLatin1(m_player->currentEpisodeID().toUtf8().toHex());
+}
+
+void MediaCommandsService::schedulePublish()
+{
+    if (m_publishQueued)
+        return;
+    m_publishQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_publishQueued = false;
+            publishChanges();
+            if (const std::optional<double> seek = std::exchange(m_seekAfterPublish, std::nullopt))
+                emit seeked(*seek);
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaCommandsService::publishChanges()

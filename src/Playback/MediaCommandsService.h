@@ -10,24 +10,14 @@ class AudioPlayerStore;
 class SpaceBarFilter;
 
 // Connects the audio player to the desktop's media commands (MPRIS 2 on the session bus: media keys,
-// headset buttons, the shell's now-playing controls), publishes the now-playing information there, and
-// makes the space bar play and pause anywhere in the window except while text is edited.
+// headset buttons, the shell's now-playing controls), shows the desktop what the player holds, and makes
+// the space bar play and pause anywhere in the window except while text is edited. What the desktop is
+// told comes from the player alone, once per turn of the event loop, so the steps of one change (an
+// episode replacing another, the queue moving on) reach it as one.
 class MediaCommandsService final : public QObject
 {
     Q_OBJECT
 public:
-    enum class PlaybackState { Playing, Paused, Stopped };
-
-    // What the desktop shows for the episode that plays. The position and the rate are read from the
-    // player whenever the desktop asks.
-    struct NowPlayingInfo
-    {
-        QString title;
-        QString artist;
-        double duration = 0; // seconds; 0 when unknown
-        bool operator==(const NowPlayingInfo &) const = default;
-    };
-
     static constexpr double skipForwardSeconds = 30;
     static constexpr double skipBackwardSeconds = 15;
     static QString busName() { return QStringLiteral("org.mpris.MediaPlayer2.tuvo"); }
@@ -47,16 +37,6 @@ public:
     bool hasRemoteCommands() const { return m_registered; }
     // busName(), or busName() + ".instance<pid>" when another process holds it; empty without commands.
     QString registeredBusName() const { return m_registeredName; }
-
-    // Title and artist of the now-playing information, kept for the publications that have no episode.
-    QString currentTitle() const { return m_currentTitle; }
-    void setCurrentTitle(const QString &title) { m_currentTitle = title; }
-    QString currentArtist() const { return m_currentArtist; }
-    void setCurrentArtist(const QString &artist) { m_currentArtist = artist; }
-
-    void setNowPlaying(const NowPlayingInfo &info, PlaybackState state);
-    // No information, state stopped.
-    void clearNowPlaying();
 
     // What the session bus asks for. Each acts on the player in a later turn of the event loop.
     void play();
@@ -84,6 +64,7 @@ signals:
 private:
     template<typename Action> void later(Action action);
     QString trackID() const;
+    void schedulePublish();
     void publishChanges();
 
     QPointer<AudioPlayerStore> m_player;
@@ -91,10 +72,10 @@ private:
     bool m_isHookedUp = false;
     bool m_registered = false;
     QString m_registeredName;
-    QString m_currentTitle;
-    QString m_currentArtist;
-    std::optional<NowPlayingInfo> m_info;
-    PlaybackState m_state = PlaybackState::Stopped;
+    bool m_publishQueued = false;
+    // A seek made while a change waits for its turn goes out after it, so it is not read as a seek in
+    // the episode before.
+    std::optional<double> m_seekAfterPublish;
     QString m_publishedStatus;
     QVariantMap m_publishedMetadata;
     double m_publishedRate = 1.0;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMetaObject>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,8 @@ void MpvPlayerBackend::open(const QUrl &source, double startAt)
     m_entryID = -1;
     m_started = m_ready = m_atEnd = false;
     m_seekWhileOpening.reset();
+    m_paused = true;
+    m_pausedAt.reset();
     if (!start()) {
         QMetaObject::invokeMethod(
             this, [this] { emit failed(tr("The audio engine could not be started.")); }, Qt::QueuedConnection);
@@ -134,6 +137,7 @@ void MpvPlayerBackend::close()
     m_entryID = -1;
     m_started = m_ready = m_atEnd = false;
     m_seekWhileOpening.reset();
+    m_pausedAt.reset();
     if (!m_mpv)
         return;
     const char *command[] = { "stop", nullptr };
@@ -144,11 +148,14 @@ void MpvPlayerBackend::play(double rate)
 {
     setDouble("speed", rate);
     setFlag("pause", false);
+    m_paused = false;
+    m_pausedAt.reset();
 }
 
 void MpvPlayerBackend::pause()
 {
     setFlag("pause", true);
+    m_paused = true;
 }
 
 void MpvPlayerBackend::setRate(double rate)
@@ -156,21 +163,33 @@ void MpvPlayerBackend::setRate(double rate)
     setDouble("speed", rate);
 }
 
-void MpvPlayerBackend::seek(double seconds, double tolerance)
+void MpvPlayerBackend::seek(double seconds, double)
 {
     if (!m_mpv || m_entryID < 0)
         return;
+    // Once the item has played, mpv's time after a seek made while paused still takes off the sound
+    // the output held at the pause (0.17 s early on the null output); the sound itself resumes at the
+    // target. Nothing moves while paused, so the target is the time until playback goes on.
+    if (m_paused)
+        m_pausedAt = seconds;
     // mpv refuses seeks until the item has loaded; the last one asked for then replaces the start.
     if (!m_ready) {
-        m_seekWhileOpening = Seek { seconds, tolerance };
+        m_seekWhileOpening = seconds;
         return;
     }
-    sendSeek({ seconds, tolerance });
+    sendSeek(seconds);
 }
 
 double MpvPlayerBackend::position() const
 {
-    return m_ready ? doubleProperty("time-pos") : std::numeric_limits<double>::quiet_NaN();
+    if (!m_ready)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (m_pausedAt) {
+        // A target past the end lands at the end.
+        const double length = duration();
+        return std::isfinite(length) && length > 0 ? std::min(*m_pausedAt, length) : *m_pausedAt;
+    }
+    return doubleProperty("time-pos");
 }
 
 double MpvPlayerBackend::duration() const
@@ -239,11 +258,12 @@ void MpvPlayerBackend::handle(const mpv_event &event)
     }
 }
 
-void MpvPlayerBackend::sendSeek(const Seek &seek)
+void MpvPlayerBackend::sendSeek(double seconds)
 {
-    const QByteArray target = number(seek.seconds);
-    const char *command[]
-        = { "seek", target.constData(), seek.tolerance > 0 ? "absolute+keyframes" : "absolute+exact", nullptr };
+    // Always exact: mpv's keyframe seeks are not bounded by any tolerance (in Ogg Vorbis one lands 3.3 s
+    // before the target, in Opus 0.8 s), and decoding up to the exact sample costs audio next to nothing.
+    const QByteArray target = number(seconds);
+    const char *command[] = { "seek", target.constData(), "absolute+exact", nullptr };
     m_api->command(m_mpv, command);
 }
 

@@ -28,22 +28,17 @@ public:
     void play(double rate) override;
     void pause() override;
     void setRate(double rate) override;
+    // Every seek is exact, whatever the tolerance.
     void seek(double seconds, double tolerance) override;
     double position() const override;
     double duration() const override;
 
 private:
-    struct Seek
-    {
-        double seconds;
-        double tolerance;
-    };
-
     // Loads libmpv and creates the player, trying once; false when there is none.
     bool start();
     void drainEvents();
     void handle(const mpv_event &event);
-    void sendSeek(const Seek &seek);
+    void sendSeek(double seconds);
     double doubleProperty(const char *name) const;
     void setFlag(const char *name, bool value);
     void setDouble(const char *name, double value);
@@ -56,5 +51,7 @@ private:
     bool m_started = false; // mpv has begun that entry
     bool m_ready = false; // its start seek has landed
     bool m_atEnd = false; // the end has been reported and not left since
-    std::optional<Seek> m_seekWhileOpening;
+    std::optional<double> m_seekWhileOpening;
+    bool m_paused = true;
+    std::optional<double> m_pausedAt; // the target of the last seek made while paused, until playing
 };

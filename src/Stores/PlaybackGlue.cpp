@@ -29,6 +29,13 @@ bool isOwnAudioFile(const QString &path)
     return file.isFile() && !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
 }
 
+PlayingEpisode playingEpisode(const Episode &episode)
+{
+    const Show *show = episode.show();
+    return { episode.id(), episode.title(), show ? show->id() : QString(), show ? show->title() : QString(),
+        show ? show->artworkUrl() : QString(), episode.duration() };
+}
+
 } // namespace
 
 PlaybackGlue::PlaybackGlue(
@@ -42,51 +49,11 @@ PlaybackGlue::PlaybackGlue(
       m_lastPositionSaveMs(std::numeric_limits<qint64>::min())
 {
     m_mediaCommands->hookUp(m_player);
-
-    QPointer<PlaybackGlue> self(this);
-    m_player->onPositionChanged = [self](const QString &id, double time, double duration) {
-        if (!self)
-            return;
-        const qint64 now = self->m_clock->elapsedMs();
-        if (self->m_lastPositionSaveMs == std::numeric_limits<qint64>::min()
-            || now - self->m_lastPositionSaveMs >= positionSaveIntervalMs) {
-            self->m_lastPositionSaveMs = now;
-            self->persistPlaybackPosition(id, time, duration);
-        }
-        self->pushNowPlayingPlayState(self->m_player->isPlaying());
-    };
-    m_player->onFinished = [self](const QString &id) {
-        if (!self)
-            return;
-        self->markFinished(id);
-        self->m_mediaCommands->clearNowPlaying();
-    };
-    m_player->onWillStop = [self](const QString &id, double time, double duration) {
-        if (!self)
-            return;
-        self->persistPlaybackPosition(id, time, duration);
-        self->m_lastPositionSaveMs = self->m_clock->elapsedMs();
-        self->pushNowPlayingPlayState(false);
-    };
-    // Play and pause can come straight from the dock or the space bar: the desktop hears them at once,
-    // not only at the next tick.
-    connect(m_player, &AudioPlayerStore::isPlayingChanged, this, [this] {
-        if (!m_player->currentEpisodeID().isEmpty())
-            pushNowPlayingPlayState(m_player->isPlaying());
-    });
-    connect(m_player, &AudioPlayerStore::playbackFailed, this, [this](const QString &, const QString &) {
-        m_mediaCommands->clearNowPlaying();
-        m_toasts->toast(tr("The audio could not be played."));
-    });
-}
-
-PlaybackGlue::~PlaybackGlue()
-{
-    if (m_player) {
-        m_player->onPositionChanged = nullptr;
-        m_player->onFinished = nullptr;
-        m_player->onWillStop = nullptr;
-    }
+    connect(m_player, &AudioPlayerStore::positionReported, this, &PlaybackGlue::savePositionWhilePlaying);
+    connect(m_player, &AudioPlayerStore::finished, this, &PlaybackGlue::markFinished);
+    connect(m_player, &AudioPlayerStore::willStop, this, &PlaybackGlue::stopped);
+    connect(m_player, &AudioPlayerStore::playbackFailed, this,
+        [this](const QString &episodeID, const QString &) { playbackFailed(episodeID); });
 }
 
 AudioPlayerStore *PlaybackGlue::player() const
@@ -112,19 +79,18 @@ void PlaybackGlue::startPlaying(Episode *episode)
     PlayQueue::moveToHead(m_context, id, m_clock->now());
     episode->setLastPlayedAt(m_clock->now());
     m_context->save();
+    m_reachedByQueue.clear();
 
     if (m_player->currentEpisodeID() == id) {
         m_player->play();
-        pushNowPlayingForEpisode(episode);
         return;
     }
     const double startAt = episode->isPlayedThrough() ? 0 : episode->position();
-    m_player->load(id, source, startAt);
+    m_player->load(playingEpisode(*episode), source, startAt);
     // Played again from here on, so its position counts once more.
     if (m_finishedEpisodeID == id)
         m_finishedEpisodeID.clear();
     m_player->play();
-    pushNowPlayingForEpisode(episode);
 }
 
 void PlaybackGlue::playFrom(Episode *episode, double seconds, bool exact)
@@ -137,8 +103,8 @@ void PlaybackGlue::playFrom(Episode *episode, double seconds, bool exact)
     if (m_player->currentEpisodeID() != episode->id())
         return;
     double to = Seconds::clamped(seconds);
-    if (episode->duration() > 0)
-        to = std::min(to, episode->duration());
+    if (m_player->duration() > 0)
+        to = std::min(to, m_player->duration());
     if (exact)
         m_player->commitSeek(to);
     else
@@ -178,7 +144,6 @@ void PlaybackGlue::stopWhenLoadedEpisodeIsGone(const StoreChanges &changes)
     if (episode && episode->show())
         return;
     m_player->teardown();
-    m_mediaCommands->clearNowPlaying();
 }
 
 void PlaybackGlue::markFinished(const QString &episodeID)
@@ -200,11 +165,40 @@ void PlaybackGlue::advanceQueue(const QString &finishedEpisodeID)
     if (!m_context)
         return;
     PlayQueue::remove(m_context, finishedEpisodeID);
-    const QList<QueueItem *> queue = PlayQueue::first(m_context, 1);
-    if (!queue.isEmpty() && queue.first()->episode())
-        startPlaying(queue.first()->episode());
-    else
-        m_player->teardown();
+    playQueueHead();
+}
+
+void PlaybackGlue::playQueueHead()
+{
+    for (QueueItem *entry : PlayQueue::load(m_context)) {
+        Episode *episode = entry->episode();
+        if (!episode)
+            break;
+        if (m_player->hasFailed(episode->id()))
+            continue;
+        startPlaying(episode);
+        if (m_player->currentEpisodeID() == episode->id()) {
+            m_reachedByQueue = episode->id();
+            return;
+        }
+        // Refused (its address is no address): the queue goes on past it as past failed audio.
+    }
+    m_player->teardown();
+}
+
+void PlaybackGlue::playbackFailed(const QString &episodeID)
+{
+    m_toasts->toast(tr("The audio could not be played."));
+    if (!m_context)
+        return;
+    const QString held = m_player->currentEpisodeID();
+    if (!held.isEmpty() && held != episodeID) {
+        // The player went back to the episode it held, which is the one that plays: the queue's head.
+        PlayQueue::moveToHead(m_context, held, m_clock->now());
+        return;
+    }
+    if (held.isEmpty() && episodeID == m_reachedByQueue)
+        playQueueHead();
 }
 
 void PlaybackGlue::persistPlaybackPosition(const QString &episodeID, double time, double duration)
@@ -218,27 +212,25 @@ void PlaybackGlue::persistPlaybackPosition(const QString &episodeID, double time
     if (!episode)
         return;
     episode->setPosition(time);
-    const double d = duration > 0 ? duration : episode->duration();
-    if (d > 0) {
-        const double fraction = time / d;
+    if (duration > 0) {
+        const double fraction = time / duration;
         episode->setPlayed(std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0));
     }
     m_context->save();
 }
 
-void PlaybackGlue::pushNowPlayingForEpisode(Episode *episode)
+void PlaybackGlue::savePositionWhilePlaying(const QString &episodeID, double time, double duration)
 {
-    m_mediaCommands->setCurrentTitle(episode->title());
-    m_mediaCommands->setCurrentArtist(episode->show() ? episode->show()->title() : QString());
-    // The desktop reads the elapsed time and the rate from the player itself when it asks.
-    m_mediaCommands->setNowPlaying(
-        { m_mediaCommands->currentTitle(), m_mediaCommands->currentArtist(), episode->duration() },
-        MediaCommandsService::PlaybackState::Playing);
+    const qint64 now = m_clock->elapsedMs();
+    if (m_lastPositionSaveMs == std::numeric_limits<qint64>::min()
+        || now - m_lastPositionSaveMs >= positionSaveIntervalMs) {
+        m_lastPositionSaveMs = now;
+        persistPlaybackPosition(episodeID, time, duration);
+    }
 }
 
-void PlaybackGlue::pushNowPlayingPlayState(bool isPlaying)
+void PlaybackGlue::stopped(const QString &episodeID, double time, double duration)
 {
-    m_mediaCommands->setNowPlaying(
-        { m_mediaCommands->currentTitle(), m_mediaCommands->currentArtist(), m_player->duration() },
-        isPlaying ? MediaCommandsService::PlaybackState::Playing : MediaCommandsService::PlaybackState::Paused);
+    persistPlaybackPosition(episodeID, time, duration);
+    m_lastPositionSaveMs = m_clock->elapsedMs();
 }

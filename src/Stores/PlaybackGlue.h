@@ -12,8 +12,9 @@ class StoreChanges;
 class ToastCenter;
 
 // Between the episodes and the player: starting and toggling an episode at the queue's head, finishing
-// it and moving on, the throttled position save, and the now-playing information of the system's media
-// commands. Installs the player's callbacks for its life. Main thread only.
+// it and moving on (past episodes whose audio could not be played), and the throttled position save.
+// What plays is told to the player once, as the episode loads; the dock and the desktop read it there.
+// Main thread only.
 class PlaybackGlue final : public QObject
 {
     Q_OBJECT
@@ -24,7 +25,6 @@ public:
     // `context` is the owner's handle, read at every call; `player` normally outlives the glue.
     PlaybackGlue(const QPointer<ModelContext> &context, AudioPlayerStore *player, Clock *clock, ToastCenter *toasts,
         QObject *parent = nullptr);
-    ~PlaybackGlue() override;
 
     AudioPlayerStore *player() const;
     MediaCommandsService *mediaCommands() const { return m_mediaCommands; }
@@ -42,10 +42,14 @@ public:
 private:
     void stopWhenLoadedEpisodeIsGone(const StoreChanges &changes);
     void advanceQueue(const QString &finishedEpisodeID);
+    // Starts the first entry of the queue whose audio has not failed; an entry without an episode, or
+    // none, empties the player.
+    void playQueueHead();
     void markFinished(const QString &episodeID);
     void persistPlaybackPosition(const QString &episodeID, double time, double duration);
-    void pushNowPlayingForEpisode(Episode *episode);
-    void pushNowPlayingPlayState(bool isPlaying);
+    void savePositionWhilePlaying(const QString &episodeID, double time, double duration);
+    void stopped(const QString &episodeID, double time, double duration);
+    void playbackFailed(const QString &episodeID);
 
     const QPointer<ModelContext> &m_context;
     QPointer<AudioPlayerStore> m_player;
@@ -56,4 +60,6 @@ private:
     QMetaObject::Connection m_followed;
     // The episode that just played to its end: the reports that follow its end must not make it unfinished.
     QString m_finishedEpisodeID;
+    // The episode the queue moved on to by itself: when its audio fails, the queue moves on past it.
+    QString m_reachedByQueue;
 };

@@ -113,7 +113,10 @@ Item {
                   elapsed: "00:00:00", total: "01:00:00", width: 64 },
                 // Past the end of a short episode the hours still show.
                 { tag: "past a short episode's end", episodeDuration: 1800, reported: 0, at: 3725,
-                  elapsed: "1:02:05", total: "30:00", width: 44 }
+                  elapsed: "1:02:05", total: "30:00", width: 44 },
+                // The audio ends where it ends, whatever its feed says.
+                { tag: "the feed says longer than the audio", episodeDuration: 3600, reported: 1800, at: 60,
+                  elapsed: "1:00", total: "30:00", width: 44 }
             ];
         }
         function test_times(data) {
@@ -215,6 +218,58 @@ Item {
             compare(child("tooltipLabel").text, "\"A line worth keeping\"");
             mouseMove(top, 5, 5);
             tryCompare(tooltip, "visible", false);
+        }
+
+        // The saved place shows on the bar at once, before the audio has opened and told anything.
+        function test_theKnobStartsAtTheSavedPlace() {
+            const episode = Fixture.addEpisode(show, "E1"); // 600 s long, its feed says
+            episode.position = 300;
+            episode.played = 0.5;
+            Fixture.modelContext.save();
+            store.startPlaying(episode);
+            tryCompare(dock, "shown", true);
+            compare(child("elapsed").text, "5:00");
+            compare(dock.scrubber.ratio, 0.5);
+        }
+
+        function test_theTooltipFollowsAnotherEpisodeUnderAStillPointer() {
+            const first = play("E1", 0, 3600);
+            first.episodeDescription = "00:00 Intro\n15:00 The middle part\n45:00 Questions";
+            const next = Fixture.addEpisode(show, "E2");
+            next.episodeDescription = "00:00 Cold open\n20:00 Another story, at length";
+            Fixture.modelContext.save();
+            const scrubber = dock.scrubber;
+            mouseMove(scrubber, scrubber.width * 0.5, scrubber.height / 2);
+            tryCompare(child("hoverTooltip"), "visible", true);
+            compare(child("tooltipLabel").text, "The middle part");
+            // Another episode starts while the pointer rests on the bar.
+            store.startPlaying(next);
+            Fixture.landPlayer(0, 3600);
+            compare(child("episodeTitle").text, "Episode E2");
+            compare(child("tooltipLabel").text, "Another story, at length");
+            compare(child("tooltipTime").text, "30:00");
+        }
+
+        function test_anEpisodeThatCannotBePlayedKeepsThePausedOne() {
+            const paused = play("E1", 42);
+            mouseClick(child("playPause"));
+            const broken = Fixture.addEpisode(show, "E2");
+            store.startPlaying(broken);
+            compare(child("episodeTitle").text, "Episode E2");
+            Fixture.failPlayer("HTTP error 404 Not Found");
+            compare(player.currentEpisodeID, "E1");
+            compare(dock.shown, true);
+            compare(child("episodeTitle").text, "Episode E1");
+            compare(child("playPauseIcon").name, "play.fill");
+            compare(child("elapsed").text, "0:42");
+            compare(Fixture.toasts().slice(-1), ["The audio could not be played."]);
+            // The one that plays heads the queue again; the broken one waits behind it, marked.
+            compare(env.queue.episodeIds, ["E1", "E2"]);
+            verify(player.hasFailed("E2"));
+            Fixture.landPlayer(42, 600);
+            mouseClick(child("playPause"));
+            verify(player.isPlaying);
+            compare(paused.id, player.currentEpisodeID);
         }
     }
 }

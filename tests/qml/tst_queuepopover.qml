@@ -126,6 +126,26 @@ Item {
             tryCompare(findChild(rowOf(list, 0), "nowBadge"), "visible", true);
         }
 
+        // Long titles are cut short: every remove button, the head's (beside its "Now") included, sits at
+        // the end of its row, in one line.
+        function test_removeButtonsLineUpWhateverTheTitles() {
+            queueOf(["H", "A", "B"]);
+            const title = "A title long enough to fill the whole popover row and then some more words";
+            env.queue.get(0).episode.title = title;
+            env.queue.get(1).episode.title = title.slice(0, 40);
+            Fixture.modelContext.save();
+            const list = open();
+            const ends = [];
+            for (let i = 0; i < 3; ++i) {
+                const remove = findChild(rowOf(list, i), "removeFromQueue");
+                const row = findChild(rowOf(list, i), "queueRow");
+                tryVerify(() => remove.mapToItem(row, 0, 0).x + remove.width <= row.width, 5000, "row " + i);
+                ends.push(remove.mapToItem(list, remove.width, 0).x);
+            }
+            compare(ends[0], ends[2]);
+            compare(ends[1], ends[2]);
+        }
+
         // The remove button is a circle: a click in its square's corner lands on the row, which opens the
         // episode and removes nothing.
         function test_removeButtonTakesClicksInItsCircleOnly() {

@@ -187,15 +187,13 @@ Item {
 
         function test_playingMarkFollowsPlayback() {
             addShow("a", 1, [3]);
-            addShow("b", 1, [2]);
+            const episode = Fixture.addEpisode(addShow("b", 1, []), "b_ep_0", day(2));
             const list = findChild(sidebar, "showList");
             tryCompare(list, "count", 2);
             list.forceLayout();
             const rowA = list.itemAtIndex(0);
             const rowB = list.itemAtIndex(1);
-            Fixture.player.load("b_ep_0", "https://audio.example/ep.mp3", 0);
-            verify(!findChild(rowB, "playingMark").visible);
-            Fixture.player.play();
+            store.startPlaying(episode);
             verify(findChild(rowB, "playingMark").visible);
             verify(!findChild(rowA, "playingMark").visible);
             Fixture.player.pause();

@@ -12,13 +12,24 @@ AppStoreFixture::AppStoreFixture(bool attach, SecretStore *realSecrets)
     : storePath(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))),
       secretStore(realSecrets ? realSecrets : &secrets)
 {
+    auto fakeBackend = std::make_unique<FakePlayerBackend>();
+    backend = fakeBackend.get();
+    start(std::make_unique<AudioPlayerStore>(std::move(fakeBackend), &clock), attach);
+}
+
+AppStoreFixture::AppStoreFixture(std::unique_ptr<AudioPlayerStore> realPlayer)
+    : storePath(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))), secretStore(&secrets)
+{
+    start(std::move(realPlayer), true);
+}
+
+void AppStoreFixture::start(std::unique_ptr<AudioPlayerStore> withPlayer, bool attach)
+{
     QDir().mkpath(QFileInfo(storePath).path());
     QString error;
     context = ModelContext::open(storePath, &error);
     Q_ASSERT_X(context, "AppStoreFixture", qPrintable(error));
-    auto fakeBackend = std::make_unique<FakePlayerBackend>();
-    backend = fakeBackend.get();
-    player = std::make_unique<AudioPlayerStore>(std::move(fakeBackend), &clock);
+    player = std::move(withPlayer);
     store = std::make_unique<AppStore>(player.get(), &clock, secretStore);
     if (attach)
         store->attach(context.get());

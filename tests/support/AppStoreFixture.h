@@ -20,6 +20,8 @@ struct AppStoreFixture
 {
     // `realSecrets` replaces the fake store, for the round trip through the real keyring.
     explicit AppStoreFixture(bool attach = true, SecretStore *realSecrets = nullptr);
+    // The store over `realPlayer` (such as one on libmpv) in place of the fake one; `backend` stays null.
+    explicit AppStoreFixture(std::unique_ptr<AudioPlayerStore> realPlayer);
     ~AppStoreFixture();
 
     // Reopens the store file, as a second run of the program would.
@@ -39,4 +41,7 @@ struct AppStoreFixture
     std::unique_ptr<AppStore> store;
     QString storePath;
     SecretStore *secretStore;
+
+private:
+    void start(std::unique_ptr<AudioPlayerStore> withPlayer, bool attach);
 };

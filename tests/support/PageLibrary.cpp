@@ -651,7 +651,8 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                 + QStringLiteral(
                     "; const playing = %1([\"%2\"])[0]; playing.position = 320; store.startPlaying(playing)")
                       .arg(lookUp, seededEpisodeId(here, kShows[0], 0)),
-            {}, {}, { playing(320), { QStringLiteral("visible && width > 0"), "scrubber" } } },
+            // Played on from 320 s: its audio has opened and told its length.
+            {}, {}, { playing(321), { QStringLiteral("visible && width > 0"), "scrubber" } } },
         // Nothing to run (it only reads): the pointer does it.
         { QStringLiteral("store.player.isPlaying"), QStringLiteral("dock"), {},
             { { QStringLiteral("visible"), "hoverTooltip" } } },

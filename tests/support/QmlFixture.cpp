@@ -128,6 +128,11 @@ void QmlFixture::landPlayer(double seconds, double duration)
     m_app.backend->land(seconds);
 }
 
+void QmlFixture::failPlayer(const QString &reason)
+{
+    m_app.backend->fail(reason);
+}
+
 void QmlFixture::setNow(const QDateTime &now)
 {
     m_app.clock.setNow(now);

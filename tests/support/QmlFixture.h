@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void advance(double ms);
     // The audio engine reports `duration` and lands the player's start or seek at `seconds`.
     Q_INVOKABLE void landPlayer(double seconds, double duration);
+    // The audio engine finds the loaded audio cannot be played (as a 404 would).
+    Q_INVOKABLE void failPlayer(const QString &reason);
     // Sets the fake clock's date and time; no timer fires.
     Q_INVOKABLE void setNow(const QDateTime &now);
     // The messages of the toasts shown now, oldest first.

@@ -114,7 +114,7 @@ void TranscriptFollower::reconnect()
     };
     m_connections << connect(player, &AudioPlayerStore::timePublisher, this, &TranscriptFollower::update)
                   << connect(player, &AudioPlayerStore::seeked, this, &TranscriptFollower::update)
-                  << connect(player, &AudioPlayerStore::currentEpisodeIDChanged, this, episodeChanged);
+                  << connect(player, &AudioPlayerStore::episodeChanged, this, episodeChanged);
     // Lines that come or go (a transcription that streams, ends or is deleted) start the search afresh.
     if (m_lines) {
         const auto stored = [this, again] {

@@ -27,6 +27,7 @@ void ChapterScrubberModel::setDuration(double duration)
         return;
     m_duration = duration;
     Q_EMIT durationChanged();
+    Q_EMIT hoverChanged();
     updateDots();
 }
 
@@ -36,6 +37,7 @@ void ChapterScrubberModel::setChapters(const QList<Chapter> &chapters)
         return;
     m_chapters = chapters;
     Q_EMIT chaptersChanged();
+    Q_EMIT hoverChanged();
     updateDots();
 }
 
@@ -61,6 +63,15 @@ void ChapterScrubberModel::setHighlights(const QList<Highlight *> &highlights)
     std::stable_sort(
         m_highlights.begin(), m_highlights.end(), [](const Moment &a, const Moment &b) { return a.at < b.at; });
     Q_EMIT highlightsChanged();
+    Q_EMIT hoverChanged();
+}
+
+void ChapterScrubberModel::setHoverRatio(double ratio)
+{
+    if (ratio == m_hoverRatio)
+        return;
+    m_hoverRatio = ratio;
+    Q_EMIT hoverChanged();
 }
 
 void ChapterScrubberModel::setWidth(double width)

@@ -46,6 +46,10 @@ class ChapterScrubberModel : public QObject
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged FINAL)
     // The x of each chapter dot for the current width, left to right.
     Q_PROPERTY(QList<double> dots READ dots NOTIFY dotsChanged FINAL)
+    // Where the pointer is over the track, as a fraction, and what the tooltip shows for it: redone when the
+    // pointer moves and when the episode's chapters, highlights or length change under a still pointer.
+    Q_PROPERTY(double hoverRatio READ hoverRatio WRITE setHoverRatio NOTIFY hoverChanged FINAL)
+    Q_PROPERTY(ScrubberHover hover READ hover NOTIFY hoverChanged FINAL)
 
 public:
     static constexpr double snapPx = 12;
@@ -64,6 +68,9 @@ public:
     double width() const { return m_width; }
     void setWidth(double width);
     QList<double> dots() const { return m_dots; }
+    double hoverRatio() const { return m_hoverRatio; }
+    void setHoverRatio(double ratio);
+    ScrubberHover hover() const { return hoverAt(m_hoverRatio); }
 
     // The chapters that get a dot on a track `width` wide: by start, each at least clusterPx right of
     // the last one kept.
@@ -86,7 +93,7 @@ public:
     // pointer, else the time under it; 0 while there is no duration.
     Q_INVOKABLE double commitTime(double x) const;
     // What the tooltip shows for the pointer at a fraction of the track (not snapped).
-    Q_INVOKABLE ScrubberHover hoverAt(double ratio) const;
+    ScrubberHover hoverAt(double ratio) const;
     // The centre of a tooltip `tooltipWidth` wide following the pointer at `ratio`: inside the track's
     // ends, and starting at the left end on a track narrower than the tooltip.
     Q_INVOKABLE static double tooltipCenter(double ratio, double trackWidth, double tooltipWidth);
@@ -97,6 +104,7 @@ Q_SIGNALS:
     void highlightsChanged();
     void widthChanged();
     void dotsChanged();
+    void hoverChanged();
 
 private:
     struct Moment
@@ -114,4 +122,5 @@ private:
     QList<Moment> m_highlights; // by time, stable
     double m_width = 0;
     QList<double> m_dots;
+    double m_hoverRatio = 0;
 };

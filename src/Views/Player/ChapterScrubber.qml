@@ -26,7 +26,8 @@ Item {
     readonly property bool hovering: hover.hovered
     // The knob's place as a fraction of the track while a drag is under way, else -1.
     property real dragRatio: -1
-    readonly property real ratio: dragRatio >= 0 ? dragRatio : rules.progress(currentTime)
+    // Read again when the length changes under a time that stands still (a new episode, paused).
+    readonly property real ratio: dragRatio >= 0 ? dragRatio : (rules.duration > 0 ? rules.progress(currentTime) : 0)
     readonly property int playedDots: rules.playedDots(ratio * width)
     readonly property alias rules: rules
 
@@ -48,6 +49,7 @@ Item {
         chapters: scrubber.chapters
         highlights: scrubber.highlights
         width: scrubber.width
+        hoverRatio: rules.ratioAt(hover.point.position.x)
     }
 
     Behavior on trackHeight { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
@@ -129,10 +131,9 @@ Item {
     HoverTooltip {
         objectName: "hoverTooltip"
         visible: scrubber.hovering
-        readonly property real hoverRatio: rules.ratioAt(hover.point.position.x)
-        info: rules.hoverAt(hoverRatio)
+        info: rules.hover
         accent: scrubber.accent
-        x: rules.tooltipCenter(hoverRatio, scrubber.width, width) - width / 2
+        x: rules.tooltipCenter(rules.hoverRatio, scrubber.width, width) - width / 2
         y: -20 - height / 2
     }
 }

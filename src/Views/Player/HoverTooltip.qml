@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tuvo
 
 // The capsule above the seek bar: the quote of a highlight saved near the hovered time, or else the
@@ -9,7 +8,12 @@ Item {
     required property scrubberHover info
     property color accent: Tokens.brandOrange
 
-    implicitWidth: Math.min(row.implicitWidth + 24, 320)
+    // At most 320 wide: a long quote or title is cut short, the time always shows whole. Sized by hand,
+    // not by a layout, so the label takes its new text's width at once when what is under the pointer
+    // changes.
+    readonly property real labelRoom: 320 - 24 - time.implicitWidth - row.spacing
+                                      - (icon.visible ? icon.implicitWidth + row.spacing : 0)
+    implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 12
     width: implicitWidth
     height: implicitHeight
@@ -23,13 +27,14 @@ Item {
         border.width: 0.5
         border.color: Qt.rgba(1, 1, 1, 0.1)
     }
-    RowLayout {
+    Row {
         id: row
         x: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: tooltip.width - 24
         spacing: 8
         Icon {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
             visible: tooltip.info.hasHighlight
             name: "bookmark.fill"
             size: 9
@@ -38,9 +43,10 @@ Item {
         }
         Text {
             objectName: "tooltipLabel"
+            anchors.verticalCenter: parent.verticalCenter
             visible: tooltip.info.hasHighlight || tooltip.info.hasChapter
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // Given a width only to cut it short: a width equal to its own can still cut its last letters.
+            width: implicitWidth > tooltip.labelRoom ? tooltip.labelRoom : undefined
             text: Fmt.bounded(tooltip.info.hasHighlight ? "\"" + tooltip.info.quote + "\"" : tooltip.info.chapterTitle)
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(tooltip.info.hasHighlight ? 12 : 12.5)
@@ -52,7 +58,9 @@ Item {
             textFormat: Text.PlainText
         }
         Text {
+            id: time
             objectName: "tooltipTime"
+            anchors.verticalCenter: parent.verticalCenter
             text: Fmt.time(tooltip.info.time)
             font.family: Tokens.mono
             font.pointSize: Tokens.pt(10)

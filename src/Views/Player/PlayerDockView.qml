@@ -7,8 +7,9 @@ import Tuvo
 // The floating bar at the bottom of the page area that controls the episode in the player: cover and
 // titles (opening the episode's page), skips, play and pause, the rate, the line being spoken and the
 // queue, and below them the elapsed time, the seek bar and the length. It is there while the player
-// holds an episode of a subscribed show, paused or not, and takes no room otherwise. Every playback
-// action goes to the player itself; the store only opens pages and keeps the chosen rate.
+// holds an episode of a subscribed show, paused or not, and takes no room otherwise. What plays (titles,
+// cover, length) is the player's; the episode's record gives its chapters, highlights and lines. Every
+// playback action goes to the player itself; the store only opens pages and keeps the chosen rate.
 Item {
     id: dock
     objectName: "playerDock"
@@ -17,11 +18,9 @@ Item {
     readonly property AppStore store: env.store
     readonly property AudioPlayerStore player: store.player
     readonly property Episode episode: lookup.episode
-    readonly property Show show: episode ? episode.show : null
-    readonly property bool shown: show !== null
+    readonly property bool shown: player.showID !== ""
     readonly property int queueCount: Math.max(env.queue.count - 1, 0)
-    // The longer of the feed's length and the one the audio reports.
-    readonly property double duration: episode ? Math.max(episode.duration, player.duration) : 0
+    readonly property double duration: player.duration
     readonly property bool wide: duration >= 3600
     readonly property alias scrubber: scrubber
     // Built the first time it opens.
@@ -86,13 +85,13 @@ Item {
                     Layout.maximumWidth: 240
                     implicitHeight: 48
                     focusRadius: 10
-                    Accessible.name: dock.episode ? dock.episode.title : ""
-                    onClicked: dock.store.navigate(AppView.Episode, dock.episode.id)
+                    Accessible.name: dock.player.title
+                    onClicked: dock.store.navigate(AppView.Episode, dock.player.currentEpisodeID)
                     contentItem: RowLayout {
                         spacing: 12
                         CoverView {
-                            artworkUrl: dock.show ? dock.show.artworkUrl : ""
-                            title: dock.show ? dock.show.title : ""
+                            artworkUrl: dock.player.artworkUrl
+                            title: dock.player.showTitle
                             size: 48
                             radius: 9
                             playing: dock.player.isPlaying
@@ -103,7 +102,7 @@ Item {
                             Text {
                                 objectName: "episodeTitle"
                                 Layout.fillWidth: true
-                                text: dock.episode ? Fmt.bounded(dock.episode.title) : ""
+                                text: Fmt.bounded(dock.player.title)
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(14)
                                 font.weight: Font.Medium
@@ -115,7 +114,7 @@ Item {
                             Text {
                                 objectName: "showTitle"
                                 Layout.fillWidth: true
-                                text: dock.show ? Fmt.bounded(dock.show.title) : ""
+                                text: Fmt.bounded(dock.player.showTitle)
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11.5)
                                 color: Tokens.inkSecondary

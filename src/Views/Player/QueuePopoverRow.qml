@@ -42,8 +42,11 @@ Clickable {
             size: 38
             radius: 7
         }
+        // Its titles give way to the remove button, which keeps its place at the row's end whatever they
+        // hold: they are cut short instead.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.minimumWidth: 0
             spacing: 2
             RowLayout {
                 Layout.fillWidth: true
@@ -94,6 +97,7 @@ Clickable {
             id: remove
             objectName: "removeFromQueue"
             listRow: row.listRow
+            Layout.minimumWidth: 28
             implicitWidth: 28
             implicitHeight: 28
             focusRadius: 14

@@ -23,6 +23,8 @@ Clickable {
                                    && env.queue.contains(episode.id)
     readonly property bool isPlaying: episode !== null && store.player.currentEpisodeID === episode.id
                                       && store.player.isPlaying
+    readonly property bool playFailed: episode !== null && store.player.failedCount > 0
+                                       && store.player.hasFailed(episode.id)
     readonly property alias queueButton: queueButton
     readonly property alias playButton: playButton
 
@@ -47,6 +49,7 @@ Clickable {
           + (row.episode.downloaded ? " · " + row.downloadedWord : "")
           + (row.episode.playedThrough ? " · " + row.playedWord : "")
           + (jobs.hasRing ? " · " + ring.label : "")
+          + (row.playFailed ? " · " + failedNote.text : "")
     // Translated once per row, not per rebinding.
     readonly property string transcriptWord: qsTr("Transcript")
     readonly property string downloadedWord: qsTr("Downloaded")
@@ -157,6 +160,16 @@ Clickable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.playedWord
                 }
+            }
+            Text {
+                id: failedNote
+                objectName: "playFailed"
+                visible: row.playFailed
+                text: row.playFailed ? qsTr("Could not be played") : ""
+                font.family: Tokens.sans
+                font.pointSize: Tokens.pt(11.5)
+                color: Tokens.dangerPrimary
+                textFormat: Text.PlainText
             }
             MetaMono {
                 text: texts.duration

@@ -403,15 +403,7 @@ Item {
         id: showRow
         required property Show record
         readonly property AudioPlayerStore player: sidebar.store.player
-        readonly property bool playingHere: {
-            if (!player.isPlaying || player.currentEpisodeID === "")
-                return false;
-            const episodes = record?.episodes ?? [];
-            for (let i = 0; i < episodes.length; ++i)
-                if (episodes[i].id === player.currentEpisodeID)
-                    return true;
-            return false;
-        }
+        readonly property bool playingHere: player.isPlaying && player.showID === record?.id
 
         text: Fmt.bounded(record?.title ?? "")
         focusRadius: 7
