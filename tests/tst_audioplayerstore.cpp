@@ -402,9 +402,12 @@ private slots:
         QCOMPARE(rig.player.currentTime(), 42.0);
         QCOMPARE(rig.player.duration(), 600.0);
 
-        // What it went back to gets no second way back: failing again empties the player.
+        // What it went back to gets no second way back, even once its audio has opened again: failing
+        // again empties the player (a source that opens and then fails each time goes round no loop).
+        rig.backend->land(42);
         rig.backend->fail(QStringLiteral("again"));
         QVERIFY(rig.player.currentEpisodeID().isEmpty());
+        QCOMPARE(failures.count(), 2);
     }
 
     void aFailedEpisodeIsMarkedUntilItsAudioPlays()

@@ -75,6 +75,7 @@ void AudioPlayerStore::load(const PlayingEpisode &episode, const QUrl &source, d
         before = Held { m_episode, m_source, m_currentTime };
     close(true);
     m_before = before;
+    m_wentBack = false;
     open(episode, source, startAt);
 }
 
@@ -226,14 +227,17 @@ void AudioPlayerStore::fail(const QString &reason)
 {
     const QString failed = m_episode.episodeID;
     // Back to where the user was: this episode where it had got to when its audio had opened, else the
-    // episode it replaced. What it goes back to gets no second way back, so a source that keeps failing
-    // ends with the player empty.
+    // episode it replaced. What the player went back to gets no second way back, so audio that keeps
+    // failing ends with the player empty.
     std::optional<Held> back = m_before;
     if (m_started && !m_atEnd)
         back = Held { m_episode, m_source, m_currentTime };
+    if (m_wentBack)
+        back.reset();
     // A time is only worth saving once the audio had opened.
     close(m_started);
     m_before.reset();
+    m_wentBack = back.has_value();
     if (back)
         open(back->episode, back->source, back->time);
     else

@@ -134,6 +134,8 @@ private:
     bool m_atEnd = false; // it played to its end and has not moved since
     // What the player held before the item that is still opening.
     std::optional<Held> m_before;
+    bool m_wentBack = false; // the item is what the player went back to after a failure
+
     QStringList m_failed;
     quint64 m_openCount = 0;
     int m_tickTimer = -1;
