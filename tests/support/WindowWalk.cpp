@@ -33,8 +33,12 @@ QString outOfSight(QQuickItem *item, QQuickItem *dock)
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
         if (p->clip() && !p->mapRectToScene(p->boundingRect()).contains(centre))
             return QStringLiteral("scrolled out of ") + QString::fromLatin1(p->metaObject()->className());
-    if (dock && dock->isVisible() && !inside(item, dock) && centre.y() > dock->mapToScene(QPointF(0, 0)).y())
-        return QStringLiteral("under the dock");
+    // The dock spans the page area only: the sidebar beside it is never under it.
+    if (dock && dock->isVisible() && !inside(item, dock)) {
+        const QRectF covered = dock->mapRectToScene(dock->boundingRect());
+        if (centre.x() >= covered.left() && centre.x() <= covered.right() && centre.y() > covered.top())
+            return QStringLiteral("under the dock");
+    }
     return {};
 }
 
