@@ -419,9 +419,10 @@ private Q_SLOTS:
         auto ctx = ModelContext::open(storePath());
         QVERIFY(ctx);
         QVERIFY(ctx->notice().isEmpty());
-        QSignalSpy noticed(ctx.get(), &ModelContext::noticeChanged);
         ctx->checkIntegrityInBackground();
-        QVERIFY(noticed.wait(10000));
+        // A check that ends before its continuation is attached reports from within this call, so the
+        // damage is waited for rather than its signal.
+        QTRY_VERIFY2_WITH_TIMEOUT(!ctx->notice().isEmpty(), "the background check reports the damage", 10000);
         QVERIFY2(ctx->notice().contains(QStringLiteral("is damaged")), qPrintable(ctx->notice()));
 
         // Reading goes on; a change stays in memory and the file is left as it was.
@@ -482,7 +483,6 @@ private Q_SLOTS:
 
         auto ctx = ModelContext::open(storePath());
         QVERIFY(ctx);
-        QSignalSpy noticed(ctx.get(), &ModelContext::noticeChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Episode has damaged pages")));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("is damaged:\n(.+\n){%1}").arg(damaged - 1)));
@@ -500,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(ctx->fetchKeys(Episode::staticMetaObject, { {}, {}, QStringLiteral("pubDate DESC"), 10 }).size(), 10);
 
         // The read that broke off started the check: one sentence with the count, nothing more saved.
-        QVERIFY(noticed.wait(10000));
+        QTRY_VERIFY2_WITH_TIMEOUT(!ctx->notice().isEmpty(), "the background check reports the damage", 10000);
         QVERIFY2(ctx->notice().contains(QStringLiteral("(%1 problems found)").arg(damaged)), qPrintable(ctx->notice()));
         QVERIFY2(ctx->notice().endsWith(QStringLiteral("saves no changes until the file is replaced.")),
             qPrintable(ctx->notice()));
