@@ -260,9 +260,20 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
             head += "Connection: close\r\n";
         head += "\r\n";
         guard->write(head);
-        if (reply.streamedLength > 0)
-            stream(guard, reply);
-        else
+        if (reply.streamedLength > 0) {
+            // The body starts once the thread the server was made on (the client's) has handled what it had
+            // queued when the request came. Qt starts a transfer inside get() and takes a read limit only
+            // after it, so over loopback a body could otherwise pour in while a busy machine holds the client
+            // between the two, and Qt never limits that transfer after all; a peer across a network answers
+            // a round trip later.
+            QMetaObject::invokeMethod(
+                this,
+                [this, guard, reply] {
+                    if (guard)
+                        QMetaObject::invokeMethod(guard, [this, guard, reply] { stream(guard, reply); });
+                },
+                Qt::QueuedConnection);
+        } else
             writeBody(guard, std::make_shared<QByteArray>(reply.body), 0, reply);
     };
     if (reply.delayMs > 0)

@@ -45,7 +45,8 @@ struct ScriptedReply
                                  // closes after the body, as a server does that lost the rest
     // > 0: a body of this many bytes in pieces of 64 KiB, each `body` repeated and cut to fit, each written
     // only once the client has taken the one before: a body of any size costs the server nothing, and
-    // the client sets the pace.
+    // the client sets the pace. It starts once the thread the server was made on has handled the events
+    // queued before the request came.
     qint64 streamedLength = 0;
 
     static ScriptedReply text(QByteArray body, QByteArray contentType = "text/plain", int status = 200);
