@@ -162,6 +162,12 @@ Item {
             tryVerify(() => list.heading.opacity === 1);
             const shown = tabs.mapToItem(list, 0, 0);
             verify(shown.y >= 0 && shown.y + tabs.height <= list.height, shown.y);
+
+            // The rows going meanwhile leave the note under the tabs, laid out without a binding loop.
+            store.unsubscribe("show_craft");
+            const note = findChild(list.heading, "noEpisodes");
+            tryVerify(() => list.count === 0 && note.visible && note.y > tabs.y
+                            && list.topMargin === 8 + list.heading.height, 5000, "the note is laid out");
         }
 
         function test_toasts() {

@@ -100,8 +100,10 @@ Item {
         anchors.fill: parent
         clip: true
         leftMargin: 32
-        // The rows' panel pads them by 6 above and below.
-        topMargin: 8 + episodesHeading.height + (count > 0 ? 6 : 0)
+        // The rows' panel pads them by 6 above and below. The model's count, not the list's: the list
+        // takes in removed rows only when it lays out, which a new margin can start, and its count then
+        // changed under this binding as it was being set (a binding loop once the rows went).
+        topMargin: 8 + episodesHeading.height + (episodes.count > 0 ? 6 : 0)
         bottomMargin: 140 + 6
         boundsBehavior: Flickable.StopAtBounds
         maximumFlickVelocity: 4000
@@ -114,7 +116,7 @@ Item {
         LibraryHeading {
             id: episodesHeading
             list: episodeList
-            y: -height - (episodeList.count > 0 ? 6 : 0)
+            y: -height - (episodes.count > 0 ? 6 : 0)
             width: page.columnWidth
             tabs: page.tabs
             tab: page.tab
