@@ -27,6 +27,9 @@ Item {
 
         function init() {
             failOnWarning(/./); // a warning is a fault of the view under test
+            // The page the test before left may still be leaving, and a request of its own that fails
+            // meanwhile (the Browse page's chart) toasts: it goes before the reset takes the toasts away.
+            tryVerify(() => !findChild(content, "pageStack").busy, 10000, "the page of the test before has gone");
             Fixture.reset();
         }
 
