@@ -53,8 +53,11 @@ Item {
             return content.page;
         }
 
-        // A click on something of the page, scrolled into view first.
+        // A click on something of the page, scrolled into view first. The page lays out what a change shows
+        // only before its next frame: a click before that can meet a view just shown, which lies over the
+        // item until then (the Gemini fields over the providers).
         function click(item) {
+            tryVerify(() => !Fixture.layoutPending(item), 5000, "the page has laid out what the test changed");
             content.page.reveal(item);
             mouseClick(item);
         }

@@ -23,9 +23,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QtQuickTest/quicktest.h>
 
 QmlFixture::QmlFixture()
 {
@@ -309,6 +311,11 @@ QString QmlFixture::readFile(const QUrl &file) const
 {
     QFile in(file.toLocalFile());
     return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
+bool QmlFixture::layoutPending(QQuickItem *item) const
+{
+    return item && item->window() && QQuickTest::qIsPolishScheduled(item->window());
 }
 
 QString QmlFixture::url(const QString &path) const

@@ -17,6 +17,7 @@ class Episode;
 class LocalWhisperService;
 class ModelContext;
 class QQmlEngine;
+class QQuickItem;
 class Show;
 class TaskCenter;
 class TranscribeStore;
@@ -134,6 +135,9 @@ public:
     // The desktop's documents folder of the run, inside the scratch folder.
     Q_INVOKABLE QUrl documentsFolder() const;
     Q_INVOKABLE QString readFile(const QUrl &file) const;
+    // Whether the window of `item` still has layout to do before its next frame: until then what a change
+    // moved is not where it will be drawn, and a click by position can meet what lies there only for now.
+    Q_INVOKABLE bool layoutPending(QQuickItem *item) const;
 
 Q_SIGNALS:
     void openedUrlsChanged();
