@@ -146,6 +146,23 @@ Item {
             compare(ends[1], ends[2]);
         }
 
+        // An episode whose audio failed waits in the queue behind the one that plays, and its row says so.
+        function test_aFailedEpisodeSaysSoOnItsRow() {
+            queueOf(["H", "A", "B"]);
+            Fixture.landPlayer(10, 600);
+            store.startPlaying(env.queue.get(1).episode);
+            Fixture.failPlayer("HTTP error 404 Not Found");
+            compare(ids(), ["H", "A", "B"]);
+            const list = open();
+            const shown = [];
+            for (let i = 0; i < 3; ++i) {
+                tryVerify(() => rowOf(list, i) !== null, 5000, "row " + i + " is built");
+                shown.push(findChild(rowOf(list, i), "playFailed").visible);
+            }
+            compare(shown, [false, true, false]);
+            compare(findChild(rowOf(list, 1), "queueRow").Accessible.description, "Could not be played");
+        }
+
         // The remove button is a circle: a click in its square's corner lands on the row, which opens the
         // episode and removes nothing.
         function test_removeButtonTakesClicksInItsCircleOnly() {

@@ -15,6 +15,9 @@ Clickable {
     required property bool isHead
 
     readonly property Show show: episode ? episode.show : null
+    // Its audio failed the last time it was tried: it waits in the queue, said so.
+    readonly property bool playFailed: episode !== null && env.store.player.failedCount > 0
+                                       && env.store.player.hasFailed(episode.id)
 
     signal removeClicked
 
@@ -24,6 +27,7 @@ Clickable {
     focusRadius: 8
     hoverEnabled: true
     Accessible.name: episode ? episode.title : ""
+    Accessible.description: playFailed ? failedNote.text : ""
     onClicked: env.store.navigate(AppView.Episode, episode.id)
 
     background: Rectangle {
@@ -88,6 +92,19 @@ Clickable {
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(11)
                 color: Tokens.inkTertiary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            Text {
+                id: failedNote
+                objectName: "playFailed"
+                visible: row.playFailed
+                Layout.fillWidth: true
+                text: row.playFailed ? qsTr("Could not be played") : ""
+                font.family: Tokens.sans
+                font.pointSize: Tokens.pt(11)
+                color: Tokens.dangerPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
