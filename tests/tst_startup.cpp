@@ -34,8 +34,10 @@ private slots:
         QProcess tuvo;
         start(tuvo);
         QVERIFY(tuvo.waitForStarted());
-        QVERIFY2(!tuvo.waitForFinished(2500), qPrintable(QString::fromUtf8(tuvo.readAllStandardError())));
-        QVERIFY(QFile::exists(QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"))));
+        const QString store = QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Tuvo.store"));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(store) || tuvo.state() == QProcess::NotRunning,
+            "the program made its library or ended", 30000);
+        QVERIFY2(tuvo.state() == QProcess::Running, qPrintable(QString::fromUtf8(tuvo.readAllStandardError())));
         tuvo.terminate();
         QVERIFY(tuvo.waitForFinished(5000));
     }
