@@ -1,119 +1,172 @@
-// On-device transcription of generated speech: real-time factor and peak memory for each model choice
-// and worker count, and the FFmpeg decode alone.
-//   bench_transcription [--minutes=20] [benchmark flags]
-#include "Models/LocalWhisperModel.h"
+// On-device transcription on models of Whisper's real dimensions (random weights: no real ones can be had
+// here), in one run beside whisper.cpp's own command-line program built from the same source, on the same
+// speech, model file and threads. For each model and weight type: the encoder's seconds per minute of
+// audio; the decoder's per token, and per minute as random weights run it (to the token limit with every
+// temperature fallback: an upper bound); the estimate for real speech; the program's whole run and the
+// command-line program's, and the program's overhead over it.
+//   bench_transcription [--minutes=2] [--models=small,medium,turbo] [--types=f16,q8_0,q5] [--threads=N] [flags]
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
 #include "Transcription/AudioDecoder.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Transcription/LocalWhisperService.h"
+#include "Transcription/WhisperEngine.h"
+#include "WhisperTestModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <atomic>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <thread>
-#include <unistd.h>
+#include <whisper.h>
 
 namespace {
 
 SpeechAudio g_audio;
-QString g_models;
+QString g_folder;
+int g_threads = 4;
+// Tokens a 30 s window of real speech takes: some 150 spoken words a minute.
+constexpr double kSpeechTokensPerWindow = 100;
 
-// Resident memory in MiB, sampled while a run goes, since the process peak never comes down again.
-class PeakMemory
+struct Variant
 {
-public:
-    PeakMemory()
-        : m_thread([this] {
-              while (!m_stop) {
-                  m_peak = std::max(m_peak.load(), current());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          })
-    {
-    }
-    double stop()
-    {
-        m_stop = true;
-        m_thread.join();
-        return m_peak / 1048576.0;
-    }
-
-private:
-    static qint64 current()
-    {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        statm.open(QIODevice::ReadOnly);
-        return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-    }
-    std::atomic_bool m_stop = false;
-    std::atomic<qint64> m_peak = 0;
-    std::thread m_thread;
+    QString model;
+    QString type;
+    WhisperModelFile::Dimensions dimensions;
 };
 
-void transcribe(benchmark::State &state)
+qint32 fileType(const QString &type)
 {
-    const LocalWhisperModel model = LocalWhisperModels::all().at(state.range(0));
-    const QString id = LocalWhisperModels::id(model);
-    PocketSphinxBackend backend;
-    DecodingOptions options;
-    options.concurrentWorkerCount = int(state.range(1));
-    double seconds = 0, peak = 0;
-    qsizetype segments = 0;
+    if (type == QLatin1String("q8_0"))
+        return 2007;
+    if (type == QLatin1String("q5"))
+        return 2008; // q5_0, as whisper.cpp's turbo and medium come; its small is q5_1, a little larger
+    return 1;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void quiet(ggml_log_level, const char *, void *)
+{
+}
+
+void run(benchmark::State &state, const Variant &variant)
+{
+    const QString model
+        = QDir(g_folder).filePath(variant.model + QLatin1Char('-') + variant.type + QStringLiteral(".bin"));
+    double encodePerMinute = 0, decodePerToken = 0, engineSeconds = 0, cliSeconds = 0, decodeAudio = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        EngineConfig config;
-        config.modelId = id;
-        config.modelFolder = QDir(g_models).filePath(id);
+        if (!QFileInfo::exists(model) && !WhisperTestModel::write(model, variant.dimensions)) {
+            state.SkipWithError("the model file could not be written");
+            return;
+        }
+        state.ResumeTiming();
+
+        // The encoder alone, on the first window; the decoder's time per token from a short decode.
+        whisper_log_set(quiet, nullptr);
+        whisper_context_params cparams = whisper_context_default_params();
+        cparams.use_gpu = false;
+        whisper_context *context = whisper_init_from_file_with_params(QFile::encodeName(model).constData(), cparams);
+        if (!context) {
+            state.SkipWithError("whisper.cpp could not load the model");
+            return;
+        }
         QString error;
-        std::shared_ptr<SpeechEngine> engine = backend.createEngine(config, &error);
+        const auto pcm = AudioDecoder::decodeSpeechPcm(g_audio.path, CancelToken(), &error);
+        std::vector<float> window(size_t(30 * AudioDecoder::kSampleRate));
+        for (size_t i = 0; i < window.size() && i < pcm->size(); ++i)
+            window[i] = float((*pcm)[i]) / 32768.0f;
+        whisper_pcm_to_mel(context, window.data(), int(window.size()), g_threads);
+        whisper_encode(context, 0, g_threads); // warm
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int kEncodes = 3;
+        for (int i = 0; i < kEncodes; ++i)
+            whisper_encode(context, 0, g_threads);
+        encodePerMinute = 2 * seconds(timer) / kEncodes;
+        whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+        params.n_threads = g_threads;
+        params.language = "en";
+        params.temperature_inc = 0; // one pass of the first window
+        params.print_progress = false;
+        whisper_reset_timings(context);
+        whisper_full(context, params, window.data(), int(window.size()));
+        whisper_timings *timings = whisper_get_timings(context);
+        decodePerToken = timings ? timings->decode_ms / 1000.0 : 0;
+        delete timings;
+        whisper_free(context);
+
+        timer.restart();
+        AudioDecoder::decodeSpeechPcm(g_audio.path, CancelToken(), &error);
+        decodeAudio = seconds(timer);
+
+        // The program's engine, as a transcription job runs it.
+        timer.restart();
+        std::shared_ptr<WhisperEngine> engine = WhisperEngine::create(model, &error);
         if (!engine) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        state.ResumeTiming();
-        PeakMemory memory;
-        const auto start = std::chrono::steady_clock::now();
+        DecodingOptions options;
+        options.language = QStringLiteral("en");
+        options.concurrentWorkerCount = g_threads;
         EngineFailure failure;
-        const auto results = engine->transcribe(g_audio.path, options, CancelToken(), &failure);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        peak = memory.stop();
-        if (!results) {
+        if (!engine->transcribe(g_audio.path, options, CancelToken(), &failure)) {
             state.SkipWithError(qPrintable(failure.description));
             return;
         }
-        segments = results->first().segments.size();
-    }
-    state.SetLabel(id.toStdString());
-    state.counters["RTF"] = seconds / g_audio.duration;
-    state.counters["xRealTime"] = g_audio.duration / seconds;
-    state.counters["peakMiB"] = peak;
-    state.counters["segments"] = double(segments);
-}
+        engineSeconds = seconds(timer);
+        engine.reset();
 
-void decode(benchmark::State &state)
-{
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QString error;
-        benchmark::DoNotOptimize(AudioDecoder::decodeSpeechPcm(g_audio.path, CancelToken(), &error));
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // whisper.cpp's own program, with the same decoding: greedy, the best of five on fallbacks.
+        QProcess cli;
+        cli.setWorkingDirectory(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
+        timer.restart();
+        cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/whisper-cli"),
+            { QStringLiteral("-m"), model, QStringLiteral("-f"), g_audio.path, QStringLiteral("-t"),
+                QString::number(g_threads), QStringLiteral("-l"), QStringLiteral("en"), QStringLiteral("-bs"),
+                QStringLiteral("1"), QStringLiteral("-bo"), QStringLiteral("5"), QStringLiteral("-np") });
+        if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("whisper-cli failed: ")
+                + QString::fromLocal8Bit(cli.readAllStandardError().right(300))));
+            return;
+        }
+        cliSeconds = seconds(timer);
     }
-    state.counters["RTF"] = seconds / g_audio.duration;
+    const double minutes = g_audio.duration / 60.0;
+    state.SetLabel((variant.model + QLatin1Char(' ') + variant.type).toStdString());
+    state.counters["encoder_s_per_min"] = encodePerMinute;
+    state.counters["decoder_ms_per_token"] = decodePerToken * 1000;
+    state.counters["decoder_s_per_min_random"] = (engineSeconds - decodeAudio) / minutes - encodePerMinute;
+    state.counters["speech_min_per_h"] = 60 * (encodePerMinute + 2 * kSpeechTokensPerWindow * decodePerToken);
+    state.counters["engine_s_per_min"] = engineSeconds / minutes;
+    state.counters["cli_s_per_min"] = cliSeconds / minutes;
+    state.counters["overhead_pct"] = 100 * (engineSeconds / cliSeconds - 1);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    double minutes = 20;
+    double minutes = 2;
+    QStringList models { QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("turbo") };
+    QStringList types { QStringLiteral("f16"), QStringLiteral("q8_0"), QStringLiteral("q5") };
+    g_threads = LocalWhisperService::workerCount(int(std::thread::hardware_concurrency()));
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]).startsWith("--minutes="))
-            minutes = QByteArray(argv[i]).mid(10).toDouble();
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--minutes="))
+            minutes = arg.mid(10).toDouble();
+        else if (arg.startsWith("--models="))
+            models = QString::fromLatin1(arg.mid(9)).split(u',');
+        else if (arg.startsWith("--types="))
+            types = QString::fromLatin1(arg.mid(8)).split(u',');
+        else if (arg.startsWith("--threads="))
+            g_threads = arg.mid(10).toInt();
         else
             args.push_back(argv[i]);
     }
@@ -122,30 +175,28 @@ int main(int argc, char **argv)
     QCoreApplication app(count, args.data());
     benchmark::Initialize(&count, args.data());
 
+    g_folder = dirs.root();
     g_audio = SpeechAudio::make(QDir(dirs.root()).filePath(QStringLiteral("speech.wav")),
         { QStringLiteral("Welcome back to the show, where we talk about the news of the week."),
             QStringLiteral("Our guest today has written three books about the history of radio."),
             QStringLiteral("Thank you very much for listening, and see you next time.") },
         0.8, minutes * 60);
-    g_models = QDir(dirs.dataHome()).filePath(QStringLiteral("Tuvo/Orvane"));
-    QDir().mkpath(g_models);
-    for (LocalWhisperModel model : LocalWhisperModels::all()) {
-        QString error;
-        if (PocketSphinxBackend()
-                .downloadModel(LocalWhisperModels::id(model), g_models, {}, CancelToken(), &error)
-                .isNull())
-            qFatal("model: %s", qPrintable(error));
-    }
 
-    benchmark::RegisterBenchmark("decode", decode)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-    for (int model = 0; model < 3; ++model)
-        for (int workers : { 1, 2, 4 })
-            benchmark::RegisterBenchmark("transcribe", transcribe)
-                ->Args({ model, workers })
-                ->ArgNames({ "model", "workers" })
-                ->Unit(benchmark::kSecond)
-                ->Iterations(1)
-                ->UseRealTime();
+    static std::vector<Variant> variants;
+    for (const QString &model : models)
+        for (const QString &type : types) {
+            const qint32 file = fileType(type);
+            variants.push_back({ model, type,
+                model == QLatin1String("turbo")        ? WhisperTestModel::turbo(file)
+                    : model == QLatin1String("medium") ? WhisperTestModel::medium(file)
+                    : model == QLatin1String("small")  ? WhisperTestModel::small(file)
+                                                       : WhisperTestModel::tiny(file) });
+        }
+    for (const Variant &variant : variants)
+        benchmark::RegisterBenchmark("transcribe", [&variant](benchmark::State &state) { run(state, variant); })
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

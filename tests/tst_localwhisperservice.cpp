@@ -100,10 +100,10 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("downloads");
-        // The package is about 36 MiB, so a volume with a few hundred megabytes free is enough.
+        // The fast model's file is some 252 MiB, so a volume with 300 MiB free is enough.
         QTest::newRow("300 MB") << qint64(314'572'800) << false << QString() << 1;
-        QTest::newRow("50 MB") << qint64(52'428'800) << false << "Need 64.0 MB free; only 50.0 MB available." << 0;
-        QTest::newRow("no figure") << qint64(0) << false << "Need 64.0 MB free; only \u2014 available." << 0;
+        QTest::newRow("50 MB") << qint64(52'428'800) << false << "Need 252.2 MB free; only 50.0 MB available." << 0;
+        QTest::newRow("no figure") << qint64(0) << false << "Need 252.2 MB free; only \u2014 available." << 0;
         QTest::newRow("cached, disk full") << qint64(0) << true << QString() << 0;
     }
     void diskSpace()
@@ -123,13 +123,16 @@ private slots:
 
     void incompleteFolders()
     {
-        // A folder with the model's name but a plain file in place of an entry is not the model.
+        // A folder with the model's name whose file is a folder, or only the partial file of a download that
+        // was cut, is not the model.
         const QString stale = modelsRoot() + QStringLiteral("/old/openai_whisper-small");
-        FakeSpeechBackend::makeModelFolder(stale, QStringLiteral("MelSpectrogram.mlmodelc"));
-        QFile(stale + QStringLiteral("/MelSpectrogram.mlmodelc")).open(QIODevice::WriteOnly);
+        FakeSpeechBackend::makeModelFolder(stale, false);
+        QDir().mkpath(WhisperBackend::modelFile(stale, QStringLiteral("openai_whisper-small")));
+        QFile(WhisperBackend::modelFile(stale, QStringLiteral("openai_whisper-small")) + QStringLiteral(".ab.part"))
+            .open(QIODevice::WriteOnly);
         QVERIFY(!LocalWhisperService::isModelCached(LocalWhisperModel::Fast));
 
-        m_backend->omitEntry = QStringLiteral("TextDecoder.mlmodelc");
+        m_backend->omitFile = true;
         Run run;
         finish(run);
         QCOMPARE(run.error->description(),

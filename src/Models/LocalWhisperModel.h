@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // The on-device model choice, stored by its model id.
@@ -15,16 +16,23 @@ struct Choice
     LocalWhisperModel model;
     const char *id;
     const char *title; // shown as written
-    const char *speed; // how long an hour of audio takes
+    const char *speed; // how long an hour of audio takes on this kind of machine's processor
     const char *quality;
     bool recommended;
+    // The model's file on the model hub (whisper.cpp's converted models), and its size in bytes.
+    const char *hubFile;
+    qint64 downloadBytes;
 };
 
-// In the order the screens offer them.
+// In the order the screens offer them. Each is Whisper's model with its weights in 8 bits (q8_0): about
+// half the size of 16-bit weights, as good, and faster on these processors.
 inline constexpr Choice kChoices[] = {
-    { LocalWhisperModel::Fast, "openai_whisper-small", "Fast", "~3 min/h", "basic", false },
-    { LocalWhisperModel::Balanced, "openai_whisper-medium", "Balanced", "~6 min/h", "great", false },
-    { LocalWhisperModel::Highest, "openai_whisper-large-v3-v20240930_turbo", "Highest", "~4 min/h", "best", true },
+    { LocalWhisperModel::Fast, "openai_whisper-small", "Fast", "~3 min/h", "basic", false, "ggml-small-q8_0.bin",
+        264'464'607 },
+    { LocalWhisperModel::Balanced, "openai_whisper-medium", "Balanced", "~6 min/h", "great", false,
+        "ggml-medium-q8_0.bin", 823'369'779 },
+    { LocalWhisperModel::Highest, "openai_whisper-large-v3-v20240930_turbo", "Highest", "~4 min/h", "best", true,
+        "ggml-large-v3-turbo-q8_0.bin", 874'188'075 },
 };
 
 static_assert(kChoices[int(LocalWhisperModel::Highest)].model == LocalWhisperModel::Highest);

@@ -1,5 +1,20 @@
 #include "Platform/Hosts.h"
 
+#include <QtGlobal>
+
+namespace {
+
+QUrl modelHubAddress()
+{
+    const QUrl mirror(qEnvironmentVariable("HF_ENDPOINT"), QUrl::StrictMode);
+    if (mirror.isValid() && (mirror.scheme() == QLatin1String("https") || mirror.scheme() == QLatin1String("http"))
+        && !mirror.host().isEmpty())
+        return mirror;
+    return QUrl(QStringLiteral("https://huggingface.co"));
+}
+
+} // namespace
+
 Hosts Hosts::defaults()
 {
     return Hosts {
@@ -8,8 +23,7 @@ Hosts Hosts::defaults()
         QUrl(QStringLiteral("https://api.openai.com")),
         QUrl(QStringLiteral("https://generativelanguage.googleapis.com")),
         QUrl(QStringLiteral("https://tuvo.app")),
-        // The English recogniser that Debian's pocketsphinx-en-us installs; scripts/setup provides it.
-        QUrl::fromLocalFile(QStringLiteral("/usr/share/pocketsphinx/model/en-us")),
+        modelHubAddress(),
     };
 }
 

@@ -10,6 +10,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,7 +46,7 @@ struct FrameCloser
 } // namespace
 
 std::optional<std::vector<int16_t>> AudioDecoder::decodeSpeechPcm(
-    const QString &path, const CancelToken &cancel, QString *error)
+    const QString &path, const CancelToken &cancel, QString *error, qint64 maxSeconds)
 {
     auto fail = [error](const QString &reason) {
         if (error)
@@ -83,16 +84,21 @@ std::optional<std::vector<int16_t>> AudioDecoder::decodeSpeechPcm(
     std::unique_ptr<SwrContext, SwrCloser> resampler(rawSwr);
 
     std::vector<int16_t> pcm;
-    const double seconds = format->duration > 0 ? double(format->duration) / AV_TIME_BASE : 0;
-    pcm.reserve(size_t(seconds * kSampleRate) + kSampleRate);
+    const size_t maxSamples = size_t(std::max<qint64>(maxSeconds, 0)) * kSampleRate;
+    bool tooLong = false;
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
 
     auto convert = [&](const AVFrame *input) {
         const int room = swr_get_out_samples(resampler.get(), input ? input->nb_samples : 0);
-        if (room <= 0)
+        if (room <= 0 || tooLong)
             return;
         const size_t at = pcm.size();
+        if (at + size_t(room) > maxSamples) {
+            tooLong = true;
+            return;
+        }
+        // Grows with what has been decoded (the vector's own doubling), never by what the header claims.
         pcm.resize(at + size_t(room));
         uint8_t *out = reinterpret_cast<uint8_t *>(pcm.data() + at);
         const int made = swr_convert(resampler.get(), &out, room,
@@ -105,16 +111,25 @@ std::optional<std::vector<int16_t>> AudioDecoder::decodeSpeechPcm(
             av_frame_unref(frame.get());
         }
     };
+    auto longer = [&] {
+        return QCoreApplication::translate(
+            "AudioDecoder", "The audio is longer than %1 hours, more than the on-device engine takes.")
+            .arg(double(maxSeconds) / 3600.0);
+    };
     int packets = 0;
-    while (av_read_frame(format.get(), packet.get()) >= 0) {
+    while (!tooLong && av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) == 0)
             drain();
         av_packet_unref(packet.get());
         if (++packets % 256 == 0 && cancel.isCancelled())
             return fail(QStringLiteral("Cancelled"));
     }
+    if (tooLong)
+        return fail(longer());
     avcodec_send_packet(decoder.get(), nullptr);
     drain();
     convert(nullptr);
+    if (tooLong)
+        return fail(longer());
     return pcm;
 }

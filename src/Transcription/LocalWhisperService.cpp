@@ -1,12 +1,9 @@
 #include "Transcription/LocalWhisperService.h"
 
 #include "Platform/DataPaths.h"
-#include "Platform/Hosts.h"
 #include "Platform/Logging.h"
-#include "Platform/WebAddress.h"
-#include "Platform/WebRequest.h"
 #include "Text/Seconds.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Transcription/WhisperBackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +20,6 @@
 namespace {
 
 constexpr double kSampleRate = 16000;
-constexpr qint64 kMaxManifestBytes = 1 << 20;
 
 QString modelsDirectory(QString *error)
 {
@@ -35,14 +31,6 @@ QString modelsDirectory(QString *error)
         return {};
     }
     return path;
-}
-
-bool isFolderComplete(const QString &folder)
-{
-    for (const char *entry : { "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc", "MelSpectrogram.mlmodelc" })
-        if (!QFileInfo(QDir(folder).filePath(QLatin1String(entry))).isDir())
-            return false;
-    return true;
 }
 
 // The highest position reached in one run, so its progress never goes down.
@@ -78,7 +66,7 @@ void LocalWhisperService::waitForRuns()
 
 LocalWhisperService &LocalWhisperService::shared()
 {
-    static auto *service = new LocalWhisperService(std::make_shared<PocketSphinxBackend>(), qApp);
+    static auto *service = new LocalWhisperService(std::make_shared<WhisperBackend>(), qApp);
     return *service;
 }
 
@@ -113,7 +101,7 @@ QString LocalWhisperService::cachedModelFolder(LocalWhisperModel model)
     QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileName() == id && isFolderComplete(path))
+        if (it.fileName() == id && isFolderComplete(path, model))
             return path;
     }
     return {};
@@ -124,73 +112,33 @@ bool LocalWhisperService::isModelCached(LocalWhisperModel model)
     return !cachedModelFolder(model).isNull();
 }
 
-qint64 LocalWhisperService::requiredBytes(LocalWhisperModel)
+bool LocalWhisperService::isFolderComplete(const QString &folder, LocalWhisperModel model)
 {
-    // The three choices share one recogniser package of about 36 MiB (they differ only in search effort);
-    // the margin covers a package that grows and the file system's own overhead.
-    return 64LL * 1024 * 1024;
+    return QFileInfo(WhisperBackend::modelFile(folder, LocalWhisperModels::id(model))).isFile();
 }
 
-void LocalWhisperService::measurePackages()
+qint64 LocalWhisperService::requiredBytes(LocalWhisperModel model)
 {
-    const QUrl hub = Hosts::current().modelHub;
-    for (LocalWhisperModel model : LocalWhisperModels::all()) {
-        const QString id = LocalWhisperModels::id(model);
-        if (const QString installed = cachedModelFolder(model); !installed.isNull()) {
-            qint64 total = 0;
-            for (QDirIterator it(installed, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-                it.next();
-                total += it.fileInfo().size();
-            }
-            setPackageBytes(id, total);
-        } else if (hub.isLocalFile()) {
-            setPackageBytes(id, PocketSphinxBackend::folderPackageBytes(hub.toLocalFile()));
-        } else if (WebAddress::isWeb(hub)) {
-            WebRequest(PocketSphinxBackend::hubAddress(hub, id, QStringLiteral("manifest.json")))
-                .setPreferNetwork()
-                .setMaxBytes(kMaxManifestBytes)
-                .get(this, [this, id](const WebReply &reply) {
-                    // A hub that cannot be asked leaves the size unknown rather than wrong.
-                    if (reply.ok() && reply.statusOk())
-                        setPackageBytes(id, PocketSphinxBackend::manifestBytes(reply.body));
-                });
-        }
-    }
+    return LocalWhisperModels::choice(model).downloadBytes;
 }
 
-void LocalWhisperService::setPackageBytes(const QString &modelId, qint64 bytes)
+QString LocalWhisperService::sizeText(qint64 bytes)
 {
-    if (bytes < 0) {
-        if (!m_packageBytes.remove(modelId))
-            return;
-    } else {
-        if (m_packageBytes.value(modelId) == QVariant(bytes))
-            return;
-        m_packageBytes.insert(modelId, bytes);
-    }
-    Q_EMIT packageBytesChanged();
+    const double megabytes = double(bytes) / (1024.0 * 1024.0);
+    if (megabytes >= 1000)
+        return QStringLiteral("~%1 GB").arg(megabytes / 1024.0, 0, 'f', 1);
+    return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(megabytes)));
 }
 
-QString LocalWhisperService::sizeText(const QVariant &bytes)
-{
-    bool ok = false;
-    const qint64 value = bytes.toLongLong(&ok);
-    if (!bytes.isValid() || !ok || value < 0)
-        return {};
-    return QStringLiteral("~%1 MB").arg(std::max<qint64>(1, std::llround(double(value) / (1024.0 * 1024.0))));
-}
-
-QString LocalWhisperService::caption(const QString &modelId, const QVariant &packageBytes)
+QString LocalWhisperService::caption(const QString &modelId)
 {
     const std::optional<LocalWhisperModel> model = LocalWhisperModels::fromId(modelId);
     if (!model)
         return {};
     const LocalWhisperModels::Choice &choice = LocalWhisperModels::choice(*model);
-    QStringList parts;
-    if (const QString size = sizeText(packageBytes); !size.isEmpty())
-        parts << size;
-    parts << QString::fromLatin1(choice.speed) << QString::fromLatin1(choice.quality);
-    return parts.join(QStringLiteral(" · "));
+    return QStringList { sizeText(choice.downloadBytes), QString::fromLatin1(choice.speed),
+        QString::fromLatin1(choice.quality) }
+        .join(QStringLiteral(" · "));
 }
 
 int LocalWhisperService::workerCount(int processors)
@@ -268,9 +216,17 @@ void LocalWhisperService::transcribe(const Request &request, QObject *context, S
     m_thread.start([=, this] {
         *started = true;
         WhisperResult result;
-        const std::optional<LocalWhisperError> error = cancel->isCancelled()
-            ? LocalWhisperError::of(LocalWhisperError::Cancelled)
-            : run(request, report, segments, *cancel, &result);
+        std::optional<LocalWhisperError> error;
+        // Nothing thrown on this thread may end the program: it ends the run with a message instead.
+        try {
+            error = cancel->isCancelled() ? LocalWhisperError::of(LocalWhisperError::Cancelled)
+                                          : run(request, report, segments, *cancel, &result);
+        } catch (const std::bad_alloc &) {
+            error = LocalWhisperError::of(LocalWhisperError::TranscribeFailed,
+                QCoreApplication::translate("LocalWhisperService", "there is not enough memory for it"));
+        } catch (const std::exception &e) {
+            error = LocalWhisperError::of(LocalWhisperError::TranscribeFailed, QString::fromLocal8Bit(e.what()));
+        }
         --m_runs;
         if (error && !error->isCancellation())
             qCInfo(lcTranscription, "an on-device transcription failed: %s", qUtf8Printable(error->description()));
@@ -407,11 +363,18 @@ QString LocalWhisperService::ensureDownloaded(LocalWhisperModel model, const QSt
             report({ LocalWhisperStage::DownloadingModel, fraction });
         },
         cancel, &reason);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ++m_modelsRevision;
+            Q_EMIT modelsChanged();
+        },
+        Qt::QueuedConnection);
     if (folder.isNull()) {
         *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed, reason);
         return {};
     }
-    if (!isFolderComplete(folder)) {
+    if (!isFolderComplete(folder, model)) {
         QDir(folder).removeRecursively();
         *error = LocalWhisperError::of(LocalWhisperError::ModelDownloadFailed,
             QCoreApplication::translate(

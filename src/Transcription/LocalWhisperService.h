@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QThreadPool>
-#include <QVariantMap>
+#include <QVariantList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,10 +24,8 @@ class LocalWhisperService : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The size in bytes of each on-device model's package by model id, as measurePackages() last found
-    // it: the installed folder when the model is on disk, else what the hub serves. A model whose size is
-    // not known (yet) is missing.
-    Q_PROPERTY(QVariantMap packageBytes READ packageBytes NOTIFY packageBytesChanged FINAL)
+    // Changes each time a model download ends, so that what shows whether a model is on disk looks again.
+    Q_PROPERTY(int modelsRevision READ modelsRevision NOTIFY modelsChanged FINAL)
     Q_PROPERTY(QVariantList models READ models CONSTANT FINAL)
 public:
     struct Request
@@ -53,7 +51,7 @@ public:
     // (after cancelling) as it goes.
     void waitForRuns();
 
-    // The process's instance, on the pocketsphinx backend.
+    // The process's instance, on whisper.cpp.
     static LocalWhisperService &shared();
 
     static LocalWhisperService *create(QQmlEngine *, QJSEngine *);
@@ -65,18 +63,18 @@ public:
     // For the screens: whether the model with this id is downloaded and complete.
     Q_INVOKABLE bool isModelIdCached(const QString &modelId) const;
     static QString cachedModelFolder(LocalWhisperModel model); // null when none is complete
+    // A folder holds the model when it holds the model's file, which a download names only once checked.
+    static bool isFolderComplete(const QString &folder, LocalWhisperModel model);
+    // The free space a download of the model needs: the size of its file.
     static qint64 requiredBytes(LocalWhisperModel model);
 
-    QVariantMap packageBytes() const { return m_packageBytes; }
-    // Measures every model's package again: installed folders and a hub folder at once, an http(s) hub's
-    // manifests when they answer.
-    Q_INVOKABLE void measurePackages();
-    // A package size for a caption: "~36 MB" (whole megabytes of 1,048,576 bytes, at least 1), "" for an
-    // unknown size.
-    static QString sizeText(const QVariant &bytes);
-    // A model's caption wherever it is chosen: its package size, speed and quality joined by " · ", the
-    // size left out while it is not known ("" for an id that names no model).
-    Q_INVOKABLE static QString caption(const QString &modelId, const QVariant &packageBytes);
+    int modelsRevision() const { return m_modelsRevision; }
+    // A download size for a caption: "~252 MB" (whole megabytes of 1,048,576 bytes, at least 1), "~1.5 GB"
+    // from 1,000 of them.
+    static QString sizeText(qint64 bytes);
+    // A model's caption wherever it is chosen: its download size, speed and quality joined by " · " (""
+    // for an id that names no model).
+    Q_INVOKABLE static QString caption(const QString &modelId);
     static int workerCount(int processors);
 
     std::optional<LocalWhisperError> checkDiskSpace(LocalWhisperModel model) const;
@@ -88,11 +86,9 @@ public:
         Completion done, CancelTokenPtr cancel = CancelToken::make());
 
 Q_SIGNALS:
-    void packageBytesChanged();
+    void modelsChanged();
 
 private:
-    void setPackageBytes(const QString &modelId, qint64 bytes);
-
     using Report = std::function<void(const LocalWhisperStage &)>;
     std::optional<LocalWhisperError> run(const Request &request, const Report &report, const SegmentsCallback &segments,
         const CancelToken &cancel, WhisperResult *result);
@@ -105,7 +101,7 @@ private:
     // Touched only on the service's thread.
     std::shared_ptr<SpeechEngine> m_pipeline;
     std::optional<LocalWhisperModel> m_loadedModel;
-    QVariantMap m_packageBytes;
+    int m_modelsRevision = 0;
     std::atomic_int m_runs = 0; // started and not yet ended, waiting ones included
     QThreadPool m_thread;
 };

@@ -7,8 +7,7 @@
 
 namespace {
 
-using CreateEngine
-    = void (*)(const PocketSphinxEngine::Files &, const QString &, QString *, std::shared_ptr<SpeechEngine> &);
+using CreateEngine = void (*)(const QString &, QString *, std::shared_ptr<SpeechEngine> &);
 
 // Where the core library itself was loaded from: the speech library is installed beside it.
 QString coreLibraryFolder()
@@ -40,8 +39,7 @@ Loaded load()
 
 } // namespace
 
-std::shared_ptr<SpeechEngine> SpeechLibrary::createEngine(
-    const PocketSphinxEngine::Files &files, const QString &modelId, QString *error)
+std::shared_ptr<SpeechEngine> SpeechLibrary::createEngine(const QString &modelFile, QString *error)
 {
     static const Loaded library = load();
     if (!library.create) {
@@ -50,6 +48,6 @@ std::shared_ptr<SpeechEngine> SpeechLibrary::createEngine(
         return nullptr;
     }
     std::shared_ptr<SpeechEngine> engine;
-    library.create(files, modelId, error, engine);
+    library.create(modelFile, error, engine);
     return engine;
 }

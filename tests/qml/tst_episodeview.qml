@@ -215,8 +215,8 @@ Item {
             mouseClick(findChild(page, "transcribeButton"));
             verify(page.pickingModel);
             waitForRendering(page);
-            // As in the settings, a size nobody could measure is left out of the caption.
-            compare(findChild(findChild(page, "modelOption-Fast"), "modelCaption").text, "~3 min/h · basic");
+            // As in the settings: the size of the model's file on the hub.
+            compare(findChild(findChild(page, "modelOption-Fast"), "modelCaption").text, "~252 MB · ~3 min/h · basic");
             mouseClick(findChild(page, "modelOption-Balanced"));
             compare(page.pickerSelection, "openai_whisper-medium");
             const go = findChild(page, "downloadAndGo");

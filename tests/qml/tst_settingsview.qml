@@ -28,7 +28,6 @@ Item {
         readonly property string small: "openai_whisper-small"
         readonly property string medium: "openai_whisper-medium"
         readonly property string large: "openai_whisper-large-v3-v20240930_turbo"
-        readonly property var allParts: ["MelSpectrogram.mlmodelc", "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc"]
 
         function init() {
             failOnWarning(/./);
@@ -153,20 +152,18 @@ Item {
         }
 
         function test_modelRowsFollowTheModelsFolder() {
-            Fixture.placeModel(medium, allParts);
-            Fixture.placeModel(small, allParts.slice(0, 2)); // an interrupted download is no model
-            Fixture.serve("/" + large + "/manifest.json",
-                          JSON.stringify({ files: [{ path: "a", size: 30 * 1048576 }, { path: "b", size: 6 * 1048576 }] }));
+            Fixture.placeModel(medium, true);
+            Fixture.placeModel(small, true, false); // an interrupted download is no model
             const page = open(s => s.localWhisperModel = "no such model");
             const rows = findChild(page, "localModels");
             const byName = name => Array.from(rows.children).find(r => r.name === name);
             verify(!findChild(byName("Fast"), "downloadedBadge").visible);
             verify(findChild(byName("Balanced"), "downloadedBadge").visible);
             verify(!findChild(byName("Highest"), "downloadedBadge").visible);
-            // Sizes: the installed folder's, and what the hub serves; a size nobody knows is left out.
-            compare(byName("Fast").caption, "~3 min/h · basic");
-            compare(byName("Balanced").caption, "~1 MB · ~6 min/h · great");
-            tryCompare(byName("Highest"), "caption", "~36 MB · ~4 min/h · best");
+            // Sizes: what each model's file on the hub holds.
+            compare(byName("Fast").caption, "~252 MB · ~3 min/h · basic");
+            compare(byName("Balanced").caption, "~785 MB · ~6 min/h · great");
+            compare(byName("Highest").caption, "~834 MB · ~4 min/h · best");
             verify(["Fast", "Balanced", "Highest"].every(name => !byName(name).selected));
 
             // The name picks nothing; the radio button picks, also a second time.
@@ -179,7 +176,7 @@ Item {
             verify(byName("Fast").selected);
 
             // The badges read the disk again when the rows come back.
-            Fixture.placeModel(medium, []);
+            Fixture.placeModel(medium, false);
             click(segment(page, "engineControl", "Cloud · OpenAI Whisper"));
             verify(!rows.visible);
             verify(findChild(page, "cloudKeyCard").visible);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Transcription/SpeechEngineBackend.h"
+#include "Transcription/WhisperBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,8 @@
 #include <thread>
 
 // A scripted recogniser: "decodes" a file into the windows it was given, reporting each window through
-// the segment callback, and can be told to fail, to leave a model incomplete, or to hold until cancelled.
+// the segment callback, and can be told to fail, to leave a model without its file, or to hold until
+// cancelled.
 class FakeSpeechEngine final : public SpeechEngine
 {
 public:
@@ -71,18 +73,19 @@ class FakeSpeechBackend final : public SpeechEngineBackend
 {
 public:
     std::shared_ptr<FakeSpeechEngine> engine = std::make_shared<FakeSpeechEngine>();
-    QString omitEntry; // a required entry the download leaves out
+    bool omitFile = false; // the download leaves the model's file out
     QString downloadFailure; // the download fails with this text
     std::atomic_bool holdDownloadUntilCancelled = false;
     int createFailures = 0; // this many engine creations fail first
     std::atomic_int downloads = 0;
     std::atomic_int creations = 0;
 
-    static void makeModelFolder(const QString &folder, const QString &omit = {})
+    // A folder named after the model, holding its file (empty) unless `withFile` is false.
+    static void makeModelFolder(const QString &folder, bool withFile = true)
     {
-        for (const char *entry : { "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc", "MelSpectrogram.mlmodelc" })
-            if (omit != QLatin1String(entry))
-                QDir().mkpath(QDir(folder).filePath(QLatin1String(entry)));
+        QDir().mkpath(folder);
+        if (withFile)
+            QFile(WhisperBackend::modelFile(folder, QFileInfo(folder).fileName())).open(QIODevice::WriteOnly);
     }
 
     QString downloadModel(const QString &modelId, const QString &modelsFolder, const Progress &progress,
@@ -96,7 +99,7 @@ public:
             return {};
         }
         const QString folder = QDir(modelsFolder).filePath(QStringLiteral("hub/") + modelId);
-        makeModelFolder(folder, omitEntry);
+        makeModelFolder(folder, !omitFile);
         progress(0.5);
         progress(1.0);
         return folder;

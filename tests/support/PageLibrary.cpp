@@ -17,7 +17,8 @@
 #include "Stores/ConceptLibrary.h"
 #include "Stores/TaskCenter.h"
 #include "Text/IDFactory.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Transcription/WhisperBackend.h"
+#include "WhisperTestModel.h"
 #include "app/TuvoApp.h"
 
 #include <QDir>
@@ -319,15 +320,13 @@ QJsonObject directoryRecord(qint64 id, const QString &name, const QString &host,
 
 // The outside world on the loopback interface: the seeded and the directory's shows' feeds and covers,
 // the directory (a chart, search and lookup, also of the catalogue's shows), the web site's update
-// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip, and
-// the model hub's manifests (whose files are not served, so nothing is downloaded).
+// manifest, "not found" until an offer is wanted so that the pages are shot without the update chip.
 class LocalSite : public QTcpServer
 {
 public:
     bool offering = false;
     QDateTime base;
     QString artwork;
-    qint64 modelPackageBytes = -1;
     // The audio served at `speechPath`: spoken sentences, so that an on-device transcription of it
     // streams real lines.
     QByteArray speechPath;
@@ -412,12 +411,6 @@ private:
 
     std::pair<bool, QByteArray> reply(const QByteArray &path, const QUrlQuery &query) const
     {
-        if (path.startsWith("/models/") && path.endsWith("/manifest.json") && modelPackageBytes >= 0)
-            return { true,
-                QJsonDocument(QJsonObject { { QStringLiteral("files"),
-                                  QJsonArray { QJsonObject { { QStringLiteral("path"), QStringLiteral("package") },
-                                      { QStringLiteral("size"), double(modelPackageBytes) } } } } })
-                    .toJson(QJsonDocument::Compact) };
         if (path == "/v1/messages") // the provider's answer to a question about the seeded episode
             return { true,
                 R"({"content":[{"type":"text","text":"{\"answer\":\"Keep a dated notebook of mistakes: they )"
@@ -515,13 +508,13 @@ bool PageLibrary::seed(const QString &appLanguage)
     Hosts::current().anthropic = site.address();
     Hosts::current().openai = site.address();
     Hosts::current().directory = site.address();
-    // The default on-device model installed from Debian's package, for its "Downloaded" badge; the hub
-    // then tells the others' size.
-    const QString debianModels = Hosts::defaults().modelHub.toLocalFile();
-    PocketSphinxBackend().downloadModel(
-        LocalWhisperModels::id(LocalWhisperModel::Highest), DataPaths::modelsFolder(), {}, CancelToken(), nullptr);
-    site.modelPackageBytes = PocketSphinxBackend::folderPackageBytes(debianModels);
-    Hosts::current().modelHub = site.address().resolved(QUrl(QStringLiteral("/models/")));
+    // The default on-device model on disk, for its "Downloaded" badge and the transcription shot: no real
+    // weights can be had here, so a small model of Whisper's layout with random ones, whose words are noise.
+    const QString highest = LocalWhisperModels::id(LocalWhisperModel::Highest);
+    const QString modelFolder = WhisperBackend::folderFor(DataPaths::modelsFolder(), highest);
+    QDir().mkpath(modelFolder);
+    WhisperTestModel::write(WhisperBackend::modelFile(modelFolder, highest), WhisperTestModel::tiny());
+    Hosts::current().modelHub = site.address();
 
     const QString artwork = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                                 .filePath(QStringLiteral("artwork"));

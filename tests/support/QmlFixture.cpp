@@ -16,6 +16,7 @@
 #include "Stores/ToastCenter.h"
 #include "Stores/TranscribeStore.h"
 #include "Transcription/LocalWhisperService.h"
+#include "Transcription/WhisperBackend.h"
 #include "Updates/UpdateChecker.h"
 
 #include <QDir>
@@ -329,12 +330,15 @@ QString QmlFixture::modelsFolder()
         .filePath(QStringLiteral("Tuvo/Orvane"));
 }
 
-void QmlFixture::placeModel(const QString &modelId, const QStringList &parts)
+void QmlFixture::placeModel(const QString &modelId, bool present, bool complete)
 {
-    QDir folder(QDir(modelsFolder()).filePath(modelId));
-    folder.removeRecursively();
-    for (const QString &part : parts)
-        folder.mkpath(part);
+    const QString folder = QDir(modelsFolder()).filePath(modelId);
+    QDir(folder).removeRecursively();
+    if (!present)
+        return;
+    QDir().mkpath(folder);
+    const QString file = WhisperBackend::modelFile(folder, modelId);
+    QFile(complete ? file : file + QStringLiteral(".0123.part")).open(QIODevice::WriteOnly);
 }
 
 int QmlFixture::requestCount(const QString &path) const

@@ -123,9 +123,9 @@ public:
         const QString &contentType = QStringLiteral("application/json"), int status = 200, int delayMs = 0);
     Q_INVOKABLE QString url(const QString &path) const;
 
-    // The folder of the on-device model `modelId` in the models folder, holding the parts named (of
-    // "MelSpectrogram.mlmodelc", "AudioEncoder.mlmodelc", "TextDecoder.mlmodelc"); no parts removes it.
-    Q_INVOKABLE void placeModel(const QString &modelId, const QStringList &parts);
+    // The folder of the on-device model `modelId` in the models folder, with the model's file in it or
+    // (`complete` false) only the partial file of a download under way; `present` false removes it.
+    Q_INVOKABLE void placeModel(const QString &modelId, bool present, bool complete = true);
     // `path` answers with `bytes` of audio in ten pieces, `pieceDelayMs` apart: a download that stays
     // under way for as long as a test needs.
     Q_INVOKABLE void serveSlowAudio(const QString &path, int bytes, int pieceDelayMs);

@@ -15,7 +15,6 @@ ColumnLayout {
     signal useCloud()
 
     spacing: 12
-    Component.onCompleted: LocalWhisperService.measurePackages()
 
     RowLayout {
         spacing: 6
@@ -110,9 +109,8 @@ ColumnLayout {
                     }
                     Text {
                         objectName: "modelCaption"
-                        // The size is the package this engine really downloads, measured from the hub or disk.
-                        text: LocalWhisperService.caption(option.modelData.id,
-                                                          LocalWhisperService.packageBytes[option.modelData.id])
+                        // The size of the file this engine really downloads, and what this machine does with it.
+                        text: LocalWhisperService.caption(option.modelData.id)
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(11)
                         font.weight: Font.Medium
@@ -122,7 +120,7 @@ ColumnLayout {
                 }
                 Item { Layout.fillWidth: true }
                 Row {
-                    visible: LocalWhisperService.packageBytes, LocalWhisperService.isModelIdCached(option.modelData.id)
+                    visible: LocalWhisperService.modelsRevision, LocalWhisperService.isModelIdCached(option.modelData.id)
                     spacing: 4
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter

@@ -16,7 +16,7 @@ SettingsCard {
         { name: "Expat", license: "MIT", url: "https://github.com/libexpat/libexpat" },
         { name: "libmpv", license: "GPL-3.0+", url: "https://github.com/mpv-player/mpv" },
         { name: "FFmpeg", license: "GPL-2.0+", url: "https://git.ffmpeg.org/ffmpeg.git" },
-        { name: "PocketSphinx", license: "BSD-2-Clause", url: "https://github.com/cmusphinx/pocketsphinx" },
+        { name: "whisper.cpp", license: "MIT", url: "https://github.com/ggml-org/whisper.cpp" },
         { name: "QtKeychain", license: "BSD-2-Clause", url: "https://github.com/frankosterfeld/qtkeychain" },
         { name: "ICU", license: "Unicode-DFS-2016", url: "https://github.com/unicode-org/icu" }
     ]

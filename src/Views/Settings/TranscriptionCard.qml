@@ -21,8 +21,6 @@ SettingsCard {
         { value: "de", label: "Deutsch" }
     ]
 
-    Component.onCompleted: LocalWhisperService.measurePackages()
-
     CardHeading {
         title: qsTr("Transcription")
         help: qsTr("Local runs on this computer (free, offline). Cloud uses your OpenAI key.")
@@ -43,14 +41,13 @@ SettingsCard {
         label: "Local model"
         visible: card.settings.usesLocalEngine
         Repeater {
-            // Made anew each time the on-device engine is chosen, so the badges read the disk again. The
-            // three choices share one model package and differ in search effort.
+            // Made anew each time the on-device engine is chosen, so the badges read the disk again.
             model: card.settings.usesLocalEngine ? LocalWhisperService.models : []
             ModelRow {
                 required property var modelData
                 modelId: modelData.id
                 name: modelData.title
-                caption: LocalWhisperService.caption(modelData.id, LocalWhisperService.packageBytes[modelData.id])
+                caption: LocalWhisperService.caption(modelData.id)
                 selected: card.settings.localWhisperModel === modelData.id
                 accent: card.accent
                 onPicked: {
