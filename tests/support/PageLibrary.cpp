@@ -636,8 +636,9 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                          "page.startTranscribe()")
                 .arg(goTo(AppView::Episode, seededEpisodeId(here, kShows[1], 3)),
                     LocalWhisperModels::id(LocalWhisperModel::Highest)),
+            // The model says three lines in each 30-second window: the shot is taken once the first has come.
             QStringLiteral("episode-transcribing"), {},
-            { { QStringLiteral("visible && count >= 4"), "transcriptList" } } },
+            { { QStringLiteral("visible && count >= 3"), "transcriptList" } } },
         // The dock playing an episode with chapters; its shot is taken with the pointer over its seek bar
         // (the screenshots move it there), then its queue of five.
         { goTo(AppView::ListenNow)
