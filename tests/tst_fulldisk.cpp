@@ -1,5 +1,6 @@
 #include "AppStoreFixture.h"
 #include "FeedBuilder.h"
+#include "LoopbackHub.h"
 #include "LoopbackServer.h"
 #include "Models/Episode.h"
 #include "Models/Highlight.h"
@@ -18,7 +19,7 @@
 #include "TempDataDirs.h"
 #include "Text/IDFactory.h"
 #include "Transcription/AudioDownloader.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Transcription/WhisperBackend.h"
 #include "Transcription/WhisperService.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -104,20 +107,23 @@ QString buildUploadBody(const QString &folder)
     return body.isNull() ? error : QStringLiteral("built");
 }
 
-QString copyModel(const QString &folder)
+QString downloadModel(const QString &folder)
 {
-    QTemporaryDir hub;
-    for (const char *name : { "en-us/mdef", "en-us/feat.params", "en-us/means", "en-us.lm.bin", "cmudict.dict" }) {
-        const QString path = hub.filePath(QLatin1String(name));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(kTooMuch / 3, 'm')) < 0)
-            return QStringLiteral("no package");
-    }
-    Hosts::current().modelHub = QUrl::fromLocalFile(hub.path());
-    QString error;
-    const QString model = PocketSphinxBackend().downloadModel(QStringLiteral("m"), folder, {}, CancelToken(), &error);
-    return model.isNull() ? error : QStringLiteral("copied");
+    LoopbackServer server;
+    LoopbackHub hub(server);
+    const QString model = QStringLiteral("openai_whisper-small");
+    hub.serve(model, QByteArray(kTooMuch, 'm'));
+    Hosts::current().modelHub = hub.address();
+    QString error, fetched;
+    std::atomic_bool ended = false;
+    // The backend waits for the web layer, which answers on this thread.
+    std::thread worker([&] {
+        fetched = WhisperBackend().downloadModel(model, folder, {}, CancelToken(), &error);
+        ended = true;
+    });
+    LoopbackServer::runUntil([&] { return ended.load(); });
+    worker.join();
+    return fetched.isNull() ? error : QStringLiteral("downloaded");
 }
 
 } // namespace
@@ -388,7 +394,9 @@ private slots:
         QTest::newRow("upload body") << Writer { buildUploadBody,
             QStringLiteral("^Couldn't write \"whisper-[0-9A-F-]+\\.body\": the disk is full\\.$") }
                                      << false;
-        QTest::newRow("model file") << Writer { copyModel, QStringLiteral(": the disk is full\\.$") } << false;
+        QTest::newRow("model file") << Writer { downloadModel,
+            QStringLiteral("^the model file could not be written: the disk is full$") }
+                                    << false;
     }
 
     void aFullDiskIsAFailureInWordsAndLeavesNoFile()

@@ -79,6 +79,46 @@ private slots:
         delete reply;
     }
 
+    // A server may say in a redirect what the address it points to serves; the request that asks for the
+    // first answer gets that redirect, and HEAD gets what a GET's answer would say, without its body.
+    void theFirstAnswerAndAHeadAreAnswersOfTheirOwn()
+    {
+        LoopbackServer server;
+        ScriptedReply redirect = ScriptedReply::text({}, "text/plain", 302);
+        redirect.headers = { { "Location", "/bytes" }, { "X-Linked-Size", "100000" } };
+        server.route(QStringLiteral("/file"), redirect);
+        server.route(QStringLiteral("/bytes"), ScriptedReply::audio(100'000));
+        auto send = [this](const WebRequest &request, bool head) {
+            std::optional<WebReply> answer;
+            if (head)
+                request.head(this, [&answer](const WebReply &reply) { answer = reply; });
+            else
+                request.get(this, [&answer](const WebReply &reply) { answer = reply; });
+            LoopbackServer::runUntil([&answer] { return answer.has_value(); });
+            return answer;
+        };
+        for (const bool head : { false, true }) {
+            const std::optional<WebReply> answer
+                = send(WebRequest(server.url(QStringLiteral("/file"))).setFirstAnswer(), head);
+            QVERIFY(answer);
+            const WebReply &first = *answer;
+            QVERIFY2(first.ok(), qPrintable(first.failure->description()));
+            QCOMPARE(first.status, 302);
+            QCOMPARE(first.header("X-Linked-Size"), QByteArray("100000"));
+            QCOMPARE(first.header("Location"), QByteArray("/bytes"));
+        }
+        QCOMPARE(server.requestCount(QStringLiteral("/bytes")), 0);
+
+        const std::optional<WebReply> answer = send(WebRequest(server.url(QStringLiteral("/bytes"))), true);
+        QVERIFY(answer);
+        const WebReply &head = *answer;
+        QVERIFY2(head.ok(), qPrintable(head.failure->description()));
+        QCOMPARE(head.status, 200);
+        QCOMPARE(head.header("Content-Length"), QByteArray("100000"));
+        QVERIFY(head.body.isEmpty());
+        QCOMPARE(server.requests().last().method, QByteArray("HEAD"));
+    }
+
     void aRequestWhoseContextGoesWhileItsConnectionFailsStaysQuiet()
     {
         // Qt reports a failure that reaches a reply it was told to abort as an internal problem.

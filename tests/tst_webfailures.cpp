@@ -2,6 +2,7 @@
 #include "Artwork/ArtworkFetch.h"
 #include "Directory/ITunesService.h"
 #include "Feeds/RSSService.h"
+#include "LoopbackHub.h"
 #include "LoopbackServer.h"
 #include "Platform/DataPaths.h"
 #include "Platform/Hosts.h"
@@ -10,7 +11,7 @@
 #include "TempDataDirs.h"
 #include "Transcription/AudioDownloader.h"
 #include "Transcription/LocalWhisperService.h"
-#include "Transcription/PocketSphinxBackend.h"
+#include "Transcription/WhisperBackend.h"
 #include "Transcription/WhisperService.h"
 #include "Updates/UpdateChecker.h"
 
@@ -35,6 +36,8 @@ struct Client
     // What it shows for the failures its own error type words itself; the rest show the layer's words.
     QHash<Failure, QString> own;
     QByteArray body = ScriptedReply::audio(100'000).body; // a good answer's body, as it would read
+    // What the server answers before it reaches `path`, if anything.
+    std::function<void(LoopbackServer &, const QByteArray &body)> before = {};
 };
 
 QByteArray picture()
@@ -167,8 +170,8 @@ QString audioDownload(const QUrl &base)
 
 QString modelDownload(const QUrl &base)
 {
-    Hosts::current().modelHub = base.resolved(QUrl(QStringLiteral("/models/")));
-    LocalWhisperService service(std::make_shared<PocketSphinxBackend>());
+    Hosts::current().modelHub = base;
+    LocalWhisperService service(std::make_shared<WhisperBackend>());
     QObject context;
     std::optional<std::optional<LocalWhisperError>> failure;
     LocalWhisperService::Request request;
@@ -181,8 +184,8 @@ QString modelDownload(const QUrl &base)
     return failure && *failure ? (*failure)->description() : QStringLiteral("no failure");
 }
 
-const QString kModelManifest
-    = QStringLiteral("/models/") + LocalWhisperModels::id(LocalWhisperModel::Fast) + QStringLiteral("/manifest.json");
+// The hub names the model file's hash and size, and the failure is on the way to its bytes.
+const QString kModelFast = LocalWhisperModels::id(LocalWhisperModel::Fast);
 
 QList<std::pair<QString, Client>> clients()
 {
@@ -211,7 +214,9 @@ QList<std::pair<QString, Client>> clients()
                     { Failure::ResetMidway, QStringLiteral("Connection lost mid-download. Click Retry.") },
                     { Failure::ShortBody, QStringLiteral("Connection lost mid-download. Click Retry.") },
                     { Failure::TimedOut, QStringLiteral("Network timed out. Try again.") } } } },
-        { QStringLiteral("model download"), { kModelManifest, -1, modelDownload, {} } },
+        { QStringLiteral("model download"),
+            { LoopbackHub::bytesPath(kModelFast), -1, modelDownload, {}, ScriptedReply::audio(100'000).body,
+                [](LoopbackServer &server, const QByteArray &body) { LoopbackHub(server).serve(kModelFast, body); } } },
     };
     // Artwork shows no failure at all.
     Client covers { QStringLiteral("/cover.jpg"), ArtworkFetch::kMaxBytes, artwork, {}, picture() };
@@ -240,6 +245,8 @@ QString expected(const QString &name, const Client &client, Failure failure)
 void script(LoopbackServer &server, const Client &client, Failure failure)
 {
     const QString &path = client.path;
+    if (client.before)
+        client.before(server, client.body);
     ScriptedReply reply = ScriptedReply::text(client.body, "application/octet-stream");
     switch (failure) {
     case Failure::Refused:

@@ -1,4 +1,5 @@
 #include "LoopbackHub.h"
+#include "Platform/DataPaths.h"
 #include "Platform/Hosts.h"
 #include "SpeechAudio.h"
 #include "TempDataDirs.h"
@@ -9,7 +10,6 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QtEndian>
 
 // The real engine end to end: whisper.cpp on a model of Whisper's layout with random weights, fetched from
@@ -18,15 +18,9 @@ namespace {
 
 const QString kFast = QStringLiteral("openai_whisper-small");
 
-QString modelsRoot()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Tuvo/Orvane"));
-}
-
 QString modelPath(const QString &modelId = kFast)
 {
-    return WhisperBackend::modelFile(WhisperBackend::folderFor(modelsRoot(), modelId), modelId);
+    return WhisperBackend::modelFile(WhisperBackend::folderFor(DataPaths::modelsFolder(), modelId), modelId);
 }
 
 void place(const QByteArray &bytes, const QString &modelId = kFast)
@@ -78,6 +72,9 @@ class TestWhisperBackend : public QObject
     SpeechAudio m_short;
     SpeechAudio m_long;
     std::unique_ptr<LocalWhisperService> m_service;
+    // The hub, serving the model, unless a test says otherwise.
+    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<LoopbackHub> m_hub;
 
     void start(
         Run &run, const SpeechAudio &audio, CancelTokenPtr cancel = CancelToken::make(), const QString &language = {})
@@ -133,19 +130,23 @@ private slots:
 
     void init()
     {
-        QDir(modelsRoot()).removeRecursively();
-        Hosts::current().modelHub = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackServer::closedPort()));
+        QDir(DataPaths::modelsFolder()).removeRecursively();
+        m_server = std::make_unique<LoopbackServer>();
+        m_hub = std::make_unique<LoopbackHub>(*m_server);
+        m_hub->serve(kFast, m_model);
+        Hosts::current().modelHub = m_hub->address();
         m_service = std::make_unique<LocalWhisperService>(std::make_shared<WhisperBackend>());
         m_service->setFreeSpaceProbe([](const QString &) { return std::optional<qint64>(1LL << 40); });
     }
-    void cleanup() { m_service.reset(); }
+    void cleanup()
+    {
+        m_service.reset();
+        m_hub.reset();
+        m_server.reset();
+    }
 
     void downloadsFromTheHubThenStreamsLinesAsItDecodes()
     {
-        LoopbackServer server;
-        LoopbackHub hub(server);
-        hub.serve(kFast, m_model);
-        Hosts::current().modelHub = hub.address();
         Run run;
         QVERIFY(finish(run, m_long));
         QVERIFY2(!run.error, qPrintable(describe(run)));
@@ -156,7 +157,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), m_model);
         QCOMPARE(QDir(QFileInfo(modelPath()).absolutePath()).entryList(QDir::Files).size(), 1);
-        QCOMPARE(hub.byteRequests(), QList<QByteArray> { QByteArray() });
+        QCOMPARE(m_hub->byteRequests(), QList<QByteArray> { QByteArray() });
 
         QList<double> download, decoding;
         for (const auto &[kind, value] : run.events) {
@@ -204,15 +205,11 @@ private slots:
 
     void resumesACutDownloadWhereItStopped()
     {
-        LoopbackServer server;
-        LoopbackHub hub(server);
-        hub.serve(kFast, m_model);
-        hub.cutNextAfter(m_model.size() / 2);
-        Hosts::current().modelHub = hub.address();
+        m_hub->cutNextAfter(m_model.size() / 2);
         Run run;
         QVERIFY(finish(run, m_short));
         QVERIFY2(!run.error, qPrintable(describe(run)));
-        const QList<QByteArray> ranges = hub.byteRequests();
+        const QList<QByteArray> ranges = m_hub->byteRequests();
         QCOMPARE(ranges.size(), 2);
         QCOMPARE(ranges[0], QByteArray());
         QVERIFY2(ranges[1].startsWith("bytes=") && ranges[1].mid(6).chopped(1).toLongLong() > 0, ranges[1].constData());
@@ -224,11 +221,7 @@ private slots:
     // Nothing that failed counts as the model, and each says why.
     void refusedDownloads()
     {
-        LoopbackServer server;
-        LoopbackHub hub(server);
-        Hosts::current().modelHub = hub.address();
-
-        hub.serve(kFast, m_model, QByteArray(64, 'a'));
+        m_hub->serve(kFast, m_model, QByteArray(64, 'a'));
         Run tampered;
         QVERIFY(finish(tampered, m_short));
         QCOMPARE(describe(tampered),
@@ -237,21 +230,17 @@ private slots:
         QVERIFY(!LocalWhisperService::isModelCached(LocalWhisperModel::Fast));
         QVERIFY(QDir(QFileInfo(modelPath()).absolutePath()).entryList(QDir::Files).isEmpty());
 
-        server.clearRequests();
+        m_server->clearRequests();
         m_service->setFreeSpaceProbe([](const QString &) { return std::optional<qint64>(100 * 1048576); });
         Run tooSmall;
         QVERIFY(finish(tooSmall, m_short));
         QCOMPARE(describe(tooSmall), QStringLiteral("Need 252.2 MB free; only 100.0 MB available."));
-        QCOMPARE(server.requestCount(), 0);
+        QCOMPARE(m_server->requestCount(), 0);
     }
 
     void cancelDuringTheDownloadAndTheDecoding()
     {
-        LoopbackServer server;
-        LoopbackHub hub(server);
-        hub.serve(kFast, m_model);
-        hub.setPieceDelay(100);
-        Hosts::current().modelHub = hub.address();
+        m_hub->setPieceDelay(100);
         auto cancel = CancelToken::make();
         Run downloading;
         start(downloading, m_short, cancel);
@@ -318,18 +307,14 @@ private slots:
     void aDamagedModelIsFetchedAgain()
     {
         place(m_model.chopped(1000));
+        Hosts::current().modelHub = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackServer::closedPort()));
         Run unreachable;
         QVERIFY(finish(unreachable, m_short));
-        QVERIFY2(describe(unreachable)
-                     .startsWith(QLatin1String("Model download failed: the model hub could not be reached")),
-            qPrintable(describe(unreachable)));
+        QCOMPARE(describe(unreachable), QStringLiteral("Model download failed: The server refused the connection."));
         QVERIFY(!LocalWhisperService::isModelCached(LocalWhisperModel::Fast));
 
         place(m_model.chopped(1000));
-        LoopbackServer server;
-        LoopbackHub hub(server);
-        hub.serve(kFast, m_model);
-        Hosts::current().modelHub = hub.address();
+        Hosts::current().modelHub = m_hub->address();
         Run fetched;
         QVERIFY(finish(fetched, m_short));
         QVERIFY2(!fetched.error, qPrintable(describe(fetched)));

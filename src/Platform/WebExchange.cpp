@@ -39,6 +39,8 @@ void WebExchange::send(const QByteArray &verb, const QByteArray &body, QIODevice
     prepare(request);
     if (verb == "GET")
         m_reply = session->get(request);
+    else if (verb == "HEAD")
+        m_reply = session->head(request);
     else if (device)
         m_reply = session->sendCustomRequest(request, verb, device);
     else
@@ -73,7 +75,7 @@ WebReply WebExchange::answer(const std::optional<WebFailure> &failure) const
     if (!m_reply)
         return answer;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.status = status >= 300 && status <= 399 ? 0 : status;
+    answer.status = status >= 300 && status <= 399 && m_request.followsRedirects() ? 0 : status;
     answer.headers = m_reply->rawHeaderPairs();
     answer.url = m_reply->url();
     return answer;

@@ -37,7 +37,7 @@ protected:
     // Runs once, while the reply can still be read, unless the context went first.
     virtual void ended(const std::optional<WebFailure> &failure) = 0;
     // The reply's status, headers and address as an answer carries them. A redirect that was not
-    // followed to its end is no answer, and gives no status.
+    // followed to its end is no answer, and gives no status, unless the request asked for the first answer.
     WebReply answer(const std::optional<WebFailure> &failure) const;
 
 private:

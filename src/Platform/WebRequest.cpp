@@ -3,6 +3,7 @@
 #include "Platform/ReplyBody.h"
 #include "Platform/WebExchange.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
@@ -37,13 +38,15 @@ private:
     }
 
     // Qt does not always tell a body that ends with the connection, short of the length announced, from a
-    // whole one. An unpacked body has another length than the one announced for it.
+    // whole one. An unpacked body has another length than the one announced for it, and the answer to a
+    // HEAD announces the length of a body it never sends.
     bool endedShort(qint64 received) const
     {
+        if (reply()->operation() == QNetworkAccessManager::HeadOperation)
+            return false;
         const QVariant announced = reply()->header(QNetworkRequest::ContentLengthHeader);
         const QByteArray packing = reply()->rawHeader("Content-Encoding");
-        return announced.isValid() && (packing.isEmpty() || packing == "identity")
-            && received < announced.toLongLong();
+        return announced.isValid() && (packing.isEmpty() || packing == "identity") && received < announced.toLongLong();
     }
 
     WebRequest::Done m_done;
@@ -87,6 +90,12 @@ WebRequest &WebRequest::setPreferNetwork()
     return *this;
 }
 
+WebRequest &WebRequest::setFirstAnswer()
+{
+    m_firstAnswer = true;
+    return *this;
+}
+
 WebRequest &WebRequest::setCancel(CancelTokenPtr token)
 {
     m_cancel = std::move(token);
@@ -118,12 +127,19 @@ QNetworkRequest WebRequest::networkRequest() const
     } else if (m_preferNetwork) {
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     }
+    if (m_firstAnswer)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
 void WebRequest::get(QObject *context, Done done) const
 {
     (new BodyExchange(*this, context, std::move(done)))->send("GET");
+}
+
+void WebRequest::head(QObject *context, Done done) const
+{
+    (new BodyExchange(*this, context, std::move(done)))->send("HEAD");
 }
 
 void WebRequest::post(const QByteArray &body, QObject *context, Done done) const

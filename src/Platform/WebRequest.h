@@ -44,6 +44,9 @@ public:
     WebRequest &setPreferNetwork();
     // A cancel through `token`, from any thread, ends the exchange with a Cancelled failure.
     WebRequest &setCancel(CancelTokenPtr token);
+    // The first answer is the reply: a redirect is not followed, and its own status and headers are what
+    // comes back (for a server that says in the redirect what the address it points to serves).
+    WebRequest &setFirstAnswer();
 
     const QUrl &url() const { return m_url; }
     qint64 maxBytes() const { return m_maxBytes; }
@@ -51,11 +54,14 @@ public:
     Clock *clock() const { return m_clock; }
     const CancelTokenPtr &cancelToken() const { return m_cancel; }
     bool isPrivate() const { return m_private; }
+    bool followsRedirects() const { return !m_firstAnswer; }
     QByteArray header(QByteArrayView name) const;
 
     // The exchange, from the main thread. `done` runs there once, never before this returns, unless
     // `context` is destroyed first: that aborts the exchange, and nothing answers.
     void get(QObject *context, Done done) const;
+    // A GET's status and headers without its body.
+    void head(QObject *context, Done done) const;
     void post(const QByteArray &body, QObject *context, Done done) const;
     // Sends `body` as it is read, for bodies too large to hold; the exchange owns it from here on.
     void post(QIODevice *body, QObject *context, Done done) const;
@@ -78,5 +84,6 @@ private:
     qint64 m_maxBytes = kDefaultMaxBytes;
     bool m_private = false;
     bool m_preferNetwork = false;
+    bool m_firstAnswer = false;
     CancelTokenPtr m_cancel;
 };

@@ -1,8 +1,10 @@
 #include "Transcription/WhisperBackend.h"
 
 #include "Models/LocalWhisperModel.h"
+#include "Platform/FileTransfer.h"
 #include "Platform/Hosts.h"
-#include "Platform/Network.h"
+#include "Platform/WebAddress.h"
+#include "Platform/WebRequest.h"
 #include "Transcription/SpeechLibrary.h"
 #include "Transcription/WhisperModelFile.h"
 
@@ -10,17 +12,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QRegularExpression>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace {
-
-constexpr int kTimeoutMs = 60'000;
 
 QString tr(const char *text)
 {
@@ -34,65 +31,40 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// An answer that work on the main thread hands to the worker thread waiting for it. The worker stops
-// waiting when its work is cancelled; what the main thread hands over later is then dropped.
-template<typename T> class Handoff
-{
-public:
-    void give(T value)
-    {
-        std::lock_guard lock(m_lock);
-        if (!m_value)
-            m_value = std::move(value);
-        m_ready.notify_all();
-    }
-    std::optional<T> take(const CancelToken &cancel)
-    {
-        std::unique_lock lock(m_lock);
-        while (!m_value && !cancel.isCancelled())
-            m_ready.wait_for(lock, std::chrono::milliseconds(20));
-        return m_value;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_ready;
-    std::optional<T> m_value;
-};
-
-// Runs `start` on the main thread, which makes a reply and answers through the handoff; a cancel aborts
-// that reply.
+// Runs `start` on the main thread, where the web layer lives, and waits for the answer it gives. A
+// cancel ends the wait at once; the exchange, which hears the same cancel, drops its answer then.
 template<typename T>
-std::optional<T> onMainThread(
-    const CancelToken &cancel, std::function<QNetworkReply *(std::shared_ptr<Handoff<T>>)> start)
+std::optional<T> onMainThread(const CancelToken &cancel, std::function<void(std::function<void(T)>)> start)
 {
-    auto handoff = std::make_shared<Handoff<T>>();
-    auto reply = std::make_shared<QPointer<QNetworkReply>>();
-    QMetaObject::invokeMethod(qApp, [handoff, reply, start] { *reply = start(handoff); });
-    cancel.onCancel([reply] {
-        QMetaObject::invokeMethod(qApp, [reply] {
-            if (*reply)
-                (*reply)->abort();
+    struct Handoff
+    {
+        std::mutex lock;
+        std::condition_variable ready;
+        std::optional<T> value;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    QMetaObject::invokeMethod(qApp, [handoff, start] {
+        start([handoff](T value) {
+            std::lock_guard lock(handoff->lock);
+            if (!handoff->value)
+                handoff->value = std::move(value);
+            handoff->ready.notify_all();
         });
     });
-    return handoff->take(cancel);
+    std::unique_lock lock(handoff->lock);
+    while (!handoff->value && !cancel.isCancelled())
+        handoff->ready.wait_for(lock, std::chrono::milliseconds(20));
+    return handoff->value;
 }
 
-QNetworkRequest hubRequest(const QUrl &url)
+// The words of a failed exchange with the hub.
+QString hubFailure(const WebFailure &failure, const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Tuvo/0.1 (macOS)"));
-    request.setTransferTimeout(kTimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // The hash is of the file's bytes as they are.
-    request.setRawHeader("Accept-Encoding", "identity");
-    return request;
-}
-
-QString transportFailure(QNetworkReply *reply)
-{
-    return tr("the model hub could not be reached: %1").arg(reply->errorString());
+    if (failure.kind() == WebFailure::Kind::BadStatus)
+        return tr("the model hub answered %1 for %2").arg(failure.httpStatus()).arg(url.fileName());
+    if (const std::optional<FileFailure> &file = failure.fileFailure())
+        return tr("the model file could not be written: %1").arg(file->reason());
+    return failure.description();
 }
 
 // What the hub says of a file: where its bytes are, and their size and SHA-256.
@@ -104,131 +76,75 @@ struct HubFile
     QString failure;
 };
 
+HubFile readHubAnswer(const WebReply &reply, const QUrl &address)
+{
+    HubFile file;
+    if (reply.failure) {
+        file.failure = hubFailure(*reply.failure, address);
+        return file;
+    }
+    if (reply.status >= 300 && reply.status <= 399) {
+        file.download = address.resolved(QUrl::fromEncoded(reply.header("Location")));
+    } else if (reply.statusOk()) {
+        file.download = address;
+    } else {
+        file.failure = hubFailure(WebFailure::badStatus(reply.status), address);
+        return file;
+    }
+    QByteArray etag = reply.header("X-Linked-Etag");
+    if (etag.isEmpty())
+        etag = reply.header("ETag");
+    etag = etag.trimmed();
+    if (etag.startsWith("W/"))
+        etag = etag.mid(2);
+    file.sha256 = etag.replace('"', QByteArray()).toLower();
+    bool ok = false;
+    QByteArray size = reply.header("X-Linked-Size");
+    if (size.isEmpty())
+        size = reply.header("Content-Length");
+    file.size = size.toLongLong(&ok);
+    static const QRegularExpression sha(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!sha.match(QString::fromLatin1(file.sha256)).hasMatch())
+        file.failure = tr("the model hub announced no SHA-256 for %1").arg(address.fileName());
+    else if (!ok || file.size <= 0)
+        file.failure = tr("the model hub announced no size for %1").arg(address.fileName());
+    else if (!WebAddress::isWeb(file.download))
+        file.failure = tr("the model hub sent %1 to an address that is not on the web").arg(address.fileName());
+    return file;
+}
+
 // The hub answers the file's address with a redirect to where its bytes are, and names the file's SHA-256
 // and size in that answer (X-Linked-Etag, X-Linked-Size) rather than in the one that serves them; the
 // redirect is not followed, as the hub's own client does not follow it.
-std::optional<HubFile> describe(const QUrl &address, const CancelToken &cancel)
+std::optional<HubFile> describe(const QUrl &address, const CancelTokenPtr &cancel)
 {
-    return onMainThread<HubFile>(cancel, [address](std::shared_ptr<Handoff<HubFile>> handoff) {
-        QNetworkRequest request = hubRequest(address);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = Network::shared()->head(request);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handoff, address] {
-            reply->deleteLater();
-            HubFile file;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 0) {
-                file.failure = transportFailure(reply);
-                return handoff->give(file);
-            }
-            if (status >= 300 && status < 400) {
-                file.download = address.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-            } else if (status >= 200 && status < 300) {
-                file.download = address;
-            } else {
-                file.failure = tr("the model hub answered %1 for %2").arg(status).arg(address.fileName());
-                return handoff->give(file);
-            }
-            QByteArray etag = reply->rawHeader("X-Linked-Etag");
-            if (etag.isEmpty())
-                etag = reply->rawHeader("ETag");
-            etag = etag.trimmed();
-            if (etag.startsWith("W/"))
-                etag = etag.mid(2);
-            file.sha256 = etag.replace('"', QByteArray()).toLower();
-            bool ok = false;
-            QByteArray size = reply->rawHeader("X-Linked-Size");
-            if (size.isEmpty())
-                size = reply->rawHeader("Content-Length");
-            file.size = size.toLongLong(&ok);
-            static const QRegularExpression sha(QStringLiteral("^[0-9a-f]{64}$"));
-            if (!sha.match(QString::fromLatin1(file.sha256)).hasMatch())
-                file.failure = tr("the model hub announced no SHA-256 for %1").arg(address.fileName());
-            else if (!ok || file.size <= 0)
-                file.failure = tr("the model hub announced no size for %1").arg(address.fileName());
-            else if (!file.download.isValid()
-                || (file.download.scheme() != QLatin1String("https")
-                    && file.download.scheme() != QLatin1String("http")))
-                file.failure = tr("the model hub sent %1 to an address that is not on the web").arg(address.fileName());
-            handoff->give(file);
-        });
-        return reply;
+    return onMainThread<HubFile>(*cancel, [address, cancel](std::function<void(HubFile)> give) {
+        WebRequest(address).setFirstAnswer().setCancel(cancel).head(
+            qApp, [address, give](const WebReply &reply) { give(readHubAnswer(reply, address)); });
     });
 }
 
-// How one GET of the rest of a file into its partial file ended.
-struct Fetched
+// Fetches the file into `staged`, on from the bytes a cut download kept there. Null when it came whole.
+std::optional<std::optional<WebFailure>> fetch(const QUrl &url, const QString &staged, qint64 total,
+    const SpeechEngineBackend::Progress &progress, const CancelTokenPtr &cancel)
 {
-    QString failure; // null when the whole body came
-    bool resumable = false; // the connection broke: the bytes so far are kept and the rest can be asked for
-};
-
-// Appends the rest of the file from the server to `part`, asking for it from where `part` ends.
-std::optional<Fetched> fetchRest(const QUrl &url, const QString &part, qint64 total,
-    const SpeechEngineBackend::Progress &progress, const CancelToken &cancel)
-{
-    return onMainThread<Fetched>(cancel, [=](std::shared_ptr<Handoff<Fetched>> handoff) -> QNetworkReply * {
-        auto file = std::make_shared<QFile>(part);
-        if (!file->open(QIODevice::ReadWrite | QIODevice::Append)) {
-            handoff->give({ tr("the model file could not be written: %1").arg(file->errorString()), false });
-            return nullptr;
-        }
-        const qint64 from = file->size();
-        QNetworkRequest request = hubRequest(url);
-        if (from > 0)
-            request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + '-');
-        QNetworkReply *reply = Network::shared()->get(request);
-        reply->setReadBufferSize(1 << 20);
-        struct State
-        {
-            bool headTaken = false;
-            QString refused; // the answer is not the bytes asked for, or they could not be written
-        };
-        auto state = std::make_shared<State>();
-        auto take = [reply, file, state, from, total, progress] {
-            if (!state->refused.isNull())
-                return;
-            if (!state->headTaken) {
-                state->headTaken = true;
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const QByteArray range = reply->rawHeader("Content-Range");
-                if (status == 200 && from > 0) {
-                    file->resize(0); // the server sends the whole file again
-                } else if (status == 206 && !range.startsWith("bytes " + QByteArray::number(from) + '-')) {
-                    state->refused = tr("the model hub sent another part of the file than the one asked for");
-                } else if (status != 200 && status != 206) {
-                    state->refused = tr("the model hub answered %1 for the model file").arg(status);
-                }
-                if (!state->refused.isNull())
-                    return reply->abort();
-            }
-            while (reply->bytesAvailable() > 0) {
-                const QByteArray chunk = reply->read(1 << 20);
-                if (file->write(chunk) != chunk.size()) {
-                    state->refused = tr("the model file could not be written: %1").arg(file->errorString());
-                    return reply->abort();
-                }
-            }
-            if (progress && total > 0)
-                progress(std::min(1.0, double(file->size()) / double(total)));
-        };
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, state, handoff, take] {
-            reply->deleteLater();
-            if (reply->error() == QNetworkReply::NoError)
-                take();
-            const bool flushed = file->flush();
-            file->close();
-            if (!state->refused.isNull())
-                return handoff->give({ state->refused, false });
-            if (reply->error() != QNetworkReply::NoError)
-                return handoff->give({ transportFailure(reply), true });
-            if (!flushed)
-                return handoff->give({ tr("the model file could not be written: %1").arg(file->errorString()), false });
-            handoff->give({ QString(), false });
-        });
-        return reply;
+    return onMainThread<std::optional<WebFailure>>(*cancel, [=](std::function<void(std::optional<WebFailure>)> give) {
+        FileTransfer::Options options;
+        options.resumable = true;
+        FileTransfer::start(
+            WebRequest(url).setDeadline(FileTransfer::kDefaultDeadlineMs).setCancel(cancel), staged,
+            [progress, total](qint64 written, qint64) {
+                if (progress && total > 0)
+                    progress(std::min(1.0, double(written) / double(total)));
+            },
+            [give](const WebReply &reply) { give(reply.failure); }, options);
     });
+}
+
+// A failure that a later request may continue after.
+bool resumable(const WebFailure &failure)
+{
+    return failure.kind() == WebFailure::Kind::ConnectionLost || failure.kind() == WebFailure::Kind::TimedOut;
 }
 
 QByteArray sha256Of(const QString &path)
@@ -272,45 +188,58 @@ QString WhisperBackend::downloadModel(const QString &modelId, const QString &mod
     const QString target = modelFile(folder, modelId);
     if (target.isNull())
         return fail(error, tr("there is no model %1").arg(modelId)), QString();
-    if (!QDir().mkpath(folder))
-        return fail(error, tr("the folder %1 could not be made").arg(folder)), QString();
     const QString name = QFileInfo(target).fileName();
     const QString cancelled = tr("the download was cancelled");
+    // The web layer hears its own token; this one follows the run's.
+    const CancelTokenPtr stop = CancelToken::make();
+    cancel.onCancel([weak = std::weak_ptr<CancelToken>(stop)] {
+        if (const CancelTokenPtr token = weak.lock())
+            token->cancel();
+    });
 
-    const std::optional<HubFile> hub = describe(fileAddress(Hosts::current().modelHub, name), cancel);
+    const std::optional<HubFile> hub = describe(fileAddress(Hosts::current().modelHub, name), stop);
     if (!hub)
         return fail(error, cancelled), QString();
     if (!hub->failure.isNull())
         return fail(error, hub->failure), QString();
-    const QString part = target + QLatin1Char('.') + QString::fromLatin1(hub->sha256) + QStringLiteral(".part");
-    // What an earlier version of the file left behind can never be resumed.
-    for (const QString &stale : QDir(folder).entryList({ name + QStringLiteral(".*.part") }, QDir::Files))
-        if (QDir(folder).filePath(stale) != part)
+    // The staged file is named after the version it is of, so bytes of another are never continued.
+    const QString staged = target + QLatin1Char('.') + QString::fromLatin1(hub->sha256);
+    const QString partial = WholeFile::resumablePartialPath(staged);
+    const auto giveUp = [&](const QString &reason) {
+        QFile::remove(partial);
+        QFile::remove(staged);
+        // A download that leaves nothing leaves no folders either.
+        QDir().rmdir(folder);
+        QDir().rmdir(QFileInfo(folder).absolutePath());
+        fail(error, reason);
+        return QString();
+    };
+    for (const QString &stale : QDir(folder).entryList({ name + QStringLiteral(".*") }, QDir::Files))
+        if (QDir(folder).filePath(stale) != partial)
             QFile::remove(QDir(folder).filePath(stale));
+    // Bytes kept up to or past the end leave nothing to ask for; they are fetched again.
+    if (QFileInfo(partial).size() >= hub->size)
+        QFile::remove(partial);
 
     for (int attempt = 1;; ++attempt) {
-        const qint64 have = QFileInfo(part).size();
-        if (have > hub->size)
-            QFile::remove(part);
-        if (have == hub->size)
-            break;
-        const std::optional<Fetched> fetched = fetchRest(hub->download, part, hub->size, progress, cancel);
+        const std::optional<std::optional<WebFailure>> fetched
+            = fetch(hub->download, staged, hub->size, progress, stop);
+        // What a cancelled download kept is continued by the next one.
         if (!fetched || cancel.isCancelled())
             return fail(error, cancelled), QString();
-        if (fetched->failure.isNull())
-            continue;
-        if (!fetched->resumable || attempt >= kAttempts)
-            return fail(error, fetched->failure), QString();
+        if (!*fetched)
+            break;
+        const WebFailure &failure = **fetched;
+        if (!resumable(failure))
+            return giveUp(hubFailure(failure, hub->download));
+        if (attempt >= kAttempts)
+            return fail(error, hubFailure(failure, hub->download)), QString();
     }
-    if (sha256Of(part) != hub->sha256) {
-        QFile::remove(part);
-        return fail(error,
-                   tr("the downloaded file does not match the SHA-256 the model hub announced, and was removed")),
-               QString();
-    }
+    if (QFileInfo(staged).size() != hub->size || sha256Of(staged) != hub->sha256)
+        return giveUp(tr("the downloaded file does not match the SHA-256 the model hub announced, and was removed"));
     QFile::remove(target);
-    if (!QFile::rename(part, target))
-        return fail(error, tr("the model file could not be put in place in %1").arg(folder)), QString();
+    if (!QFile::rename(staged, target))
+        return giveUp(tr("the model file could not be put in place in %1").arg(folder));
     if (progress)
         progress(1.0);
     return folder;

@@ -7,7 +7,7 @@
 // Whisper models for whisper.cpp, from the model hub's repository of converted models. A model folder,
 // "whisper.cpp/<model id>" below the models folder, is complete when it holds the model's file, which
 // takes its name only once its bytes match the SHA-256 the hub announces for it. A download goes to
-// "<file>.<SHA-256>.part" beside it first and resumes from there after a cut connection.
+// "<file>.<SHA-256>.part" beside it first and resumes from there after a cut connection or a cancel.
 class WhisperBackend final : public SpeechEngineBackend
 {
 public:

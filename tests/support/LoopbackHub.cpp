@@ -5,22 +5,33 @@
 #include <QCryptographicHash>
 
 namespace {
+
 const QString kBytes = QStringLiteral("/cdn/");
+
+QString hubFile(const QString &modelId)
+{
+    return QString::fromLatin1(LocalWhisperModels::choice(LocalWhisperModels::running(modelId)).hubFile);
+}
+} // namespace
+
+QString LoopbackHub::bytesPath(const QString &modelId)
+{
+    return kBytes + hubFile(modelId);
 }
 
 void LoopbackHub::serve(const QString &modelId, const QByteArray &bytes, const QByteArray &announced)
 {
-    const QString file = QString::fromLatin1(LocalWhisperModels::choice(LocalWhisperModels::running(modelId)).hubFile);
+    const QString file = hubFile(modelId);
     const QByteArray sha
         = announced.isEmpty() ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() : announced;
     m_server.route(QStringLiteral("/ggerganov/whisper.cpp/resolve/main/") + file, [=](const RecordedRequest &) {
         ScriptedReply reply;
         reply.status = 302;
-        reply.headers = { { "Location", (kBytes + file).toLatin1() }, { "X-Linked-Etag", '"' + sha + '"' },
+        reply.headers = { { "Location", bytesPath(modelId).toLatin1() }, { "X-Linked-Etag", '"' + sha + '"' },
             { "X-Linked-Size", QByteArray::number(bytes.size()) }, { "ETag", "\"not-the-file-hash\"" } };
         return reply;
     });
-    m_server.route(kBytes + file, [=, this](const RecordedRequest &request) {
+    m_server.route(bytesPath(modelId), [bytes, pace = m_pace](const RecordedRequest &request) {
         ScriptedReply reply;
         const QByteArray range = request.header("range");
         qint64 from = 0;
@@ -34,8 +45,8 @@ void LoopbackHub::serve(const QString &modelId, const QByteArray &bytes, const Q
         }
         reply.headers.append(qMakePair(QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes")));
         reply.body = bytes.mid(from);
-        reply.dropAfter = m_cutAfter.exchange(-1);
-        if (const int pause = m_pieceDelayMs; pause > 0) {
+        reply.dropAfter = pace->cutAfter.exchange(-1);
+        if (const int pause = pace->pieceDelayMs; pause > 0) {
             reply.chunkSize = 64 * 1024;
             reply.chunkDelayMs = pause;
         }

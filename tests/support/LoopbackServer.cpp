@@ -243,7 +243,8 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
     const ScriptedReply reply = handler ? handler(request) : ScriptedReply::text("not found", "text/plain", 404);
 
     QPointer<QTcpSocket> guard(socket);
-    auto send = [this, guard, reply] {
+    // The answer to a HEAD announces the body it would send, and sends none.
+    auto send = [this, guard, reply, headOnly = request.method == "HEAD"] {
         if (!guard)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
@@ -260,6 +261,8 @@ void LoopbackServer::respond(QTcpSocket *socket, const RecordedRequest &request)
             head += "Connection: close\r\n";
         head += "\r\n";
         guard->write(head);
+        if (headOnly)
+            return;
         if (reply.streamedLength > 0) {
             // The body starts once the thread the server was made on (the client's) has handled what it had
             // queued when the request came. Qt starts a transfer inside get() and takes a read limit only
