@@ -74,7 +74,7 @@ int peakMemory(const std::string &path)
     std::ofstream("/proc/self/clear_refs") << "5";
     const long long before = statusBytes("VmRSS");
     const QByteArray document = readAll(path);
-    const auto feed = RSSService::parse(document);
+    const auto feed = RSSService::parse(document).feed;
     const long long peak = statusBytes("VmHWM");
     if (!feed)
         return 1;
@@ -139,7 +139,7 @@ int pathological()
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer timer;
             timer.start();
-            const auto parsed = RSSService::parse(feed.document);
+            const auto parsed = RSSService::parse(feed.document).feed;
             best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
             readable = parsed.has_value();
         }
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     for (const std::string &path : feeds) {
         documents.push_back(readAll(path));
         const QByteArray &document = documents.back();
-        const auto parsed = RSSService::parse(document);
+        const auto parsed = RSSService::parse(document).feed;
         if (!parsed) {
             std::fprintf(stderr, "bench_feed: %s is not a feed\n", path.c_str());
             return 2;
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("parse/" + name).c_str(),
             [&document, items](benchmark::State &state) {
                 for (auto _ : state) {
-                    auto feed = RSSService::parse(document);
+                    auto feed = RSSService::parse(document).feed;
                     benchmark::DoNotOptimize(feed);
                     // Freeing tens of thousands of episodes is not part of reading them.
                     state.PauseTiming();

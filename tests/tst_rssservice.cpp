@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QStringEncoder>
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
@@ -74,7 +75,7 @@ private slots:
     {
         QFETCH(QString, name);
         const FakeClock clock;
-        const auto feed = RSSService::parse(readFixture(name + QStringLiteral(".xml")), clock);
+        const auto feed = RSSService::parse(readFixture(name + QStringLiteral(".xml")), clock).feed;
         QVERIFY(feed);
         const QJsonObject actual = toJson(*feed);
         const QJsonObject expected = QJsonDocument::fromJson(readFixture(name + QStringLiteral(".json"))).object();
@@ -83,28 +84,79 @@ private slots:
                 + QString::fromUtf8(QJsonDocument(actual).toJson())));
     }
 
-    void documentsWithoutChannel_data()
+    // What a body that gives no feed says: words for what the address gave, "no channel" only for XML.
+    void documentsWithoutFeed_data()
     {
         QTest::addColumn<QByteArray>("document");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("html entity unescaped") << QByteArray("<rss><channel><title>A&nbsp;B</title></channel></rss>");
+        QTest::addColumn<QString>("message");
+        const QString noChannel = RSSError::noChannel().description();
+        QTest::newRow("empty") << QByteArray() << RSSError::empty().description();
+        QTest::newRow("blanks only") << QByteArray("\xEF\xBB\xBF \r\n\t") << RSSError::empty().description();
+        QTest::newRow("html entity unescaped")
+            << QByteArray("<rss><channel><title>A&nbsp;B</title></channel></rss>") << RSSError::notXml(1).description();
+        QTest::newRow("error line counts the skipped blank lines")
+            << QByteArray("\n\n<rss><channel>\n<title>A&nbsp;B</title></channel></rss>")
+            << RSSError::notXml(4).description();
         QTest::newRow("garbage after a complete channel")
-            << QByteArray("<rss><channel><title>T</title></channel></rss><extra/>");
-        QTest::newRow("unclosed channel") << QByteArray("<rss><channel><title>T</title>");
+            << QByteArray("<rss><channel><title>T</title></channel></rss><extra/>")
+            << RSSError::notXml(1).description();
+        QTest::newRow("unclosed channel")
+            << QByteArray("<rss><channel><title>T</title>") << RSSError::notXml(1).description();
+        QTest::newRow("plain text") << QByteArray("Service unavailable") << RSSError::notXml(1).description();
         QTest::newRow("atom") << QByteArray("<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>A</title>"
-                                            "<entry><title>E</title></entry></feed>");
-        QTest::newRow("html page") << QByteArray("<!DOCTYPE html><html><body><p>Not a feed</p></body></html>");
+                                            "<entry><title>E</title></entry></feed>")
+                              << noChannel;
+        QTest::newRow("xml without rss") << QByteArray("<?xml version=\"1.0\"?><rss><title>T</title></rss>")
+                                         << noChannel;
+        QTest::newRow("html page") << QByteArray("\n<!DOCTYPE html><html><body><p>Not a feed</p></body></html>")
+                                   << RSSError::webPage().description();
+        QTest::newRow("well-formed html") << QByteArray("<HTML><body/></HTML>") << RSSError::webPage().description();
         QByteArray laughs = "<!DOCTYPE rss [<!ENTITY l0 \"ha\">";
         for (int i = 1; i < 12; ++i)
             laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
                 + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
-        QTest::newRow("entity amplification") << laughs + "]><rss><channel><title>&l11;</title></channel></rss>";
+        QTest::newRow("entity amplification") << laughs + "]><rss><channel><title>&l11;</title></channel></rss>"
+                                              << RSSError::entityExpansion().description();
     }
 
-    void documentsWithoutChannel()
+    void documentsWithoutFeed()
     {
         QFETCH(QByteArray, document);
-        QVERIFY(!RSSService::parse(document));
+        QFETCH(QString, message);
+        const FeedResult result = RSSService::parse(document);
+        QVERIFY(!result.feed);
+        QVERIFY(result.error);
+        QCOMPARE(result.error->description(), message);
+    }
+
+    // White space and byte-order marks before the document, as real feeds have them: each reads whole.
+    void blanksBeforeTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        const QByteArray feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kSmallFeed;
+        QTest::newRow("blank line") << "\n" + feed;
+        QTest::newRow("spaces, tabs and CRLF") << " \t\r\n  " + feed;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + feed;
+        QTest::newRow("byte-order mark, then a blank line") << "\xEF\xBB\xBF\r\n" + feed;
+        QTest::newRow("blank line, then a byte-order mark") << "\n\xEF\xBB\xBF" + feed;
+        auto utf16 = [](const QByteArray &utf8, QStringConverter::Encoding order, bool mark) -> QByteArray {
+            QStringEncoder encode(order, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return encode(QString::fromUtf8(utf8));
+        };
+        const QByteArray declared16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + kSmallFeed;
+        QTest::newRow("utf-16le, mark and a blank line") << utf16("\n" + declared16, QStringConverter::Utf16LE, true);
+        QTest::newRow("utf-16be, mark and spaces") << utf16("  " + declared16, QStringConverter::Utf16BE, true);
+        QTest::newRow("utf-16le without a mark") << utf16("\n" + declared16, QStringConverter::Utf16LE, false);
+    }
+
+    void blanksBeforeTheDocument()
+    {
+        QFETCH(QByteArray, document);
+        const FeedResult result = RSSService::parse(document);
+        QVERIFY2(result.feed, result.error ? qPrintable(result.error->description()) : "no error either");
+        QCOMPARE(result.feed->show.title, QStringLiteral("Small"));
+        QCOMPARE(result.feed->episodes.size(), 1);
+        QCOMPARE(result.feed->episodes.first().title, QStringLiteral("One"));
     }
 
     void entitiesAreDecodedButExternalOnesNeverLoaded()
@@ -112,7 +164,8 @@ private slots:
         const auto feed = RSSService::parse("<!DOCTYPE rss [<!ENTITY me \"Tuvo\">"
                                             "<!ENTITY secret SYSTEM \"file:///etc/hostname\">]><rss><channel>"
                                             "<title>&me; &#169; &#x4E2D; &lt;&gt;</title><itunes:author>&secret;"
-                                            "</itunes:author></channel></rss>");
+                                            "</itunes:author></channel></rss>")
+                              .feed;
         QVERIFY(feed);
         QCOMPARE(feed->show.title, QStringLiteral("Tuvo © 中 <>"));
         QCOMPARE(feed->show.host, QString());
@@ -254,7 +307,7 @@ private slots:
         QFETCH(QByteArray, document);
         QFETCH(QString, title);
         QFETCH(QString, description);
-        const auto feed = RSSService::parse(document);
+        const auto feed = RSSService::parse(document).feed;
         QVERIFY(feed);
         QCOMPARE(feed->show.title, QStringLiteral("Show"));
         QCOMPARE(feed->episodes.size(), 1);
@@ -325,7 +378,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("404 with a feed body") << 404 << kSmallFeed << "Feed fetch failed (HTTP 404).";
         QTest::newRow("500") << 500 << QByteArray("oops") << "Feed fetch failed (HTTP 500).";
-        QTest::newRow("html page") << 200 << QByteArray("<html><body>Hi") << "Feed has no channel.";
+        QTest::newRow("html page") << 200 << QByteArray("<html><body>Hi") << "The address gave a web page, not a feed.";
     }
 
     void fetchFailures()

@@ -273,7 +273,8 @@ private slots:
         LoopbackServer server;
         server.route(QStringLiteral("/html"), ScriptedReply::text("<html><body>hi</body></html>", "text/html"));
         QVERIFY(!subscribe(f, server.url(QStringLiteral("/html")).toString()));
-        QCOMPARE(messages(*f.store), QStringList { QStringLiteral("Couldn't fetch feed: Feed has no channel.") });
+        QCOMPARE(messages(*f.store),
+            QStringList { QStringLiteral("Couldn't fetch feed: The address gave a web page, not a feed.") });
         QCOMPARE(f.context->count<Show>(), 0);
     }
 

@@ -49,7 +49,5 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "feeddump: cannot read " << source << ": " << file.errorString() << '\n';
         return 1;
     }
-    const auto feed = RSSService::parse(file.readAll());
-    return print(
-        feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() }, compact);
+    return print(RSSService::parse(file.readAll()), compact);
 }

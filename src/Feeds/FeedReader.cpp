@@ -351,12 +351,12 @@ private:
 };
 
 // The encoding named by the XML declaration, or empty when there is none.
-QByteArray declaredEncoding(const QByteArray &document)
+QByteArray declaredEncoding(QByteArrayView document)
 {
     if (!document.startsWith("<?xml"))
         return {};
     const qsizetype end = document.indexOf("?>");
-    const QByteArray declaration = document.left(end < 0 ? 0 : end);
+    const QByteArrayView declaration = document.first(end < 0 ? 0 : end);
     const qsizetype key = declaration.indexOf("encoding");
     if (key < 0)
         return {};
@@ -366,32 +366,89 @@ QByteArray declaredEncoding(const QByteArray &document)
     if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
         return {};
     const qsizetype close = declaration.indexOf(declaration[at], at + 1);
-    return close < 0 ? QByteArray() : declaration.mid(at + 1, close - at - 1).toLower();
+    return close < 0 ? QByteArray() : declaration.sliced(at + 1, close - at - 1).toByteArray().toLower();
+}
+
+// The document without the white space and UTF-8 byte-order marks before it, and the number of lines
+// that went with them. expat refuses an XML declaration that is not the very first thing, and feeds made
+// by templates often begin with a blank line.
+std::pair<QByteArrayView, int> withoutLeadingBlanks(QByteArrayView document)
+{
+    int lines = 0;
+    while (!document.isEmpty()) {
+        if (document.startsWith("\xEF\xBB\xBF")) {
+            document = document.sliced(3);
+            continue;
+        }
+        const char c = document.front();
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            break;
+        lines += c == '\n';
+        document = document.sliced(1);
+    }
+    return { document, lines };
+}
+
+// UTF-16 told by its byte-order mark or, without one, by the zero byte of its first character.
+std::optional<QStringConverter::Encoding> utf16Order(QByteArrayView document)
+{
+    if (document.size() < 2)
+        return std::nullopt;
+    if (document.startsWith("\xFE\xFF") || document[0] == '\0')
+        return QStringConverter::Utf16BE;
+    if (document.startsWith("\xFF\xFE") || document[1] == '\0')
+        return QStringConverter::Utf16LE;
+    return std::nullopt;
+}
+
+// Whether the document begins as a web page does.
+bool isWebPage(QByteArrayView document)
+{
+    auto startsWithNoCase = [&](QByteArrayView prefix) {
+        return document.size() >= prefix.size() && qstrnicmp(document.data(), prefix.data(), prefix.size()) == 0;
+    };
+    return startsWithNoCase("<!doctype html") || startsWithNoCase("<html");
 }
 
 } // namespace
 
-std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clock &clock)
+FeedResult FeedReader::read(const QByteArray &document, const Clock &clock)
 {
+    auto failure = [](RSSError error) { return FeedResult { std::nullopt, error }; };
+    QByteArray converted;
+    const char *forcedEncoding = nullptr;
+    QByteArrayView bytes;
+    int skippedLines = 0;
+    if (const auto utf16 = utf16Order(document)) {
+        // Read as UTF-8 from here on, which also lets the blanks before it be skipped.
+        const QString text = QStringDecoder(*utf16).decode(document);
+        qsizetype from = 0;
+        while (from < text.size() && (text[from].isSpace() || text[from] == QChar::ByteOrderMark))
+            skippedLines += text[from++] == u'\n';
+        converted = QStringView(text).sliced(from).toUtf8();
+        forcedEncoding = "UTF-8";
+        bytes = converted;
+    } else {
+        std::tie(bytes, skippedLines) = withoutLeadingBlanks(document);
+    }
+    if (bytes.isEmpty())
+        return failure(RSSError::empty());
+    if (isWebPage(bytes))
+        return failure(RSSError::webPage());
+
     // expat reads UTF-8, UTF-16, ISO-8859-1 and ASCII itself; a feed in another declared encoding (often
     // windows-1252, sometimes GBK) is converted to UTF-8 first and read as such. expat refuses a whole
     // document for one byte that is not UTF-8, so such a document is converted too: every bad byte
     // becomes a replacement character, as it does in the other encodings.
-    QByteArray converted;
-    const char *forcedEncoding = nullptr;
-    const QByteArray encoding = declaredEncoding(document);
+    const QByteArray encoding = forcedEncoding ? QByteArray() : declaredEncoding(bytes);
     const bool utf8 = encoding.isEmpty() || encoding == "utf-8";
-    // Told by its byte-order mark or, without one, by the zero byte of its first "<".
-    const bool utf16 = document.size() >= 2
-        && (document.startsWith("\xFE\xFF") || document.startsWith("\xFF\xFE") || document[0] == '\0'
-            || document[1] == '\0');
     std::optional<QStringDecoder> decoder;
-    if (utf8 && !utf16 && !document.isValidUtf8())
+    if (!forcedEncoding && utf8 && !bytes.isValidUtf8())
         decoder.emplace(QStringDecoder::Utf8);
-    else if (!utf8 && !utf16 && encoding != "utf-16" && encoding != "iso-8859-1" && encoding != "us-ascii")
+    else if (!forcedEncoding && !utf8 && encoding != "utf-16" && encoding != "iso-8859-1" && encoding != "us-ascii")
         decoder.emplace(encoding.constData());
     if (decoder && decoder->isValid()) {
-        QString text = decoder->decode(document);
+        QString text = decoder->decode(bytes);
         // Not every converter marks a bad byte with U+FFFD: GBK turns the byte 0xFF (and nothing else)
         // into the private-use U+F8F5, and GB2312, Shift_JIS and EUC-KR write U+001A, which XML forbids,
         // so expat would refuse the whole feed for it.
@@ -401,12 +458,12 @@ std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clo
             text.replace(QChar(0x1A), QChar::ReplacementCharacter);
         converted = text.toUtf8();
         forcedEncoding = "UTF-8";
+        bytes = converted;
     }
-    const QByteArray &bytes = forcedEncoding ? converted : document;
 
     XML_Parser parser = XML_ParserCreate(forcedEncoding);
     if (!parser)
-        return std::nullopt;
+        return failure(RSSError::notXml(0));
     Reader reader(clock);
     XML_SetUserData(parser, &reader);
     XML_SetElementHandler(parser, &Reader::onStart, &Reader::onEnd);
@@ -418,13 +475,18 @@ std::optional<ParsedFeed> FeedReader::read(const QByteArray &document, const Clo
     for (qsizetype at = 0; ok;) {
         const qsizetype length = qMin(kPiece, bytes.size() - at);
         const bool last = at + length == bytes.size();
-        ok = XML_Parse(parser, bytes.constData() + at, int(length), last) == XML_STATUS_OK;
+        ok = XML_Parse(parser, bytes.data() + at, int(length), last) == XML_STATUS_OK;
         at += length;
         if (last)
             break;
     }
+    const XML_Error error = XML_GetErrorCode(parser);
+    const int line = int(XML_GetCurrentLineNumber(parser)) + skippedLines;
     XML_ParserFree(parser);
     if (!ok)
-        return std::nullopt;
-    return std::move(reader.result());
+        return failure(
+            error == XML_ERROR_AMPLIFICATION_LIMIT_BREACH ? RSSError::entityExpansion() : RSSError::notXml(line));
+    if (!reader.result())
+        return failure(RSSError::noChannel());
+    return FeedResult { std::move(reader.result()), std::nullopt };
 }

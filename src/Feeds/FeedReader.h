@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Feeds/ParsedFeed.h"
+#include "Feeds/FeedResult.h"
 
 #include <QByteArray>
-#include <optional>
 
 class Clock;
 
@@ -12,8 +11,9 @@ class Clock;
 // Pure and reentrant: any number of reads may run on worker threads at once.
 namespace FeedReader {
 
-// None when the document is not well-formed or has no complete channel. `clock` dates the items that
-// carry no readable date.
-std::optional<ParsedFeed> read(const QByteArray &document, const Clock &clock);
+// White space and byte-order marks before the document are skipped, as browsers and other feed readers
+// do. Fails with RSSError::empty, webPage, notXml or entityExpansion for a body that is no XML document,
+// and noChannel for XML without a complete channel. `clock` dates the items that carry no readable date.
+FeedResult read(const QByteArray &document, const Clock &clock);
 
 } // namespace FeedReader

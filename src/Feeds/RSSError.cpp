@@ -29,6 +29,17 @@ QString RSSError::description() const
         return QCoreApplication::translate("RSSError", "Feed is too large (over 64 MB once unpacked).");
     case Kind::TooSlow:
         return QCoreApplication::translate("RSSError", "Feed took too long to download (over 5 minutes).");
+    case Kind::Empty:
+        return QCoreApplication::translate("RSSError", "The address gave an empty reply, not a feed.");
+    case Kind::WebPage:
+        return QCoreApplication::translate("RSSError", "The address gave a web page, not a feed.");
+    case Kind::NotXml:
+        return m_line > 0
+            ? QCoreApplication::translate("RSSError", "The feed is not valid XML (error at line %1).").arg(m_line)
+            : QCoreApplication::translate("RSSError", "The feed is not valid XML.");
+    case Kind::EntityExpansion:
+        return QCoreApplication::translate(
+            "RSSError", "The feed is not valid XML: its entities expand too far to be read.");
     }
     return {};
 }

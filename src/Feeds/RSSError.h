@@ -10,13 +10,33 @@
 class RSSError
 {
 public:
-    enum class Kind { FetchFailed, InvalidXML, NoChannel, Transport, TooLarge, TooSlow, UnusableAddress };
+    enum class Kind {
+        FetchFailed,
+        InvalidXML,
+        NoChannel,
+        Transport,
+        TooLarge,
+        TooSlow,
+        UnusableAddress,
+        Empty,
+        WebPage,
+        NotXml,
+        EntityExpansion,
+    };
 
     static RSSError fetchFailed(int httpStatus) { return RSSError(Kind::FetchFailed, httpStatus); }
     static RSSError invalidXML() { return RSSError(Kind::InvalidXML); }
     // An address that reads but is not one the program fetches (ftp:, file:, data:, no host).
     static RSSError unusableAddress() { return RSSError(Kind::UnusableAddress); }
+    // Well-formed XML without a complete RSS channel (an Atom feed, another XML document).
     static RSSError noChannel() { return RSSError(Kind::NoChannel); }
+    // A body that is no XML document, told apart so that the message says what the address gave: nothing
+    // but blanks, a web page, or text that is not well-formed (at `line`, 0 when unknown). Entities that
+    // would expand past the reader's limit are refused as such.
+    static RSSError empty() { return RSSError(Kind::Empty); }
+    static RSSError webPage() { return RSSError(Kind::WebPage); }
+    static RSSError notXml(int line) { return RSSError(Kind::NotXml, 0, line); }
+    static RSSError entityExpansion() { return RSSError(Kind::EntityExpansion); }
     // The body past the feed size limit or the whole fetch past its time limit (see RSSService) are
     // TooLarge and TooSlow; every other failure is Transport.
     static RSSError transport(const WebFailure &failure);
@@ -33,9 +53,13 @@ public:
     friend bool operator==(const RSSError &, const RSSError &) = default;
 
 private:
-    explicit RSSError(Kind kind, int httpStatus = 0) : m_kind(kind), m_httpStatus(httpStatus) { }
+    explicit RSSError(Kind kind, int httpStatus = 0, int line = 0)
+        : m_kind(kind), m_httpStatus(httpStatus), m_line(line)
+    {
+    }
 
     Kind m_kind;
     int m_httpStatus = 0;
+    int m_line = 0;
     std::optional<WebFailure> m_failure;
 };

@@ -15,7 +15,7 @@ WebRequest RSSService::feedRequest(const QUrl &url, Clock &clock)
         .setDeadline(kMaxFetchMs, &clock);
 }
 
-std::optional<ParsedFeed> RSSService::parse(const QByteArray &document, const Clock &clock)
+FeedResult RSSService::parse(const QByteArray &document, const Clock &clock)
 {
     return FeedReader::read(document, clock);
 }
@@ -46,10 +46,9 @@ void RSSService::fetchAndParse(
         // Parsing a feed of tens of megabytes takes long enough to be felt, so it leaves the main thread.
         QtConcurrent::run([body = reply.body, &clock] {
             return RSSService::parse(body, clock);
-        }).then(guard.data(), [guard, done](const std::optional<ParsedFeed> &feed) {
-            if (!guard)
-                return;
-            done(feed ? FeedResult { feed, std::nullopt } : FeedResult { std::nullopt, RSSError::noChannel() });
+        }).then(guard.data(), [guard, done](const FeedResult &result) {
+            if (guard)
+                done(result);
         });
     });
 }

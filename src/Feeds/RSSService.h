@@ -1,23 +1,14 @@
 #pragma once
 
-#include "Feeds/ParsedFeed.h"
-#include "Feeds/RSSError.h"
+#include "Feeds/FeedResult.h"
 #include "Platform/Clock.h"
 #include "Platform/WebRequest.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class QObject;
-
-// Either a parsed feed or why there is none.
-struct FeedResult
-{
-    std::optional<ParsedFeed> feed;
-    std::optional<RSSError> error; // set exactly when `feed` is absent
-};
 
 // Podcast feeds: fetch through the shared (disk-cached) HTTP session, parse on a worker thread.
 //
@@ -34,16 +25,16 @@ inline constexpr qint64 kMaxFetchMs = 5 * 60'000;
 // GET with the feed Accept header, the cache's default policy and the limits above.
 WebRequest feedRequest(const QUrl &url, Clock &clock = *Clock::system());
 
-// Reads a whole feed document. None means RSSError::noChannel (not well-formed, or no complete channel).
-// Pure and thread-safe; `clock` dates items without a readable date.
-std::optional<ParsedFeed> parse(const QByteArray &document, const Clock &clock = *Clock::system());
+// Reads a whole feed document (see FeedReader::read for its failures). Pure and thread-safe; `clock`
+// dates items without a readable date.
+FeedResult parse(const QByteArray &document, const Clock &clock = *Clock::system());
 
 // Fetches and parses `feedUrl`, used exactly as given; `done` runs on `context`'s thread, never
 // synchronously and never after `context` is destroyed (which also aborts the request). Failures, before
 // any request: invalidXML for text that is no address, unusableAddress for one that is not a web address
 // (addresses come from directory replies and pasted text). Then tooLarge and tooSlow past the limits
-// above, fetchFailed(status) for a status outside 200-299, the exchange's failure as Transport, noChannel
-// for a body that does not read.
+// above, fetchFailed(status) for a status outside 200-299, the exchange's failure as Transport, and the
+// reader's failures for a body that does not read.
 void fetchAndParse(const QString &feedUrl, QObject *context, std::function<void(const FeedResult &)> done,
     Clock &clock = *Clock::system());
 

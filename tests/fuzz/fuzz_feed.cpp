@@ -7,7 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto feed = RSSService::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const FeedResult result = RSSService::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    FUZZ_CHECK(result.feed.has_value() != result.error.has_value());
+    const auto &feed = result.feed;
     if (!feed)
         return 0;
     FUZZ_CHECK(!feed->show.title.isEmpty());

@@ -257,7 +257,7 @@ Item {
                 { tag: "unreachable", address: "http://127.0.0.1:9/feed.xml", shows: 0, kept: true,
                   toast: "Couldn't fetch feed: The server refused the connection." },
                 { tag: "not a feed", address: Fixture.url("/lookup"), shows: 0, kept: true,
-                  toast: "Couldn't fetch feed: Feed has no channel." }
+                  toast: "Couldn't fetch feed: The feed is not valid XML (error at line 1)." }
             ];
         }
         function test_pastedAddress(data) {
