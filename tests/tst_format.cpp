@@ -207,11 +207,45 @@ private slots:
             << full.left(n - 1) + QString::fromUtf8("e\u0301") + u'z' << full.left(n - 1) + ellipsis;
         QTest::newRow("short") << "Slow Craft"
                                << "Slow Craft";
+        // Written by a feed or a provider, these would reorder the text around them.
+        QTest::newRow("override") << QStringLiteral("Sleep\u202Eevil\u202C") << "Sleepevil";
+        QTest::newRow("embeddings and isolates")
+            << QStringLiteral("\u202Aa\u202Bb\u202Dc\u2066d\u2067e\u2068f\u2069") << "abcdef";
+        QTest::newRow("marks and lines stay") << QStringLiteral("\u200Fa\nb\tc") << QStringLiteral("\u200Fa\nb\tc");
+        QTest::newRow("override past the cut") << full + QStringLiteral("\u202E") << full + ellipsis;
     }
     void bounded()
     {
         QFETCH(QString, text);
         QTEST(Fmt::bounded(text), "bounded");
+    }
+
+    void label_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("plain") << "Slow Craft"
+                               << "Slow Craft";
+        QTest::newRow("blanks of its own stay") << "  Two  spaces "
+                                                << "  Two  spaces ";
+        QTest::newRow("line break") << "Part one\nPart two"
+                                    << "Part one Part two";
+        QTest::newRow("tab with blanks around it") << "a \t b"
+                                                   << "a b";
+        QTest::newRow("run of breaks") << "a\r\n\r\n\tb"
+                                       << "a b";
+        QTest::newRow("at the ends") << "\n Title \t"
+                                     << "Title";
+        QTest::newRow("other controls") << QStringLiteral("a\u0000b\u001Bc\u007Fd\u0085e\u2028f\u2029g")
+                                        << "a b c d e f g";
+        QTest::newRow("override too") << QStringLiteral("Sleep\u202Eevil\u202C\nnow") << "Sleepevil now";
+        QTest::newRow("only breaks") << "\n\t"
+                                     << "";
+    }
+    void label()
+    {
+        QFETCH(QString, text);
+        QTEST(Fmt::label(text), "label");
     }
 
     void colorsFor_data()

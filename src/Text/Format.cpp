@@ -157,14 +157,52 @@ QString Fmt::cut(const QString &text, int count)
 
 QString Fmt::bounded(const QString &text)
 {
-    if (text.size() <= boundedLength)
-        return text;
-    // Grapheme boundaries are local: a few characters past the cut decide the last one before it.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, QStringView(text).first(boundedLength + 32));
-    characters.setPosition(boundedLength);
-    if (!characters.isAtBoundary())
-        characters.toPreviousBoundary();
-    return text.first(std::max<qsizetype>(characters.position(), 0)) + QChar(u'\u2026');
+    auto isBidiControl = [](QChar c) {
+        return (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    };
+    QString shown = text;
+    if (shown.size() > boundedLength) {
+        // Grapheme boundaries are local: a few characters past the cut decide the last one before it.
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, QStringView(text).first(boundedLength + 32));
+        characters.setPosition(boundedLength);
+        if (!characters.isAtBoundary())
+            characters.toPreviousBoundary();
+        shown = text.first(std::max<qsizetype>(characters.position(), 0)) + QChar(u'\u2026');
+    }
+    if (std::any_of(shown.cbegin(), shown.cend(), isBidiControl))
+        shown.removeIf(isBidiControl);
+    return shown;
+}
+
+QString Fmt::label(const QString &text)
+{
+    auto breaksLine = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    const QString shown = bounded(text);
+    if (std::none_of(shown.cbegin(), shown.cend(), breaksLine))
+        return shown;
+    QString line;
+    line.reserve(shown.size());
+    bool inBreak = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        if (breaksLine(c)) {
+            // The blanks already written before the break belong to it.
+            while (line.endsWith(u' '))
+                line.chop(1);
+            inBreak = true;
+        } else if (inBreak && c == u' ') {
+            continue;
+        } else {
+            if (inBreak && !line.isEmpty())
+                line.append(u' ');
+            inBreak = false;
+            line.append(c);
+        }
+    }
+    return line;
 }
 
 qint64 Fmt::wholeSeconds(double seconds)

@@ -41,9 +41,15 @@ public:
     Q_INVOKABLE static QString cut(const QString &text, int count);
     // Text from outside as a text item may lay it out: beyond `boundedLength` UTF-16 units it is cut at
     // the last whole character before them, with "…" after it. Laying out a long run grows faster than
-    // its length, so a feed, a provider or a saved quote of a megabyte would stall the window.
+    // its length, so a feed, a provider or a saved quote of a megabyte would stall the window. The
+    // bidirectional embeddings, overrides and isolates are taken out: written by a feed or a provider
+    // they would reorder what is shown ("Sleep\u202Eevil\u202C" reads as "Sleeplive").
     static constexpr qsizetype boundedLength = 20000;
     Q_INVOKABLE static QString bounded(const QString &text);
+    // Text from outside shown as a one-line label (a title, a host, a name, a provider's message): as
+    // bounded(), and each run of line breaks, tabs and other control characters, with the blanks around
+    // it, becomes one space (none at either end).
+    Q_INVOKABLE static QString label(const QString &text);
     // Whole seconds, truncated toward zero and clamped to the 64-bit range; not-a-number gives 0.
     static qint64 wholeSeconds(double seconds);
     // An opaque sRGB colour from hexadecimal text ("#d06a3a", "abc"); unreadable text gives black.

@@ -38,8 +38,8 @@ void EpisodeRowText::followShow()
 
 void EpisodeRowText::update()
 {
-    const QString title = m_episode ? Fmt::bounded(m_episode->title()) : QString();
-    const QString showTitle = m_show ? Fmt::bounded(m_show->title()) : QString();
+    const QString title = m_episode ? Fmt::label(m_episode->title()) : QString();
+    const QString showTitle = m_show ? Fmt::label(m_show->title()) : QString();
     const QString date = m_episode ? Fmt::date(m_episode->pubDate()) : QString();
     const QString duration = m_episode ? Fmt::dur(m_episode->duration()) : QString();
     if (title == m_title && showTitle == m_showTitle && date == m_date && duration == m_duration)

@@ -10,8 +10,8 @@
 
 // The texts an episode row shows, formatted here rather than by script calls from the row: a list
 // rebinds every row it scrolls past, and each script call to a formatter made strings for the script
-// heap, whose collection stalled the scroll. `title` and `showTitle` are bounded as Fmt.bounded bounds
-// them, `date` and `duration` are Fmt.date and Fmt.dur.
+// heap, whose collection stalled the scroll. `title` and `showTitle` are Fmt.label of the titles,
+// `date` and `duration` are Fmt.date and Fmt.dur.
 class EpisodeRowText : public QObject
 {
     Q_OBJECT

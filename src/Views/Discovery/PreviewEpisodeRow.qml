@@ -19,7 +19,7 @@ Item {
             spacing: 2
             Text {
                 Layout.fillWidth: true
-                text: Fmt.bounded(row.episode.title)
+                text: Fmt.label(row.episode.title)
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(15)
                 font.weight: Font.Medium

@@ -124,7 +124,7 @@ Item {
                     required property Show record
                     width: showGrid.tileWidth
                     height: showGrid.cellHeight - 18
-                    text: Fmt.bounded(record.title)
+                    text: Fmt.label(record.title)
                     focusRadius: 14
                     onClicked: page.env.store.navigate(AppView.Show, record.id)
                     contentItem: Item {}
@@ -142,7 +142,7 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: Fmt.bounded(showTile.record.title)
+                            text: Fmt.label(showTile.record.title)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(15)
                             font.weight: Font.Medium
@@ -155,7 +155,7 @@ Item {
                         Text {
                             visible: text !== ""
                             width: parent.width
-                            text: Fmt.bounded(showTile.record.host)
+                            text: Fmt.label(showTile.record.host)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkTertiary
@@ -285,7 +285,7 @@ Item {
                                 Text {
                                     visible: highlightRow.show !== null
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: highlightRow.show ? Fmt.bounded(highlightRow.show.title) : ""
+                                    text: highlightRow.show ? Fmt.label(highlightRow.show.title) : ""
                                     font.family: Tokens.sans
                                     font.pointSize: Tokens.pt(11.5)
                                     color: Tokens.inkSecondary
@@ -363,7 +363,7 @@ Item {
                             Text {
                                 visible: text !== ""
                                 width: 90
-                                text: Fmt.bounded(lineRow.record.speaker)
+                                text: Fmt.label(lineRow.record.speaker)
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11.5)
                                 font.weight: Font.DemiBold
@@ -390,7 +390,7 @@ Item {
                             Text {
                                 visible: lineRow.episode !== null
                                 Layout.fillWidth: true
-                                text: lineRow.episode ? Fmt.bounded(lineRow.episode.title) : ""
+                                text: lineRow.episode ? Fmt.label(lineRow.episode.title) : ""
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11)
                                 color: Tokens.inkTertiary

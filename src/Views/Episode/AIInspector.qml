@@ -170,7 +170,7 @@ ColumnLayout {
                             model: inspector.episode.aiConcepts
                             Text {
                                 required property string modelData
-                                text: Fmt.bounded(modelData)
+                                text: Fmt.label(modelData)
                                 leftPadding: 10
                                 rightPadding: 10
                                 topPadding: 4

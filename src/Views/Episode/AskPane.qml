@@ -103,7 +103,7 @@ ColumnLayout {
                 id: suggestion
                 required property string modelData
                 objectName: "suggestion"
-                text: Fmt.bounded(modelData)
+                text: Fmt.label(modelData)
                 enabled: pane.usable
                 opacity: enabled ? 1 : 0.5
                 focusRadius: height / 2

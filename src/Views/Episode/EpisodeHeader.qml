@@ -48,13 +48,13 @@ RowLayout {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             elide: Text.ElideRight
-            text: Fmt.bounded(header.show.title) + " · " + Fmt.date(header.episode.pubDate)
+            text: Fmt.label(header.show.title) + " · " + Fmt.date(header.episode.pubDate)
         }
         Text {
             objectName: "episodeTitle"
             Layout.fillWidth: true
             Layout.bottomMargin: 12
-            text: Fmt.bounded(header.episode.title)
+            text: Fmt.label(header.episode.title)
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             font.family: Tokens.serif
             font.pointSize: Tokens.pt(30)

@@ -68,7 +68,7 @@ Clickable {
                         leftPadding: 8
                         width: parent.width
                         elide: Text.ElideRight
-                        text: Fmt.bounded(row.speaker)
+                        text: Fmt.label(row.speaker)
                         font.family: Tokens.sans
                         font.pointSize: Tokens.pt(11.5)
                         font.weight: Font.DemiBold

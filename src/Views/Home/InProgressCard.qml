@@ -15,7 +15,7 @@ Clickable {
     readonly property bool isPlaying: store.player.currentEpisodeID === record.id && store.player.isPlaying
 
     visible: show !== null
-    text: Fmt.bounded(record.title)
+    text: Fmt.label(record.title)
     focusRadius: 28
     padding: 14
     implicitHeight: visible ? implicitContentHeight + topPadding + bottomPadding : 0
@@ -38,7 +38,7 @@ Clickable {
             Text {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 4
-                text: card.show ? Fmt.bounded(card.show.title) : ""
+                text: card.show ? Fmt.label(card.show.title) : ""
                 elide: Text.ElideRight
                 font.family: Tokens.mono
                 font.pointSize: Tokens.pt(11)
@@ -51,7 +51,7 @@ Clickable {
             Text {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 10
-                text: Fmt.bounded(card.record.title)
+                text: Fmt.label(card.record.title)
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 maximumLineCount: 2
                 elide: Text.ElideRight

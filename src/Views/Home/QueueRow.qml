@@ -23,7 +23,7 @@ Clickable {
                                       && store.player.isPlaying
 
     visible: show !== null
-    text: episode ? Fmt.bounded(episode.title) : ""
+    text: episode ? Fmt.label(episode.title) : ""
     focusRadius: 12
     leftPadding: 14
     rightPadding: 14
@@ -61,7 +61,7 @@ Clickable {
             spacing: 2
             Text {
                 width: parent.width
-                text: row.episode ? Fmt.bounded(row.episode.title) : ""
+                text: row.episode ? Fmt.label(row.episode.title) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.serif
@@ -72,7 +72,7 @@ Clickable {
             }
             Text {
                 width: parent.width
-                text: row.show ? qsTr("%1 · %2").arg(row.show.title).arg(Fmt.date(row.episode.pubDate)) : ""
+                text: row.show ? qsTr("%1 · %2").arg(Fmt.label(row.show.title)).arg(Fmt.date(row.episode.pubDate)) : ""
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: Tokens.sans

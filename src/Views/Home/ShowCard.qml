@@ -22,7 +22,7 @@ Clickable {
         limit: 1
     }
 
-    text: Fmt.bounded(record.title)
+    text: Fmt.label(record.title)
     focusRadius: 22
     implicitHeight: layout.implicitHeight
     onClicked: env.store.navigate(AppView.Show, record.id)
@@ -44,8 +44,8 @@ Clickable {
         }
         ShowCardCaption {
             Layout.fillWidth: true
-            title: Fmt.bounded(card.record.title)
-            host: card.record.host
+            title: Fmt.label(card.record.title)
+            host: Fmt.label(card.record.host)
             hasNewest: card.newest !== null
             newest: card.newest ? Fmt.cut(card.newest.title, 28) : ""
         }

@@ -115,13 +115,13 @@ Item {
                         EyebrowText {
                             objectName: "category"
                             Layout.bottomMargin: 6
-                            text: !page.show ? "" : page.show.category !== "" ? Fmt.bounded(page.show.category) : "Podcast"
+                            text: !page.show ? "" : page.show.category !== "" ? Fmt.label(page.show.category) : "Podcast"
                         }
                         Text {
                             objectName: "showTitle"
                             Layout.fillWidth: true
                             Layout.bottomMargin: 8
-                            text: page.show ? Fmt.bounded(page.show.title) : ""
+                            text: page.show ? Fmt.label(page.show.title) : ""
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(36)
@@ -136,7 +136,7 @@ Item {
                             visible: page.show !== null && page.show.host !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 14
-                            text: page.show ? Fmt.bounded(page.show.host) : ""
+                            text: page.show ? Fmt.label(page.show.host) : ""
                             elide: Text.ElideRight
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(14)

@@ -10,7 +10,7 @@ Clickable {
     required property ViewEnvironment env
     required property Show record
 
-    text: Fmt.bounded(record.title)
+    text: Fmt.label(record.title)
     focusRadius: 18
     implicitHeight: layout.implicitHeight
     onClicked: env.store.navigate(AppView.Show, record.id)
@@ -35,7 +35,7 @@ Clickable {
             Layout.fillWidth: true
             Layout.topMargin: 10
             Layout.preferredHeight: metrics.lineSpacing * 2
-            text: Fmt.bounded(tile.record.title)
+            text: Fmt.label(tile.record.title)
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -53,7 +53,7 @@ Clickable {
         Text {
             Layout.fillWidth: true
             Layout.topMargin: 2
-            text: tile.record.host !== "" ? Fmt.bounded(tile.record.host) : " "
+            text: tile.record.host !== "" ? Fmt.label(tile.record.host) : " "
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Tokens.sans

@@ -64,7 +64,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: Fmt.bounded(drawer.name)
+                    text: Fmt.label(drawer.name)
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(22)
                     font.weight: Font.Medium

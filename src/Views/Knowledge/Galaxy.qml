@@ -194,7 +194,7 @@ FocusScope {
                 y: nodeY - height / 2
                 width: (size + 4) * 2
                 height: width
-                text: name
+                text: Fmt.label(name)
                 Accessible.description: cluster
                 onActivated: galaxy.picked(name)
             }

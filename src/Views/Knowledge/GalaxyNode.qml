@@ -59,7 +59,7 @@ Item {
         Text {
             id: label
             anchors.centerIn: parent
-            text: Fmt.bounded(node.name)
+            text: Fmt.label(node.name)
             font.family: Tokens.sans
             font.pointSize: Tokens.pt(11.5)
             font.weight: node.emphasised ? Font.DemiBold : Font.Medium

@@ -98,7 +98,7 @@ Item {
                         }
                         Text {
                             visible: highlight.show !== null
-                            text: highlight.show ? Fmt.bounded(highlight.show.title) : ""
+                            text: highlight.show ? Fmt.label(highlight.show.title) : ""
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkSecondary

@@ -50,7 +50,7 @@ Item {
                     readonly property string conceptName: modelData.concept
                     Layout.fillWidth: true
                     objectName: "insight-" + modelData.id
-                    text: modelData.text
+                    text: Fmt.bounded(modelData.text)
                     focusRadius: 10
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     leftPadding: 12
@@ -101,7 +101,7 @@ Item {
                             Text {
                                 visible: insight.conceptName !== ""
                                 Layout.topMargin: 6
-                                text: qsTr("Open") + " " + insight.conceptName + " →"
+                                text: qsTr("Open") + " " + Fmt.label(insight.conceptName) + " →"
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(12.5)
                                 font.weight: Font.Medium

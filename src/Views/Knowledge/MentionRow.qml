@@ -41,7 +41,7 @@ Item {
                 spacing: 0
                 Text {
                     Layout.fillWidth: true
-                    text: row.record ? Fmt.bounded(row.record.title) : ""
+                    text: row.record ? Fmt.label(row.record.title) : ""
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(13.5)
                     font.weight: Font.Medium
@@ -52,7 +52,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: (row.show ? Fmt.bounded(row.show.title) : "") + " · " + (row.record ? Fmt.date(row.record.pubDate) : "")
+                    text: (row.show ? Fmt.label(row.show.title) : "") + " · " + (row.record ? Fmt.date(row.record.pubDate) : "")
                     font.family: Tokens.mono
                     font.pointSize: Tokens.pt(10)
                     font.weight: Font.Medium

@@ -30,7 +30,7 @@ Item {
             visible: lookup.hasSpeaker
             width: parent.width
             horizontalAlignment: Text.AlignRight
-            text: Fmt.bounded(lookup.speaker) + " · live"
+            text: Fmt.label(lookup.speaker) + " · live"
             font.family: Tokens.mono
             font.pointSize: Tokens.pt(10)
             font.weight: Font.Medium

@@ -102,7 +102,7 @@ Item {
                             Text {
                                 objectName: "episodeTitle"
                                 Layout.fillWidth: true
-                                text: Fmt.bounded(dock.player.title)
+                                text: Fmt.label(dock.player.title)
                                 font.family: Tokens.serif
                                 font.pointSize: Tokens.pt(14)
                                 font.weight: Font.Medium
@@ -114,7 +114,7 @@ Item {
                             Text {
                                 objectName: "showTitle"
                                 Layout.fillWidth: true
-                                text: Fmt.bounded(dock.player.showTitle)
+                                text: Fmt.label(dock.player.showTitle)
                                 font.family: Tokens.sans
                                 font.pointSize: Tokens.pt(11.5)
                                 color: Tokens.inkSecondary

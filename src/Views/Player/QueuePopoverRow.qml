@@ -58,7 +58,7 @@ Clickable {
                 Text {
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
-                    text: row.episode ? Fmt.bounded(row.episode.title) : ""
+                    text: row.episode ? Fmt.label(row.episode.title) : ""
                     font.family: Tokens.serif
                     font.pointSize: Tokens.pt(13.5)
                     font.weight: Font.Medium
@@ -88,7 +88,7 @@ Clickable {
             }
             Text {
                 Layout.fillWidth: true
-                text: (row.show ? Fmt.bounded(row.show.title) : "") + " · " + Fmt.dur(row.episode ? row.episode.duration : 0)
+                text: (row.show ? Fmt.label(row.show.title) : "") + " · " + Fmt.dur(row.episode ? row.episode.duration : 0)
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(11)
                 color: Tokens.inkTertiary

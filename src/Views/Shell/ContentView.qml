@@ -262,7 +262,7 @@ Item {
                     // Long messages (a feed's error text) wrap instead of running off the window.
                     width: Math.min(implicitWidth, 560)
                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    text: Fmt.bounded(toast.message)
+                    text: Fmt.label(toast.message)
                     font.family: Tokens.sans
                     font.pointSize: Tokens.pt(12.5)
                     font.weight: Font.Medium

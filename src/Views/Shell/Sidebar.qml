@@ -405,7 +405,7 @@ Item {
         readonly property AudioPlayerStore player: sidebar.store.player
         readonly property bool playingHere: player.isPlaying && player.showID === record?.id
 
-        text: Fmt.bounded(record?.title ?? "")
+        text: Fmt.label(record?.title ?? "")
         focusRadius: 7
         listRow: showRow
         implicitHeight: 36
@@ -427,7 +427,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: Fmt.bounded(showRow.record?.title ?? "")
+                text: Fmt.label(showRow.record?.title ?? "")
                 font.family: Tokens.sans
                 font.pointSize: Tokens.pt(13)
                 font.weight: Font.Medium

@@ -72,7 +72,7 @@ Item {
     Clickable {
         id: card
         objectName: "taskCard"
-        text: pill.hasTask ? Fmt.bounded(pill.task.title) : ""
+        text: pill.hasTask ? Fmt.label(pill.task.title) : ""
         Accessible.description: pill.hasTask ? pill.task.subtitle : ""
         focusRadius: 14
         width: pill.width
@@ -108,7 +108,7 @@ Item {
                     spacing: 1
                     Text {
                         width: parent.width
-                        text: pill.hasTask ? Fmt.bounded(pill.task.title) : ""
+                        text: pill.hasTask ? Fmt.label(pill.task.title) : ""
                         font.family: Tokens.sans
                         font.pointSize: Tokens.pt(11.5)
                         font.weight: Font.DemiBold
@@ -118,7 +118,7 @@ Item {
                     }
                     Text {
                         width: parent.width
-                        text: pill.hasTask ? Fmt.bounded(pill.task.subtitle) : ""
+                        text: pill.hasTask ? Fmt.label(pill.task.subtitle) : ""
                         font.family: Tokens.mono
                         font.pointSize: Tokens.pt(10)
                         font.weight: Font.Medium
