@@ -138,7 +138,7 @@ QString cloudTranscription(const QUrl &base)
     return failure && *failure ? (*failure)->description() : QStringLiteral("no failure");
 }
 
-// A failed check tells nobody; it keeps why.
+// A failed check keeps why, for the settings to say.
 QString updateCheck(const QUrl &base)
 {
     Hosts::current().website = base;
@@ -148,7 +148,7 @@ QString updateCheck(const QUrl &base)
     LoopbackServer::runUntil([&] { return finished.size() > 0; });
     if (checker.available())
         return QStringLiteral("offered");
-    return checker.lastFailure() ? checker.lastFailure()->description() : QStringLiteral("no failure");
+    return checker.failure().isEmpty() ? QStringLiteral("no failure") : checker.failure();
 }
 
 QString audioDownload(const QUrl &base)

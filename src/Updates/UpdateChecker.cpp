@@ -102,8 +102,10 @@ void UpdateChecker::checkNow()
 void UpdateChecker::finish(const WebReply &reply)
 {
     // A failed request, an oversized reply or an unreadable manifest leaves any earlier offer as it was.
-    m_lastFailure = reply.failure;
     const std::optional<Manifest> manifest = reply.failure ? std::nullopt : readManifest(reply.body);
+    setFailure(manifest         ? QString()
+            : reply.failure ? reply.failure->description()
+                            : tr("The update information from the web site could not be read."));
     if (manifest) {
         const auto remote = SemVer::parse(manifest->version);
         const auto current = SemVer::parse(m_runningVersion);
@@ -132,6 +134,14 @@ void UpdateChecker::setAvailable(std::optional<AvailableUpdate> update)
         return;
     m_available = std::move(update);
     emit availableChanged();
+}
+
+void UpdateChecker::setFailure(const QString &failure)
+{
+    if (failure == m_failure)
+        return;
+    m_failure = failure;
+    emit failureChanged();
 }
 
 void UpdateChecker::openDownload()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform/Clock.h"
-#include "Platform/WebFailure.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,6 +26,9 @@ class UpdateChecker : public QObject
     Q_PROPERTY(QUrl downloadUrl READ downloadUrl NOTIFY availableChanged FINAL)
     Q_PROPERTY(QDateTime publishedAt READ publishedAt NOTIFY availableChanged FINAL)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged FINAL)
+    // Why the last check that finished found nothing out, or empty when it answered (whether or not with
+    // an offer). A failed check leaves an earlier offer as it was.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged FINAL)
     Q_PROPERTY(QString runningVersion READ runningVersion CONSTANT FINAL)
 
 public:
@@ -50,9 +52,7 @@ public:
     const std::optional<AvailableUpdate> &available() const { return m_available; }
     std::optional<QDateTime> lastCheckAt() const { return m_lastCheckAt; }
     bool isChecking() const { return m_checking; }
-    // Why the last check got no answer, if it got none. Nobody is told: a failed check only offers
-    // nothing.
-    const std::optional<WebFailure> &lastFailure() const { return m_lastFailure; }
+    QString failure() const { return m_failure; }
     QString runningVersion() const { return m_runningVersion; }
 
     // The manifest: "/version.json" on the web site.
@@ -78,12 +78,14 @@ public:
 signals:
     void availableChanged();
     void isCheckingChanged();
+    void failureChanged();
     // After every check that ran, whatever its outcome.
     void checkFinished();
 
 private:
     void finish(const WebReply &reply);
     void setAvailable(std::optional<AvailableUpdate> update);
+    void setFailure(const QString &failure);
 
     Clock *m_clock;
     QString m_runningVersion;
@@ -91,7 +93,7 @@ private:
     double m_checkInterval = 86'400;
     std::optional<AvailableUpdate> m_available;
     std::optional<QDateTime> m_lastCheckAt;
-    std::optional<WebFailure> m_lastFailure;
     bool m_checking = false;
+    QString m_failure;
     std::function<void(const QUrl &)> m_openUrl;
 };

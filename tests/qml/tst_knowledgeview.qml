@@ -256,7 +256,7 @@ Item {
             page.selected = "Sleep";
             const drawer = findChild(page, "drawer");
             tryVerify(() => findChild(drawer, "defineError").visible);
-            verify(findChild(drawer, "defineError").text.indexOf("(503)") > 0);
+            verify(findChild(findChild(drawer, "defineError"), "failureMessage").text.indexOf("(503)") > 0);
             answerDefinitions("Back again.");
             mouseClick(findChild(drawer, "tryAgain"));
             verify(!findChild(drawer, "defineError").visible);

@@ -304,6 +304,17 @@ Item {
             verify(!findChild(page, "downloadButton").visible);
             compare(findChild(page, "versionText").text, "Tuvo v1.0.0");
 
+            // A check that fails says so, not that the version is the latest, and Try again checks again.
+            Fixture.serve("/version.json", "unavailable", "text/plain", 503);
+            click(check);
+            tryCompare(findChild(page, "updateText"), "text",
+                       "Couldn't check for updates: The update information from the web site could not be read.");
+            compare(check.text, "Try again");
+            Fixture.serve("/version.json", JSON.stringify({ version: "1.0.0", downloadURL: "https://tuvo.example/get" }));
+            click(check);
+            tryCompare(findChild(page, "updateText"), "text", "You're on the latest version.");
+            compare(check.text, "Check for updates");
+
             // An offer there when the page opens shows at once; Download opens it every time.
             Fixture.offerUpdate("9.4.0");
             L10n.setLanguageFromSetting("zh-Hans");

@@ -106,7 +106,7 @@ void QmlFixture::reset()
     advance(ToastCenter::lifetimeMs);
     while (!m_tasks->items().isEmpty())
         m_tasks->remove(m_tasks->items().constFirst().id);
-    if (m_updater->hasUpdate()) {
+    if (m_updater->hasUpdate() || !m_updater->failure().isEmpty()) {
         serve(QStringLiteral("/version.json"),
             QStringLiteral(R"({"version":"%1","downloadURL":"https://tuvo.example/get"})").arg(kRunningVersion));
         check();

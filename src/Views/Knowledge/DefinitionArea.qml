@@ -94,21 +94,12 @@ ColumnLayout {
         }
     }
 
-    Text {
+    FailureNote {
         objectName: "defineError"
         visible: area.phase === "failed"
         Layout.fillWidth: true
-        text: Fmt.bounded(area.definer.defineError)
-        font.family: Tokens.sans
-        font.pointSize: Tokens.pt(12)
-        color: Tokens.dangerPrimary
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        textFormat: Text.PlainText
-    }
-    TextButtonStyle {
-        objectName: "tryAgain"
-        visible: area.phase === "failed"
-        text: qsTr("Try again")
-        onClicked: area.definer.regenerate()
+        horizontalAlignment: Text.AlignLeft
+        message: area.definer.defineError
+        onRetry: area.definer.regenerate()
     }
 }
