@@ -1,9 +1,10 @@
-// A listener's way through the real window by keyboard alone, from an empty library: subscribe to a
-// show from the directory's chart, open it and its 30th episode, play it, transcribe it in the cloud,
-// reach its 100th line, save that line as a highlight, ask a question and read the answer, and export
-// the transcript through the save dialog with a typed name. Every step is Tab, the arrows, Return, the
-// menu key or typing, and whatever takes the focus on the way is in sight. The directory, the feed, the
-// audio, the transcription and the AI provider are one loopback server.
+// A listener's way through the real window by keyboard alone, from an empty library: preview a show of
+// the directory's chart, leave the preview and open it again, subscribe from it, open the show and its
+// 30th episode, play it, transcribe it in the cloud, reach its 100th line, save that line as a
+// highlight, ask a question and read the answer, and export the transcript through the save dialog with
+// a typed name. Every step is Tab, the arrows, Return, Escape, the menu key or typing, and whatever takes
+// the focus on the way is in sight. The directory, the feed, the audio, the transcription and the AI
+// provider are one loopback server.
 
 #include "FeedBuilder.h"
 #include "LoopbackServer.h"
@@ -235,8 +236,17 @@ private slots:
             (missed("the show's tile in the chart") + " on "
                 + m_content->property("viewIdentifier").toString().toUtf8())
                 .constData());
+        // The preview opens with the focus on Back: Escape returns to the tile, and from the preview
+        // opened again the next Tab is Subscribe.
         press(Qt::Key_Return);
-        QVERIFY2(tabTo(QStringLiteral("Subscribe")), missed("the preview's Subscribe").constData());
+        QTRY_COMPARE(nameOf(focused()), QStringLiteral("Back"));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(nameOf(focused()), kShow);
+        QVERIFY2(sightOfFocus().isEmpty(), qPrintable(sightOfFocus()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(nameOf(focused()), QStringLiteral("Back"));
+        press(Qt::Key_Tab);
+        QCOMPARE(nameOf(focused()), QStringLiteral("Subscribe"));
         press(Qt::Key_Return);
         QQuickItem *episodes = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -16,7 +16,8 @@ T.AbstractButton {
     // one Tab stop (only its current row's controls take Tab), and the arrow keys, Page Up and Down,
     // Home and End move its current row.
     property Item listRow: null
-    readonly property Item listView: listRow ? listRow.ListView.view ?? listRow.GridView.view : null
+    // (With `??` in place of `||` the compiled binding never sees a grid's view come.)
+    readonly property Item listView: listRow ? listRow.ListView.view || listRow.GridView.view : null
     readonly property bool tabStop: !listView || listRow.ListView.isCurrentItem || listRow.GridView.isCurrentItem
 
     // A row that stops being current keeps Tab until its focus moves on (Qt refuses to take it earlier).
@@ -29,11 +30,13 @@ T.AbstractButton {
     Keys.onPressed: event => ListKeys.press(listView, event, Window.height)
     // A view whose rows came after it was made (a model filled or reset later) has no current row, and
     // so no Tab stop: its rows make the first one current. One call per view: a call for another view in
-    // the same turn would take the place of a shared function's.
+    // the same turn would take the place of a shared function's. The call holds what it needs itself: the
+    // row may be gone by then, and the names of its file with it.
     function claimCurrentRow() {
         if (listView && listView.currentIndex < 0) {
             const view = listView;
-            Qt.callLater(() => ListKeys.ensureCurrent(view));
+            const ensureCurrent = ListKeys.ensureCurrent;
+            Qt.callLater(() => ensureCurrent(view));
         }
     }
     Component.onCompleted: claimCurrentRow()

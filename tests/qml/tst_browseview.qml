@@ -66,10 +66,17 @@ Item {
         }
         // The grids build only the tiles the page shows: the page is scrolled to the grid first, as a
         // person would.
-        function scrollTo(view, y) {
-            const scroller = view.scroller;
-            scroller.contentY = Math.max(0, Math.min(view.mapToItem(scroller.contentItem, 0, y).y,
-                                                     scroller.contentHeight - scroller.height));
+        // The page may still be laying itself out (it grows as its grids fill): the place is taken again
+        // until it holds.
+        function scrollTo(view, y, scroller = view.scroller) {
+            waitForRendering(view);
+            tryVerify(() => {
+                const at = Math.max(0, Math.min(view.mapToItem(scroller.contentItem, 0, y).y,
+                                                scroller.contentHeight - scroller.height));
+                const held = scroller.contentY === at;
+                scroller.contentY = at;
+                return held;
+            });
             waitForRendering(view);
         }
         function builtTiles(view) {
@@ -116,6 +123,46 @@ Item {
             compare(header.title, "Editor's chart");
             compare(region.chart.genres.length, 11);
             compare(Fixture.toasts().length, 0);
+        }
+
+        // A chart or a search that failed says so where its shows would be, with Try again; it never
+        // reads as an empty result, and the same failure again is not toasted again.
+        function test_failuresStandWhereTheResultsWouldBe() {
+            Fixture.serve("/cn/rss/toppodcasts/limit=24/json", "down", "text/plain", 503);
+            Fixture.serve("/search", "down", "text/plain", 503);
+            const page = createTemporaryObject(browse, root);
+            const chartFailure = findChild(page, "chartFailure");
+            tryCompare(chartFailure, "visible", true);
+            verify(!findChild(page, "chartMessage").visible);
+            const chartText = findChild(chartFailure, "failureMessage").text;
+            verify(chartText.startsWith("Couldn't load top: "), chartText);
+            compare(store.toasts.map(t => t.message), [chartText]);
+
+            const field = findChild(page, "directorySearchField");
+            type(field, "gamma");
+            keyClick(Qt.Key_Return);
+            const searchFailure = findChild(page, "searchFailure");
+            tryCompare(searchFailure, "visible", true);
+            compare(findChild(page, "resultsHeader").eyebrow, "Search failed");
+            const searches = Fixture.requestCount("/search");
+            keyClick(Qt.Key_Return);
+            tryVerify(() => Fixture.requestCount("/search") === searches + 1);
+            tryCompare(findChild(page, "searchButton"), "enabled", true);
+            compare(store.toasts.filter(t => t.message.startsWith("Search failed: ")).length, 1);
+
+            // Back on the network: Try again brings the results, then the chart.
+            serveDirectory();
+            mouseClick(findChild(searchFailure, "tryAgain"));
+            tryCompare(grid(page, "searchResults"), "count", 1);
+            verify(!searchFailure.visible);
+            compare(findChild(page, "resultsHeader").eyebrow, "1 result");
+            mouseClick(findChild(page, "clearSearch"));
+            // The chart is far down the page: scrolled to, as a person would.
+            const chartTry = findChild(chartFailure, "tryAgain");
+            scrollTo(chartTry, -100, grid(page, "chart").scroller);
+            mouseClick(chartTry);
+            tryCompare(grid(page, "chart"), "count", 2);
+            verify(!chartFailure.visible);
         }
 
         function test_tilesAreBuiltAsThePageShowsThem() {
@@ -221,14 +268,54 @@ Item {
             const chart = grid(page, "chart");
             tryCompare(chart, "count", 2);
             findChild(tileOf(chart, "Beta Talk"), "openTile").clicked();
+            const scrolled = chart.scroller.contentY;
+            verify(scrolled > 0);
             tryVerify(() => page.previewing);
-            // The feed does not exist: the error stands in for the list, and Back returns.
+            // The feed does not exist: the error stands in for the list, and Back returns to the page
+            // scrolled where it was.
             tryCompare(findChild(page, "episodesMessage"), "text", "Feed fetch failed (HTTP 404).");
             const lookups = Fixture.requestCount("/lookup");
             mouseClick(findChild(page, "previewBack"));
             verify(!page.previewing);
+            compare(grid(page, "chart").scroller.contentY, scrolled);
             tryVerify(() => Fixture.requestCount("/lookup") > lookups + 1);
             tryCompare(grid(page, "chart"), "count", 2);
+        }
+
+        // The preview takes the focus on its Back, first in Tab order, and gives it back to the tile that
+        // opened it, by keyboard as by mouse.
+        function test_thePreviewKeepsTheFocus_data() {
+            return [{ tag: "keyboard", keyboard: true }, { tag: "mouse", keyboard: false }];
+        }
+        function test_thePreviewKeepsTheFocus(data) {
+            const page = createTemporaryObject(browse, root);
+            tryCompare(grid(page, "chart"), "count", 2);
+            const opener = findChild(tileOf(grid(page, "chart"), "Alpha Hour"), "openTile");
+            if (data.keyboard) {
+                opener.forceActiveFocus(Qt.TabFocusReason);
+                keyClick(Qt.Key_Return);
+            } else {
+                mouseClick(opener);
+            }
+            tryVerify(() => page.previewing);
+            const back = findChild(page, "previewBack");
+            verify(back.activeFocus);
+            compare(back.visualFocus, data.keyboard);
+            keyClick(Qt.Key_Tab);
+            compare(root.Window.activeFocusItem, findChild(page, "previewSubscribe"));
+            const charts = Fixture.requestCount("/cn/rss/toppodcasts/limit=24/json");
+            if (data.keyboard)
+                keyClick(Qt.Key_Escape);
+            else
+                mouseClick(back);
+            verify(!page.previewing);
+            tryVerify(() => root.Window.activeFocusItem && root.Window.activeFocusItem.objectName === "openTile"
+                      && root.Window.activeFocusItem.text === "Alpha Hour");
+            compare(root.Window.activeFocusItem.visualFocus, data.keyboard);
+            // Still there once the chart has reloaded.
+            tryVerify(() => Fixture.requestCount("/cn/rss/toppodcasts/limit=24/json") === charts + 1);
+            tryCompare(page.chart, "loading", false);
+            compare(root.Window.activeFocusItem.text, "Alpha Hour");
         }
 
         // What the chart gives for a row it does not have (yet): no record at all, or an empty one.

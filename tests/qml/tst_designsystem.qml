@@ -78,6 +78,30 @@ Item {
         }
     }
 
+    // A grid of tiles, one Tab stop whose arrows move its current tile.
+    Component {
+        id: tileGrid
+        GridView {
+            width: 300
+            height: 100
+            cellWidth: 100
+            cellHeight: 50
+            model: 6
+            delegate: Item {
+                id: tile
+                required property int index
+                width: 90
+                height: 40
+                Clickable {
+                    objectName: "tile" + tile.index
+                    listRow: tile
+                    anchors.fill: parent
+                    text: "Tile " + tile.index
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "DesignSystem"
         when: windowShown
@@ -172,6 +196,19 @@ Item {
                 tryCompare(list, "currentIndex", 0);
             for (const list of lists)
                 list.destroy();
+        }
+
+        function test_aGridIsOneTabStop() {
+            const grid = createTemporaryObject(tileGrid, top, { y: 300 });
+            const tile = (i) => findChild(grid, "tile" + i);
+            tryCompare(grid, "currentIndex", 0);
+            compare([0, 1, 4].map(i => tile(i).activeFocusOnTab), [true, false, false]);
+            tile(0).forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Right);
+            verify(tile(1).activeFocus);
+            keyClick(Qt.Key_Down);
+            verify(tile(4).activeFocus);
+            compare([0, 4].map(i => tile(i).activeFocusOnTab), [false, true]);
         }
 
         // The ring is built only while keyboard focus shows, and goes with it.

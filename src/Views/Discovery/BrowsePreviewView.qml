@@ -22,6 +22,51 @@ Item {
     Component.onCompleted: feed.load(podcast.feedUrl)
     Keys.onEscapePressed: preview.back()
 
+    // The focus goes to Back as the preview opens, so that Escape and Tab work from the start; outlined
+    // when the preview was opened from the keyboard.
+    function enter(byKeyboard) {
+        backButton.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason);
+    }
+
+    // First in Tab order, above the scrolling content.
+    Clickable {
+        id: backButton
+        objectName: "previewBack"
+        z: 1
+        x: 32
+        y: 12
+        text: qsTr("Back")
+        focusRadius: 10
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 7
+        bottomPadding: 7
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        onClicked: preview.back()
+        background: GlassBackground {
+            variant: "chip"
+        }
+        contentItem: Row {
+            spacing: 5
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.left"
+                size: 11
+                color: Tokens.inkSecondary
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Back")
+                font.family: Tokens.sans
+                font.pointSize: Tokens.pt(12.5)
+                font.weight: Font.Medium
+                color: Tokens.inkSecondary
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
     GlassScroll {
         anchors.fill: parent
         ColumnLayout {
@@ -58,13 +103,13 @@ Item {
                         Layout.alignment: Qt.AlignTop
                         spacing: 0
                         EyebrowText {
-                            text: preview.podcast.primaryGenreName !== "" ? Fmt.bounded(preview.podcast.primaryGenreName) : "Podcast"
+                            text: preview.podcast.primaryGenreName !== "" ? Fmt.label(preview.podcast.primaryGenreName) : "Podcast"
                             Layout.bottomMargin: 6
                         }
                         Text {
                             Layout.fillWidth: true
                             Layout.bottomMargin: 8
-                            text: Fmt.bounded(preview.podcast.collectionName)
+                            text: Fmt.label(preview.podcast.collectionName)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(36)
                             font.weight: Font.Medium
@@ -76,7 +121,7 @@ Item {
                             visible: preview.podcast.artistName !== ""
                             Layout.fillWidth: true
                             Layout.bottomMargin: 14
-                            text: Fmt.bounded(preview.podcast.artistName)
+                            text: Fmt.label(preview.podcast.artistName)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(14)
                             color: Tokens.inkSecondary
@@ -197,39 +242,4 @@ Item {
         }
     }
 
-    Clickable {
-        objectName: "previewBack"
-        x: 32
-        y: 12
-        text: qsTr("Back")
-        focusRadius: 10
-        leftPadding: 12
-        rightPadding: 12
-        topPadding: 7
-        bottomPadding: 7
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        onClicked: preview.back()
-        background: GlassBackground {
-            variant: "chip"
-        }
-        contentItem: Row {
-            spacing: 5
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "chevron.left"
-                size: 11
-                color: Tokens.inkSecondary
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Back")
-                font.family: Tokens.sans
-                font.pointSize: Tokens.pt(12.5)
-                font.weight: Font.Medium
-                color: Tokens.inkSecondary
-                textFormat: Text.PlainText
-            }
-        }
-    }
 }

@@ -37,10 +37,38 @@ Item {
         const show = env.store.subscribedShow(podcast);
         if (show) {
             env.store.navigate(AppView.Show, show.id);
-        } else {
-            preview = podcast;
-            previewing = true;
+            return;
         }
+        // The tile that opens the preview has the focus (a click gives it too): Back returns to it.
+        const opener = Window.activeFocusItem;
+        const grid = opener && opener.listView ? opener.listView.objectName : "";
+        returnTo = { grid: grid, id: podcast.collectionId, byKeyboard: opener !== null && opener.visualFocus };
+        preview = podcast;
+        previewing = true;
+        previewContent.item.enter(returnTo.byKeyboard);
+    }
+    // Where the focus goes back to when the preview closes: the opening tile's grid (by object name), its
+    // record's directory id and whether the keyboard opened it; null once it is back.
+    property var returnTo: null
+    function focusReturnTile() {
+        const main = mainContent.item;
+        const grid = returnTo && !previewing && main.grids ? main.grids[returnTo.grid] : undefined;
+        if (!grid)
+            return;
+        const row = grid.model.rowOf(returnTo.id);
+        if (row < 0)
+            return;
+        // The grid builds its current tile wherever it lies; the focus then scrolls it into sight.
+        grid.currentIndex = row;
+        if (grid.currentItem)
+            grid.currentItem.openButton.forceActiveFocus(returnTo.byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason);
+    }
+    // The page as it was, scrolled where it was, with the focus back on the tile that opened the preview
+    // (given before the preview goes, so that the focus is never lost on the way).
+    function closePreview() {
+        previewing = false;
+        focusReturnTile();
+        appeared();
     }
     // The main content came on screen: every visit, every return from a preview.
     function appeared() {
@@ -58,11 +86,27 @@ Item {
 
     DirectorySearch {
         id: directorySearch
-        onFailed: (message) => page.env.store.toast(qsTr("Search failed: %1").arg(message))
+        // The failure stands on the page until the next answer, so the same failure again (the sidebar
+        // searches at each key while offline) is not toasted again.
+        property string toasted
+        onFailed: (message) => {
+            if (message !== toasted)
+                page.env.store.toast(qsTr("Search failed: %1").arg(message));
+            toasted = message;
+        }
+        onFinished: if (error === "") toasted = ""
     }
     TopChart {
         id: topChart
         onFailed: (message) => page.env.store.toast(qsTr("Couldn't load top: %1").arg(message))
+        // The reload after a preview may bring other shows, whose tiles are new: the focus goes back to
+        // the one that opened it if it is still there.
+        onFinished: {
+            if (page.previewing)
+                return;
+            page.focusReturnTile();
+            page.returnTo = null;
+        }
     }
     CuratedCatalogue {
         id: curatedCatalogue
@@ -88,10 +132,18 @@ Item {
         }
     }
 
+    // The main content stays while a preview stands over it, so that it comes back as it was.
     Loader {
-        id: content
+        id: mainContent
         anchors.fill: parent
-        sourceComponent: page.previewing ? previewPage : mainPage
+        visible: !page.previewing
+        sourceComponent: mainPage
+    }
+    Loader {
+        id: previewContent
+        anchors.fill: parent
+        active: page.previewing
+        sourceComponent: previewPage
     }
 
     Component {
@@ -103,7 +155,7 @@ Item {
                 shows.count;
                 return page.env.store.subscribedShow(page.preview);
             }
-            onBack: page.previewing = false
+            onBack: page.closePreview()
         }
     }
 
@@ -111,6 +163,8 @@ Item {
         id: mainPage
         GlassScroll {
             id: scroll
+            // The grids whose tiles open a preview, by object name.
+            readonly property var grids: ({ chart: chartGrid, searchResults: resultsGrid, catalogueTiles: pick.tiles })
             Component.onCompleted: page.appeared()
 
             ColumnLayout {
@@ -192,10 +246,12 @@ Item {
 
                 // The search results, in place of the discovery section while they stand.
                 SectionHeader {
+                    objectName: "resultsHeader"
                     visible: directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 18
-                    eyebrow: qsTr("%n results", "", directorySearch.count)
+                    eyebrow: directorySearch.error !== "" ? qsTr("Search failed")
+                                                          : qsTr("%n results", "", directorySearch.count)
                     title: "\"" + page.query + "\""
                     TextButtonStyle {
                         objectName: "clearSearch"
@@ -206,7 +262,25 @@ Item {
                         }
                     }
                 }
+                Item {
+                    visible: directorySearch.answered && directorySearch.error !== ""
+                    Layout.fillWidth: true
+                    implicitHeight: searchFailure.implicitHeight + 80
+                    GlassBackground {
+                        anchors.fill: parent
+                        variant: "panel"
+                    }
+                    FailureNote {
+                        id: searchFailure
+                        objectName: "searchFailure"
+                        anchors.centerIn: parent
+                        width: parent.width - 80
+                        message: directorySearch.error
+                        onRetry: page.runSearch()
+                    }
+                }
                 DirectoryGrid {
+                    id: resultsGrid
                     objectName: "searchResults"
                     visible: directorySearch.answered
                     Layout.fillWidth: true
@@ -218,6 +292,7 @@ Item {
                 }
 
                 EditorsPick {
+                    id: pick
                     visible: !directorySearch.answered
                     Layout.fillWidth: true
                     Layout.bottomMargin: 36
@@ -259,6 +334,7 @@ Item {
                     title: topChart.localTitle !== "" ? topChart.localTitle : qsTr("Editor's chart")
                 }
                 DirectoryGrid {
+                    id: chartGrid
                     objectName: "chart"
                     visible: !directorySearch.answered && topChart.count > 0
                     Layout.fillWidth: true
@@ -273,14 +349,24 @@ Item {
                 Item {
                     visible: !directorySearch.answered && topChart.count === 0
                     Layout.fillWidth: true
-                    implicitHeight: chartMessage.implicitHeight + 80
+                    implicitHeight: (chartFailure.visible ? chartFailure.implicitHeight : chartMessage.implicitHeight) + 80
                     GlassBackground {
                         anchors.fill: parent
                         variant: "panel"
                     }
+                    FailureNote {
+                        id: chartFailure
+                        objectName: "chartFailure"
+                        visible: !topChart.loading && topChart.error !== ""
+                        anchors.centerIn: parent
+                        width: parent.width - 80
+                        message: qsTr("Couldn't load top: %1").arg(topChart.error)
+                        onRetry: topChart.load()
+                    }
                     Text {
                         id: chartMessage
                         objectName: "chartMessage"
+                        visible: !chartFailure.visible
                         anchors.centerIn: parent
                         width: parent.width - 80
                         horizontalAlignment: Text.AlignHCenter

@@ -16,6 +16,7 @@ Item {
     // Rows of the reason kept free, so tiles of one row line up.
     property int whyLines: 0
     signal open()
+    readonly property alias openButton: openButton
 
     readonly property bool subscribing: env.store.subscribingFeeds.indexOf(podcast.feedUrl) >= 0
 
@@ -39,7 +40,7 @@ Item {
             listRow: tile
             Layout.fillWidth: true
             implicitHeight: openColumn.implicitHeight
-            text: Fmt.bounded(tile.podcast.collectionName)
+            text: Fmt.label(tile.podcast.collectionName)
             focusRadius: 14
             onClicked: tile.open()
 
@@ -77,7 +78,7 @@ Item {
                         spacing: 2
                         Text {
                             width: parent.width
-                            text: Fmt.bounded(tile.podcast.collectionName)
+                            text: Fmt.label(tile.podcast.collectionName)
                             font.family: Tokens.serif
                             font.pointSize: Tokens.pt(15)
                             font.weight: Font.Medium
@@ -89,7 +90,7 @@ Item {
                         }
                         Text {
                             width: parent.width
-                            text: Fmt.bounded(tile.podcast.artistName)
+                            text: Fmt.label(tile.podcast.artistName)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(11.5)
                             color: Tokens.inkTertiary

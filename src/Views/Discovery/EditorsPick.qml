@@ -12,6 +12,7 @@ ColumnLayout {
     required property int showCount
     required property Flickable scroller
     signal openPodcast(iTunesPodcast podcast)
+    readonly property alias tiles: catalogueGrid
 
     spacing: 0
 
@@ -76,6 +77,7 @@ ColumnLayout {
         textFormat: Text.PlainText
     }
     DirectoryGrid {
+        id: catalogueGrid
         objectName: "catalogueTiles"
         Layout.fillWidth: true
         env: pick.env
