@@ -131,7 +131,7 @@ Item {
             store.goTo(AppView.Library, "");
             tryVerify(() => content.viewIdentifier === "library");
             store.goTo(AppView.ListenNow, "");
-            // The page's first control takes the focus (today a show below the rows).
+            // The page's first control takes the focus (today the featured episode's, above the rows).
             tryVerify(() => content.page && findChild(content.page, "upNextList") && content.page.Window.activeFocusItem
                             && isWithin(content.page.Window.activeFocusItem, content.page));
             const list = findChild(content.page, "upNextList");

@@ -34,6 +34,7 @@ Item {
         function init() {
             failOnWarning(/./);
             Fixture.reset();
+            root.width = 1200;
         }
 
         function child(page, name) {
@@ -127,6 +128,86 @@ Item {
             mouseClick(child(featured, "openEpisode"));
             compare(store.view.kind, AppView.Episode);
             compare(store.view.text, "ep_1");
+        }
+
+        // A real feed's long title, a description of chapter lines and long concept names: at the page
+        // widths of the largest and the smallest window, everything of the card lies inside it.
+        function test_theFeaturedCardHoldsItsContent_data() {
+            return [{ tag: "1440 wide window", width: 1172 }, { tag: "smallest window", width: 812 }];
+        }
+        function test_theFeaturedCardHoldsItsContent(data) {
+            root.width = data.width;
+            const show = Fixture.addShow("show_long", day(1), "The Long Conversation With Friends Of The Show");
+            const episode = Fixture.addEpisode(show, "ep_long", day(2));
+            episode.title = "Episode 212: What we talk about when we talk about attention, habits and the "
+                    + "slow work of changing your mind";
+            let chapters = "";
+            for (let i = 0; i < 14; ++i)
+                chapters += "(" + (i * 4) + ":0" + (i % 10) + ") Chapter " + (i + 1) + " — a part of the talk with "
+                        + "a name long enough to wrap\n";
+            episode.episodeDescription = chapters;
+            episode.aiConcepts = ["Deliberate practice over many seasons", "Attention restoration theory",
+                                  "Cognitive load and working memory", "Habit stacking", "Fifth", "Sixth"];
+            episode.played = 0.4;
+            Fixture.modelContext.save();
+            const page = createTemporaryObject(listenNowPage, root);
+            const card = child(page, "featuredCard");
+            waitForRendering(page);
+            for (const name of ["featuredTitle", "featuredSummary", "conceptChips", "featuredPlay", "openEpisode",
+                                "featuredMeta"]) {
+                const part = child(card, name);
+                const box = part.mapToItem(card, 0, 0, part.width, part.height);
+                verify(box.x >= 0 && box.x + box.width <= card.width + 0.5,
+                       name + " spans " + box.x + " to " + (box.x + box.width) + " of " + card.width);
+                verify(box.y >= 0 && box.y + box.height <= card.height + 0.5,
+                       name + " spans " + box.y + " to " + (box.y + box.height) + " of " + card.height);
+            }
+            // Its text is laid within its width: nothing cut at the right edge.
+            for (const name of ["featuredTitle", "featuredSummary"]) {
+                const text = child(card, name);
+                verify(text.contentWidth <= text.width + 0.5, name + " " + text.contentWidth + " > " + text.width);
+            }
+            const chips = Array.from(child(card, "conceptChips").children).filter(c => c.modelData !== undefined);
+            compare(chips.length, 4);
+            for (const chip of chips) {
+                const box = chip.mapToItem(card, 0, 0, chip.width, chip.height);
+                verify(box.x + box.width <= card.width - 28 + 0.5 && box.y + box.height <= card.height,
+                       chip.modelData + " reaches " + (box.x + box.width) + ", " + (box.y + box.height));
+            }
+        }
+
+        // Tab goes down the page as it reads: the featured card, the cards in progress, the queue's rows,
+        // then the shows.
+        function test_tabGoesDownThePage() {
+            const craft = Fixture.addShow("show_craft", day(1), "Slow Craft");
+            for (const id of ["a", "b", "c"]) {
+                const episode = Fixture.addEpisode(craft, id, day(2));
+                episode.played = 0.5;
+                store.enqueue(episode, "manual", true);
+            }
+            Fixture.modelContext.save();
+            const page = createTemporaryObject(listenNowPage, root);
+            tryVerify(() => queueRows(page).length === 2);
+            const kinds = [];
+            const first = page.nextItemInFocusChain(true);
+            for (let item = first; item && isInside(item, page); ) {
+                const kind = item.record !== undefined && item.record instanceof Show ? "show"
+                           : item.objectName === "featuredPlay" || item.objectName === "openEpisode" ? "featured"
+                           : isInside(item, child(page, "inProgress")) ? "inProgress"
+                           : builtRows(page).some(row => isInside(item, row)) ? "queue" : "";
+                if (kind !== "" && kinds[kinds.length - 1] !== kind)
+                    kinds.push(kind);
+                item = item.nextItemInFocusChain(true);
+                if (item === first)
+                    break;
+            }
+            compare(kinds, ["featured", "inProgress", "queue", "show"]);
+        }
+        function isInside(item, outer) {
+            for (let p = item; p; p = p.parent)
+                if (p === outer)
+                    return true;
+            return false;
         }
 
         function test_upNextMovesRemovesAndClears() {

@@ -46,14 +46,14 @@ Item {
             EyebrowText {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
-                text: "Featured · " + (card.show ? Fmt.bounded(card.show.title) : "")
+                text: "Featured · " + (card.show ? Fmt.label(card.show.title) : "")
                 elide: Text.ElideRight
             }
             Text {
                 objectName: "featuredTitle"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 14
-                text: card.episode ? Fmt.bounded(card.episode.title) : ""
+                text: card.episode ? Fmt.label(card.episode.title) : ""
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 font.family: Tokens.serif
                 font.pointSize: Tokens.pt(38)
@@ -83,9 +83,12 @@ Item {
                 color: Tokens.inkSecondary
                 textFormat: Text.PlainText
             }
-            Row {
+            // A row of chips while they fit; in a narrow window they go on to a second row, and a name
+            // wider than the card is cut, so that none reaches past the card's edge.
+            FlowLayout {
                 objectName: "conceptChips"
                 visible: card.episode !== null && card.episode.aiConcepts.length > 0
+                Layout.fillWidth: true
                 Layout.bottomMargin: 16
                 spacing: 8
                 Repeater {
@@ -93,7 +96,8 @@ Item {
                     Item {
                         id: chip
                         required property string modelData
-                        implicitWidth: chipText.implicitWidth + 20
+                        // At most the column's width, which the row gives it whatever it holds.
+                        implicitWidth: Math.min(chipText.implicitWidth + 20, row.width - 260 - 28)
                         implicitHeight: chipText.implicitHeight + 8
                         GlassBackground {
                             anchors.fill: parent
@@ -102,7 +106,9 @@ Item {
                         Text {
                             id: chipText
                             anchors.centerIn: parent
-                            text: chip.modelData
+                            width: Math.min(implicitWidth, chip.width - 20)
+                            elide: Text.ElideRight
+                            text: Fmt.label(chip.modelData)
                             font.family: Tokens.sans
                             font.pointSize: Tokens.pt(12)
                             font.weight: Font.Medium
@@ -127,8 +133,12 @@ Item {
                     text: qsTr("Open episode")
                     onClicked: card.store.navigate(AppView.Episode, card.episode.id)
                 }
-                Item { Layout.fillWidth: true }
+                // Takes the room left, so that in a narrow window the date gives way before the buttons.
                 MetaMono {
+                    objectName: "featuredMeta"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignRight
+                    elide: Text.ElideLeft
                     text: card.episode ? Fmt.date(card.episode.pubDate) + " · " + Fmt.dur(card.episode.duration) : ""
                 }
             }

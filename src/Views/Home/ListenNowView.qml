@@ -226,17 +226,24 @@ Item {
             onRemove: page.store.removeFromQueue(queueRow.episode)
         }
 
+        // Beside the list's content rather than in it, and moved with it: Tab follows the order of the
+        // items, and rows made in the content come after everything made before them, so the shows
+        // would come before the queue's rows (and before the featured card).
         ColumnLayout {
             id: yourShows
-            parent: list.contentItem
-            y: list.originY + list.contentHeight + page.panelPadding + (page.hasUpNext ? 36 : 0)
+            parent: list
+            // Where the shows lie in the list's content.
+            readonly property real contentTop: list.originY + list.contentHeight + page.panelPadding
+                                               + (page.hasUpNext ? 36 : 0)
+            x: list.contentItem.x
+            y: list.contentItem.y + contentTop
             width: page.columnWidth
             spacing: 0
             // Made once the list comes within a screen of them: below a long queue they lie far past
             // the first screen.
             visible: page.hasShows && reached
             property bool reached: false
-            readonly property bool near: y < list.contentY + 2 * list.height
+            readonly property bool near: contentTop < list.contentY + 2 * list.height
             onNearChanged: if (near) reached = true
             Component.onCompleted: reached = near
 
