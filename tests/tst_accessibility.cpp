@@ -1,9 +1,9 @@
 // The real window read as a screen reader reads it: over AT-SPI, the desktop's accessibility bus, through
-// tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked: what shows and acts is
-// named, a checkable control says whether it is checked, the page's content texts are in the tree, Tab
-// reaches every control (a list is one stop whose rows End and Home reach) and keeps it in view, an open
-// popup holds the focus until Escape gives it back, and the Press action acts. Runs on the suite's session bus and
-// virtual display.
+// tests/accessibility/atspi_tree.py. Every page of the screenshots' tour is walked, in the window size of
+// its shot where that is not the normal one: what shows and acts is named, a checkable control says
+// whether it is checked, the page's content texts are in the tree, Tab reaches every control (a list is
+// one stop whose rows End and Home reach) and keeps it in view, an open popup holds the focus until
+// Escape gives it back, and the Press action acts. Runs on the suite's session bus and virtual display.
 
 #include "PageLibrary.h"
 #include "TempDataDirs.h"
@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -29,7 +30,8 @@
 
 namespace {
 
-// An element of the tree as atspi_tree.py gives it, with the item it stands for in this process.
+// An element of the tree as atspi_tree.py gives it, with the item it stands for in this process (null once
+// the item is gone: a view may drop rows while Tab walks it).
 struct Element
 {
     QAccessible::Id id = 0;
@@ -40,7 +42,7 @@ struct Element
     QString text;
     QStringList states;
     QStringList actions;
-    QQuickItem *item = nullptr;
+    QPointer<QQuickItem> item;
 
     bool has(const char *state) const { return states.contains(QLatin1StringView(state)); }
     QString label() const { return QStringLiteral("%1 \"%2\"").arg(role, name); }
@@ -148,6 +150,7 @@ class TestAccessibility : public QObject
     std::unique_ptr<TuvoApp> m_app;
     QQuickWindow *m_window = nullptr;
     QObject *m_content = nullptr;
+    QSize m_normalSize;
 
     QVariant evaluate(const QString &expression) { return WindowWalk::evaluate(m_content, expression); }
     void run(const QString &expression)
@@ -214,12 +217,14 @@ private slots:
         m_window = m_app->window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_content = m_window->property("content").value<QObject *>();
+        m_normalSize = m_window->size();
     }
 
     void walk_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QSize>("window");
         // What each page must let a screen reader read (the tree must hold each, in a name, description
         // or text), beyond its controls.
         const QHash<QString, QStringList> content = {
@@ -239,7 +244,7 @@ private slots:
             steps.append(step.expression);
             if (step.name.isEmpty())
                 continue;
-            QTest::newRow(qPrintable(step.name)) << steps << content.value(step.name);
+            QTest::newRow(qPrintable(step.name)) << steps << content.value(step.name) << step.window;
             steps.clear();
         }
     }
@@ -248,8 +253,10 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QStringList, texts);
+        QFETCH(QSize, window);
         QElapsedTimer clock;
         clock.start();
+        m_window->resize(window.isValid() ? window : m_normalSize);
         for (const QString &step : steps) {
             if (step.startsWith(u"ready:")) {
                 QTRY_VERIFY_WITH_TIMEOUT(evaluate(step.mid(6)).toBool(), 30'000);
@@ -312,10 +319,11 @@ private slots:
         QQuickItem *popup = openPopup(m_window->contentItem());
         const QSet<QString> reached = tabAround(faults, popup);
         qInfo("%d tab stops, %d reached at %lld ms", int(tabStops.size()), int(reached.size()), clock.elapsed());
-        // A control hidden meanwhile is not looked for: the dock goes once the episode stops, as it can
-        // on a display without a sound card.
+        // A control hidden or gone meanwhile is not looked for: the dock goes once the episode stops, as it
+        // can on a display without a sound card.
         for (const Element &e : tabStops)
-            if (!reached.contains(tabStopKey(e.item)) && e.item->isVisible() && (!popup || inside(e.item, popup)))
+            if (e.item && !reached.contains(tabStopKey(e.item)) && e.item->isVisible()
+                && (!popup || inside(e.item, popup)))
                 faults.append(QStringLiteral("Tab never reaches ") + e.label());
         QVERIFY2(
             missing.isEmpty(), qPrintable(QStringLiteral("not in the tree: ") + missing.join(QStringLiteral("; "))));

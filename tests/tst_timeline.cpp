@@ -80,6 +80,42 @@ private Q_SLOTS:
         QCOMPARE(Timeline::dotDiameter(40), 22.0);
     }
 
+    // Six concepts of one episode in one lane lie side by side around its date, in key order, each in
+    // sight; a dot of another lane at that date, and dots far enough apart, stay where they are.
+    void dotsOfOnePlaceAreSetSideBySide()
+    {
+        auto dot = [](const char *cluster, double fraction, qint64 count = 1) {
+            return TimelineDot { {}, QString::fromLatin1(cluster), {}, count, fraction };
+        };
+        QList<TimelineDot> dots;
+        for (int i = 0; i < 6; ++i)
+            dots.append(dot("Mind", 0.5, i == 2 ? 5 : 1));
+        dots.append(dot("Body", 0.5));
+        dots.append(dot("Mind", 0.5 + 1.0 / 800)); // one point on: with the pile
+        dots.append(dot("Mind", 0.1));
+        dots.append(dot("Mind", 0.1 + 3.0 / 800)); // three points on: a place of its own
+        const QList<double> shift = Timeline::offsets(dots, 800);
+        const double step = Timeline::dotDiameter(5) * 0.75;
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(shift[i], (i - 3.0) * step);
+        QCOMPARE(shift[7], 3 * step);
+        QCOMPARE(shift[6], 0.0);
+        QCOMPARE(shift[8], 0.0);
+        QCOMPARE(shift[9], 0.0);
+        // Left to right on screen is the order the keys walk them.
+        const QList<int> order = Timeline::keyOrder(dots, { QStringLiteral("Mind"), QStringLiteral("Body") });
+        QList<int> mindAtHalf;
+        for (int row : order)
+            if (dots[row].cluster == u"Mind" && dots[row].fraction >= 0.5)
+                mindAtHalf.append(row);
+        for (qsizetype k = 1; k < mindAtHalf.size(); ++k)
+            QVERIFY(shift[mindAtHalf[k]] > shift[mindAtHalf[k - 1]]);
+        // On a narrow plot the two dots three points apart come within the gap and are set apart too.
+        const QList<double> narrow = Timeline::offsets(dots, 100);
+        QCOMPARE(narrow[8], -Timeline::dotDiameter(1) * 0.75 / 2);
+        QCOMPARE(narrow[9], Timeline::dotDiameter(1) * 0.75 / 2);
+    }
+
     // The dots come newest episode first; the keys go left to right, the upper lane first at one date.
     void keysWalkTheDotsLeftToRightAndDownAtOneDate()
     {

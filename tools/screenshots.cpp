@@ -144,6 +144,8 @@ private:
     const PageLibrary::Page &step() const { return m_steps[m_next]; }
     QSize size() const
     {
+        if (step().window.isValid())
+            return step().window;
         return m_heights.contains(step().name) ? QSize(m_normal.width(), m_heights.value(step().name)) : m_normal;
     }
 

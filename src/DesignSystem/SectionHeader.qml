@@ -10,6 +10,9 @@ RowLayout {
     property string title
     default property alias action: trailing.data
 
+    // Room between an elided title and its control.
+    spacing: 16
+
     Column {
         Layout.alignment: Qt.AlignBottom
         Layout.fillWidth: true

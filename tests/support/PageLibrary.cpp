@@ -556,6 +556,8 @@ void PageLibrary::addBackgroundTask() const
 
 QList<PageLibrary::Page> PageLibrary::pages() const
 {
+    // The window's minimum size.
+    const QSize kSmallest(1080, 760);
     const QUrl here = site();
     const QMetaEnum kinds = QMetaEnum::fromType<AppView::Kind>();
     auto goTo = [&](AppView::Kind kind, const QString &text = {}) {
@@ -596,6 +598,13 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         { QStringLiteral("page.mode = \"galaxy\"; page.selected = \"Sleep\""), QStringLiteral("knowledge-drawer"), {},
             { { QStringLiteral("visible"), "galaxy" }, { QStringLiteral("visible"), "drawer" },
                 { QStringLiteral("page.selectedConcept !== null && page.selectedConcept.name === \"Sleep\"") } } },
+        // The home, browse and knowledge pages in the smallest window.
+        { goTo(AppView::ListenNow), QStringLiteral("listen-now-min"), {}, {}, kSmallest },
+        { goTo(AppView::Browse), QStringLiteral("browse-min"), {},
+            { { QStringLiteral("page.chart.results.rowCount() > 0") } }, kSmallest },
+        { goTo(AppView::Knowledge), {}, {}, {}, kSmallest },
+        { QStringLiteral("page.mode = \"timeline\""), QStringLiteral("knowledge-timeline-min"), {},
+            { { QStringLiteral("visible"), "timeline" } }, kSmallest },
         // The settings page, then scrolled to its transcription card and to its about card.
         { goTo(AppView::Settings), QStringLiteral("settings") },
         { QStringLiteral("page.scroll.flickable.contentY = ") + settingsCard("transcriptionCard"),

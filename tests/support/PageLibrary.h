@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -26,13 +27,15 @@ public:
     // A step of the tour: a QML expression run in the window's content, then the name of the page it
     // shows once it has settled (empty: a step that only prepares the next), a QML condition to wait
     // for before the expression runs (empty: none), and what must hold once it ran, beside the window at
-    // rest (WindowAtRest), before the page counts as shown.
+    // rest (WindowAtRest), before the page counts as shown; and the window's size while it is shown,
+    // when that is not the normal one.
     struct Page
     {
         QString expression;
         QString name;
         QString ready = {};
         QList<Condition> shown = {};
+        QSize window = {};
     };
 
     PageLibrary();

@@ -62,6 +62,30 @@ double dotDiameter(qint64 count)
     return 2 * double(std::min<qint64>(count, 5) + 6);
 }
 
+QList<double> offsets(const QList<TimelineDot> &dots, double width)
+{
+    QList<double> shift(dots.size(), 0.0);
+    QHash<QString, QList<int>> lanes;
+    for (int i = 0; i < dots.size(); ++i)
+        lanes[dots[i].cluster].append(i);
+    for (QList<int> &lane : lanes) {
+        std::stable_sort(lane.begin(), lane.end(), [&](int a, int b) { return dots[a].fraction < dots[b].fraction; });
+        for (qsizetype first = 0; first < lane.size();) {
+            qsizetype end = first + 1;
+            while (end < lane.size() && (dots[lane[end]].fraction - dots[lane[end - 1]].fraction) * width < kPileGap)
+                ++end;
+            double largest = 0;
+            for (qsizetype k = first; k < end; ++k)
+                largest = std::max(largest, dotDiameter(dots[lane[k]].count));
+            const double middle = double(end - first - 1) / 2;
+            for (qsizetype k = first; k < end; ++k)
+                shift[lane[k]] = (double(k - first) - middle) * largest * 0.75;
+            first = end;
+        }
+    }
+    return shift;
+}
+
 QList<int> keyOrder(const QList<TimelineDot> &dots, const QStringList &lanes)
 {
     QList<int> order(dots.size());

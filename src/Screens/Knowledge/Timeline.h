@@ -39,6 +39,13 @@ QList<TimelineDot> dots(const QList<Concept *> &concepts, const QList<Episode *>
 // 2 × (min(count, 5) + 6) points.
 double dotDiameter(qint64 count);
 
+// How far, in points, each dot is moved sideways from its date on a plot `width` points wide, so that no
+// dot hides behind another: the dots of one lane whose dates lie less than `kPileGap` points apart (the
+// concepts of one episode, or of one day on a long span) are set side by side around their place,
+// three quarters of the largest of them apart, in the order the keys walk them. Other dots stay at 0.
+inline constexpr double kPileGap = 2;
+QList<double> offsets(const QList<TimelineDot> &dots, double width);
+
 // The dots' indexes in the order the keys walk them: left to right, and at one date the upper lane
 // (the earlier one in `lanes`) first, then the earlier dot.
 QList<int> keyOrder(const QList<TimelineDot> &dots, const QStringList &lanes);

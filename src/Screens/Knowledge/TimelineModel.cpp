@@ -47,6 +47,19 @@ void TimelineModel::setClusters(const QStringList &clusters)
     m_watch->poke();
 }
 
+void TimelineModel::setPlotWidth(double width)
+{
+    if (m_plotWidth == width)
+        return;
+    m_plotWidth = width;
+    Q_EMIT plotWidthChanged();
+    if (QList<double> offsets = Timeline::offsets(m_dots, m_plotWidth); offsets != m_offsets) {
+        m_offsets = std::move(offsets);
+        if (!m_dots.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_dots.size()) - 1), { OffsetRole });
+    }
+}
+
 int TimelineModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_dots.size());
@@ -72,6 +85,8 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
         return ConceptClusters::color(dot.cluster);
     case DateRole:
         return dot.ts;
+    case OffsetRole:
+        return m_offsets.value(index.row());
     default:
         return {};
     }
@@ -80,7 +95,7 @@ QVariant TimelineModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> TimelineModel::roleNames() const
 {
     return { { ConceptRole, "concept" }, { ClusterRole, "cluster" }, { LaneRole, "lane" }, { FractionRole, "fraction" },
-        { DiameterRole, "diameter" }, { ColorRole, "tint" }, { DateRole, "date" } };
+        { DiameterRole, "diameter" }, { ColorRole, "tint" }, { DateRole, "date" }, { OffsetRole, "offset" } };
 }
 
 QString TimelineModel::conceptAt(int row) const
@@ -99,6 +114,7 @@ void TimelineModel::refresh()
             dots.append(dot);
     beginResetModel();
     m_dots = std::move(dots);
+    m_offsets = Timeline::offsets(m_dots, m_plotWidth);
     endResetModel();
     if (QList<int> order = Timeline::keyOrder(m_dots, m_clusters); order != m_order) {
         m_order = std::move(order);

@@ -27,9 +27,20 @@ class TimelineModel : public QAbstractListModel
     Q_PROPERTY(QDateTime end READ end NOTIFY spanChanged FINAL)
     // The rows in the order the keys walk the dots (Timeline::keyOrder).
     Q_PROPERTY(QList<int> order READ order NOTIFY orderChanged FINAL)
+    // The width of the plots, which sets apart the dots of one place (Timeline::offsets).
+    Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY plotWidthChanged FINAL)
 
 public:
-    enum Role { ConceptRole = Qt::UserRole, ClusterRole, LaneRole, FractionRole, DiameterRole, ColorRole, DateRole };
+    enum Role {
+        ConceptRole = Qt::UserRole,
+        ClusterRole,
+        LaneRole,
+        FractionRole,
+        DiameterRole,
+        ColorRole,
+        DateRole,
+        OffsetRole, // points from the date's place, sideways
+    };
     Q_ENUM(Role)
 
     explicit TimelineModel(QObject *parent = nullptr);
@@ -44,6 +55,8 @@ public:
     QDateTime start() const { return m_span.start; }
     QDateTime end() const { return m_span.end; }
     QList<int> order() const { return m_order; }
+    double plotWidth() const { return m_plotWidth; }
+    void setPlotWidth(double width);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -60,6 +73,7 @@ Q_SIGNALS:
     void clustersChanged();
     void spanChanged();
     void orderChanged();
+    void plotWidthChanged();
 
 private:
     QPointer<RecordListModel> m_concepts;
@@ -68,5 +82,7 @@ private:
     QStringList m_clusters;
     TimelineSpan m_span;
     QList<TimelineDot> m_dots;
+    QList<double> m_offsets;
     QList<int> m_order;
+    double m_plotWidth = 0;
 };

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tuvo
 
 // One lane per cluster; each mention of a concept by an analysed episode is a dot placed by the episode's
-// publication date between the earliest and the latest analysed episode. A click on a dot selects its
+// publication date between the earliest and the latest analysed episode, and dots of one place in a lane
+// are set side by side so that each can be seen and clicked. A click on a dot selects its
 // concept (again: clears it). From the keyboard the dots are one Tab stop: the arrow keys walk them from
 // left to right and Return or Enter selects. To screen readers each dot is a button named by its concept.
 FocusScope {
@@ -32,6 +33,7 @@ FocusScope {
         concepts: timeline.concepts
         episodes: timeline.episodes
         clusters: timeline.clusters
+        plotWidth: dotLayer.width
         onModelReset: timeline.currentIndex = 0
     }
 
@@ -140,15 +142,16 @@ FocusScope {
                 required property date date
                 required property int lane
                 required property real fraction
+                required property real offset
                 required property real diameter
                 required property color tint
                 readonly property bool isSelected: timeline.selected === concept
                 group: timeline
-                x: fraction * dotLayer.width - diameter / 2
+                x: fraction * dotLayer.width + offset - diameter / 2
                 y: lane * (timeline.laneHeight + timeline.laneSpacing) + timeline.laneHeight / 2 - diameter / 2
                 width: diameter
                 height: diameter
-                text: concept
+                text: Fmt.label(concept)
                 Accessible.description: Fmt.date(date) + " · " + cluster
                 onActivated: timeline.picked(concept)
                 Rectangle {
