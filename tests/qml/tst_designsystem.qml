@@ -159,7 +159,29 @@ Item {
             compare(placeholder.placeholderFont.pixelSize, 100);
             compare(findChild(small, "coverPlaceholder").placeholderGlyph, "·");
             compare(findChild(small, "coverPlaceholder").placeholderFont.pixelSize, 24);
-            compare(Fmt.colorsFor("Same").toString(), Fmt.colorsFor("Same").toString());
+        }
+
+        // A cover without artwork is drawn in its title's two colours, the first at the top-left and the
+        // second at the bottom-right, and another title draws other colours.
+        function test_coverColoursFollowTheTitle() {
+            function near(a, b) {
+                return Math.abs(a.r - b.r) < 0.06 && Math.abs(a.g - b.g) < 0.06 && Math.abs(a.b - b.b) < 0.06;
+            }
+            function mix(a, b, t) {
+                return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1);
+            }
+            const shot = grabImage(frame);
+            const side = filled.side;
+            const left = (frame.width - side) / 2;
+            const [from, to] = Fmt.colorsFor("  deep work");
+            // Along the diagonal, clear of the letter, the highlight in the corner and the rounded corners.
+            const low = shot.pixel(left + side * 0.88, side * 0.88);
+            verify(near(low, mix(from, to, 0.88)), low + " is not near " + mix(from, to, 0.88));
+            const [otherFrom, otherTo] = Fmt.colorsFor("abc");
+            verify(!near(mix(from, to, 0.88), mix(otherFrom, otherTo, 0.88)));
+            filled.title = "abc";
+            tryVerify(() => near(grabImage(frame).pixel(left + side * 0.88, side * 0.88), mix(otherFrom, otherTo, 0.88)));
+            filled.title = "  deep work";
         }
 
         // The window is drawn whole for every change, for as long as an episode plays.
