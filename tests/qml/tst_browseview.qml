@@ -136,7 +136,7 @@ Item {
             verify(!findChild(page, "chartMessage").visible);
             const chartText = findChild(chartFailure, "failureMessage").text;
             verify(chartText.startsWith("Couldn't load top: "), chartText);
-            compare(store.toasts.map(t => t.message), [chartText]);
+            compare(Fixture.toasts(), [chartText]);
 
             const field = findChild(page, "directorySearchField");
             type(field, "gamma");
@@ -148,7 +148,7 @@ Item {
             keyClick(Qt.Key_Return);
             tryVerify(() => Fixture.requestCount("/search") === searches + 1);
             tryCompare(findChild(page, "searchButton"), "enabled", true);
-            compare(store.toasts.filter(t => t.message.startsWith("Search failed: ")).length, 1);
+            compare(Fixture.toasts().filter(t => t.startsWith("Search failed: ")).length, 1);
 
             // Back on the network: Try again brings the results, then the chart.
             serveDirectory();
