@@ -107,7 +107,7 @@ private slots:
     void tableShape()
     {
         QCOMPARE(L10n::tables().keys(), QStringList { QStringLiteral("zh") });
-        QCOMPARE(L10n::zh_Hans().size(), 540);
+        QCOMPARE(L10n::zh_Hans().size(), 547);
         for (auto it = L10n::zh_Hans().cbegin(); it != L10n::zh_Hans().cend(); ++it)
             QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(it.key()));
         // Plain translations: only the rows kept in Latin on purpose map to themselves.

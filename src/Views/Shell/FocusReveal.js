@@ -17,10 +17,13 @@ function reveal(item, coverTop) {
             shift = from - start - room;
         return Math.max(first, Math.min(last, start + shift));
     }
+    // A control in a row a list has just built has no size until the row's layout runs, after this: the
+    // row stands for it (the last tile of a grid reached by End was left below the window).
+    const shown = item && item.listRow && item.height <= 0 ? item.listRow : item;
     for (let view = item ? item.parent : null; view; view = view.parent) {
         if (view.contentY === undefined || view.contentItem === undefined || view.flickableDirection === undefined)
             continue;
-        const box = item.mapToItem(view.contentItem, 0, 0, item.width, item.height);
+        const box = shown.mapToItem(view.contentItem, 0, 0, shown.width, shown.height);
         const bottom = Math.min(view.height, coverTop - view.mapToItem(null, 0, 0).y);
         const top = view.originY - view.topMargin;
         view.contentY = shifted(view.contentY, bottom, box.y, box.height, top,
