@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <thread>
 #include <whisper.h>
 
@@ -49,6 +50,15 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The processor time of every thread of this process so far: on a shared machine the figure that does not
+// grow with the others' load.
+double processorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void quiet(ggml_log_level, const char *, void *)
 {
 }
@@ -58,10 +68,17 @@ void run(benchmark::State &state, const Variant &variant)
     const QString model
         = QDir(g_folder).filePath(variant.model + QLatin1Char('-') + variant.type + QStringLiteral(".bin"));
     double encodePerMinute = 0, decodePerToken = 0, engineSeconds = 0, cliSeconds = 0, decodeAudio = 0;
+    double encodeProcessorPerMinute = 0, decodeProcessorPerToken = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!QFileInfo::exists(model) && !WhisperTestModel::write(model, variant.dimensions)) {
             state.SkipWithError("the model file could not be written");
+            return;
+        }
+        // whisper.cpp's processor module is loaded by the program's engine, once, as a job's first run does.
+        QString error;
+        if (!WhisperEngine::create(model, &error)) {
+            state.SkipWithError(qPrintable(error));
             return;
         }
         state.ResumeTiming();
@@ -75,7 +92,6 @@ void run(benchmark::State &state, const Variant &variant)
             state.SkipWithError("whisper.cpp could not load the model");
             return;
         }
-        QString error;
         const auto pcm = AudioDecoder::decodeSpeechPcm(g_audio.path, CancelToken(), &error);
         std::vector<float> window(size_t(30 * AudioDecoder::kSampleRate));
         for (size_t i = 0; i < window.size() && i < pcm->size(); ++i)
@@ -84,19 +100,28 @@ void run(benchmark::State &state, const Variant &variant)
         whisper_encode(context, 0, g_threads); // warm
         QElapsedTimer timer;
         timer.start();
+        double processor = processorSeconds();
         constexpr int kEncodes = 3;
         for (int i = 0; i < kEncodes; ++i)
             whisper_encode(context, 0, g_threads);
         encodePerMinute = 2 * seconds(timer) / kEncodes;
+        encodeProcessorPerMinute = 2 * (processorSeconds() - processor) / kEncodes;
         whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         params.n_threads = g_threads;
         params.language = "en";
         params.temperature_inc = 0; // one pass of the first window
         params.print_progress = false;
         whisper_reset_timings(context);
+        processor = processorSeconds();
         whisper_full(context, params, window.data(), int(window.size()));
+        const double fullProcessor = processorSeconds() - processor;
         whisper_timings *timings = whisper_get_timings(context);
         decodePerToken = timings ? timings->decode_ms / 1000.0 : 0;
+        // The window's run is its encoding and its tokens (the mel and the prompt are a small part).
+        int tokens = 0;
+        for (int i = 0; i < whisper_full_n_segments(context); ++i)
+            tokens += whisper_full_n_tokens(context, i);
+        decodeProcessorPerToken = tokens > 0 ? std::max(0.0, fullProcessor - encodeProcessorPerMinute / 2) / tokens : 0;
         delete timings;
         whisper_free(context);
 
@@ -143,6 +168,11 @@ void run(benchmark::State &state, const Variant &variant)
     state.counters["decoder_ms_per_token"] = decodePerToken * 1000;
     state.counters["decoder_s_per_min_random"] = (engineSeconds - decodeAudio) / minutes - encodePerMinute;
     state.counters["speech_min_per_h"] = 60 * (encodePerMinute + 2 * kSpeechTokensPerWindow * decodePerToken);
+    // The processor's seconds per minute of real speech, over every thread: what the machine's load
+    // leaves alone, and, divided by the threads, the minutes an hour takes on an idle machine.
+    state.counters["speech_cpu_s_per_min"]
+        = encodeProcessorPerMinute + 2 * kSpeechTokensPerWindow * decodeProcessorPerToken;
+    state.counters["threads"] = g_threads;
     state.counters["engine_s_per_min"] = engineSeconds / minutes;
     state.counters["cli_s_per_min"] = cliSeconds / minutes;
     state.counters["overhead_pct"] = 100 * (engineSeconds / cliSeconds - 1);
