@@ -575,6 +575,11 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         return QStringLiteral("Math.min(page.%1.y, page.scroll.flickable.contentHeight - page.scroll.height)")
             .arg(QLatin1StringView(card));
     };
+    // Every object on the page named `name`: an item, or an object beside one (a menu).
+    const QString named
+        = QStringLiteral("(function (name) { const found = []; const visit = item => { if (item.objectName === name) "
+                         "found.push(item); for (const o of item.resources) if (o.objectName === name) found.push(o); "
+                         "for (const c of item.children) visit(c); }; visit(page); return found; })");
     QStringList others;
     for (const SeedShow &s : std::span(kShows).subspan(1))
         others.append(u'"' + seededShowId(here, s) + u'"');
@@ -639,6 +644,37 @@ QList<PageLibrary::Page> PageLibrary::pages() const
             QStringLiteral("episode-ask"), {}, { { QStringLiteral("page.insight.askAnswer !== \"\"") } } },
         { QStringLiteral("page.openShareMenu()"), QStringLiteral("episode-share"), {},
             { { QStringLiteral("opened"), "shareMenu" } } },
+        // The episode page's menus with their symbols, its highlights as wide as their quotes, and the
+        // page in the smallest window (its end scrolled to above the dock), with the player paused so
+        // the transcript holds still; then an episode heard through, on its page and in its show's list.
+        { QStringLiteral("store.player.pause(); page.openShareMenu()"), QStringLiteral("episode-share-min"), {},
+            { { QStringLiteral("opened"), "shareMenu" } }, kSmallest },
+        { QStringLiteral("%1(\"shareMenu\")[0].close(); page.tab = \"transcript\"; const list = "
+                         "%1(\"transcriptList\")[0]; list.itemAtIndex(list.indexAt(20, list.contentY + 20)).openMenu()")
+                .arg(named),
+            QStringLiteral("episode-line-menu"), {}, { { QStringLiteral("opened"), "rowMenu" } } },
+        { QStringLiteral("%1(\"rowMenu\").forEach(m => m.close()); const list = %1(\"transcriptList\")[0]; "
+                         "list.itemAtIndex(list.indexAt(20, list.contentY + 20)).openMenu()")
+                .arg(named),
+            QStringLiteral("episode-line-menu-min"), {}, { { QStringLiteral("opened"), "rowMenu" } }, kSmallest },
+        { QStringLiteral("%1(\"rowMenu\").forEach(m => m.close()); page.tab = \"highlights\"").arg(named),
+            QStringLiteral("episode-highlights"), {}, { { QStringLiteral("visible"), "highlightCard" } } },
+        { QStringLiteral("page.tab = \"highlights\""), QStringLiteral("episode-highlights-min"), {},
+            { { QStringLiteral("visible"), "highlightCard" } }, kSmallest },
+        { QStringLiteral("page.tab = \"transcript\""), QStringLiteral("episode-min"), {},
+            { { QStringLiteral("visible"), "transcriptList" }, { QStringLiteral("visible"), "playerDock" } },
+            kSmallest },
+        { QStringLiteral("page.scroll.contentY = page.scroll.contentHeight - page.scroll.height"),
+            QStringLiteral("episode-min-end"), {},
+            { { QStringLiteral("page.scroll.contentY > 0 && page.scroll.contentY === page.scroll.contentHeight "
+                               "- page.scroll.height") } },
+            kSmallest },
+        { goTo(AppView::Episode, seededEpisodeId(here, kShows[0], 4)), QStringLiteral("episode-played"), {},
+            { { QStringLiteral("page.episode !== null && page.episode.playedThrough") } } },
+        { goTo(AppView::Episode, seededEpisodeId(here, kShows[0], 4)), QStringLiteral("episode-played-min"), {}, {},
+            kSmallest },
+        { goTo(AppView::Show, seededShowId(here, kShows[0])), QStringLiteral("show-min"), {},
+            { { QStringLiteral("visible"), "playedMark" } }, kSmallest },
         // The player stops first, so the dock's shot starts its episode afresh.
         { QStringLiteral("store.player.teardown(); %1; const s = store.settings; s.transcribeEngine = \"local\"; "
                          "s.localWhisperPicked = true; s.localWhisperModel = \"%2\"; store.saveSettings(s); "

@@ -20,10 +20,14 @@ Clickable {
     text: Fmt.time(time) + " " + lineText
     implicitHeight: content.implicitHeight + 20
     focusRadius: 6
-    Keys.onMenuPressed: menu.popup(row, 0, row.height)
+    // Opens the context menu below the line, as the keyboard opens it.
+    function openMenu() {
+        menu.popup(row, 0, row.height);
+    }
+    Keys.onMenuPressed: openMenu()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            menu.popup(row, 0, row.height);
+            openMenu();
             event.accepted = true;
         }
     }
