@@ -575,11 +575,20 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         return QStringLiteral("Math.min(page.%1.y, page.scroll.flickable.contentHeight - page.scroll.height)")
             .arg(QLatin1StringView(card));
     };
-    // Every object on the page named `name`: an item, or an object beside one (a menu).
-    const QString named
-        = QStringLiteral("(function (name) { const found = []; const visit = item => { if (item.objectName === name) "
-                         "found.push(item); for (const o of item.resources) if (o.objectName === name) found.push(o); "
-                         "for (const c of item.children) visit(c); }; visit(page); return found; })");
+    // Every object on the page named `name`: an item, or an object beside one (a menu). List properties are
+    // walked by index: they are no iterables to the engine of Qt 6.4.
+    const QString named = QStringLiteral(
+        "(function (name) { const found = []; const visit = item => { if (item.objectName === name) found.push(item); "
+        "for (let i = 0; i < item.resources.length; ++i) if (item.resources[i].objectName === name) "
+        "found.push(item.resources[i]); for (let i = 0; i < item.children.length; ++i) visit(item.children[i]); }; "
+        "visit(page); return found; })");
+    // The transcript's row in the middle of its view (its first row while the view shows none, as above
+    // its header), once the list has made it.
+    const QString topLine = QStringLiteral(
+        "(function () { const list = %1(\"transcriptList\")[0]; if (!list) return null; const at = "
+        "list.indexAt(20, list.contentY + list.height / 2); return list.itemAtIndex(at >= 0 ? at : 0); "
+        "})()")
+                                .arg(named);
     QStringList others;
     for (const SeedShow &s : std::span(kShows).subspan(1))
         others.append(u'"' + seededShowId(here, s) + u'"');
@@ -649,14 +658,12 @@ QList<PageLibrary::Page> PageLibrary::pages() const
         // the transcript holds still; then an episode heard through, on its page and in its show's list.
         { QStringLiteral("store.player.pause(); page.openShareMenu()"), QStringLiteral("episode-share-min"), {},
             { { QStringLiteral("opened"), "shareMenu" } }, kSmallest },
-        { QStringLiteral("%1(\"shareMenu\")[0].close(); page.tab = \"transcript\"; const list = "
-                         "%1(\"transcriptList\")[0]; list.itemAtIndex(list.indexAt(20, list.contentY + 20)).openMenu()")
-                .arg(named),
-            QStringLiteral("episode-line-menu"), {}, { { QStringLiteral("opened"), "rowMenu" } } },
-        { QStringLiteral("%1(\"rowMenu\").forEach(m => m.close()); const list = %1(\"transcriptList\")[0]; "
-                         "list.itemAtIndex(list.indexAt(20, list.contentY + 20)).openMenu()")
-                .arg(named),
-            QStringLiteral("episode-line-menu-min"), {}, { { QStringLiteral("opened"), "rowMenu" } }, kSmallest },
+        { QStringLiteral("%1(\"shareMenu\")[0].close(); page.tab = \"transcript\"").arg(named), {} },
+        { topLine + QStringLiteral(".openMenu()"), QStringLiteral("episode-line-menu"),
+            topLine + QStringLiteral(" !== null"), { { QStringLiteral("opened"), "rowMenu" } } },
+        { QStringLiteral("%1(\"rowMenu\").forEach(m => m.close())").arg(named), {}, {}, {}, kSmallest },
+        { topLine + QStringLiteral(".openMenu()"), QStringLiteral("episode-line-menu-min"),
+            topLine + QStringLiteral(" !== null"), { { QStringLiteral("opened"), "rowMenu" } }, kSmallest },
         { QStringLiteral("%1(\"rowMenu\").forEach(m => m.close()); page.tab = \"highlights\"").arg(named),
             QStringLiteral("episode-highlights"), {}, { { QStringLiteral("visible"), "highlightCard" } } },
         { QStringLiteral("page.tab = \"highlights\""), QStringLiteral("episode-highlights-min"), {},
