@@ -102,7 +102,7 @@ private slots:
                 = send(WebRequest(server.url(QStringLiteral("/file"))).setFirstAnswer(), head);
             QVERIFY(answer);
             const WebReply &first = *answer;
-            QVERIFY2(first.ok(), qPrintable(first.failure->description()));
+            QVERIFY2(first.ok(), qPrintable(first.failure ? first.failure->description() : QString()));
             QCOMPARE(first.status, 302);
             QCOMPARE(first.header("X-Linked-Size"), QByteArray("100000"));
             QCOMPARE(first.header("Location"), QByteArray("/bytes"));
@@ -112,7 +112,7 @@ private slots:
         const std::optional<WebReply> answer = send(WebRequest(server.url(QStringLiteral("/bytes"))), true);
         QVERIFY(answer);
         const WebReply &head = *answer;
-        QVERIFY2(head.ok(), qPrintable(head.failure->description()));
+        QVERIFY2(head.ok(), qPrintable(head.failure ? head.failure->description() : QString()));
         QCOMPARE(head.status, 200);
         QCOMPARE(head.header("Content-Length"), QByteArray("100000"));
         QVERIFY(head.body.isEmpty());
@@ -129,14 +129,20 @@ private slots:
         // A failure that arrives before the context goes is rightly answered (a loaded machine can let
         // some in while the requests start); none may be answered after.
         bool gone = false;
+        int answered = 0;
         int answeredLate = 0;
         for (int i = 0; i < 5; ++i) {
             WebRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(closedPort).arg(i)))
-                .get(context.get(), [&](const WebReply &) { answeredLate += gone; });
+                .get(context.get(), [&](const WebReply &) {
+                    ++answered;
+                    answeredLate += gone;
+                });
         }
         // The requests reach the network thread, which meets the refused connections while this one is
-        // busy: the context goes with each failure already on its way to its reply.
-        QTRY_VERIFY(Network::shared()->findChildren<QNetworkReply *>().size() == 5);
+        // busy: the context goes with each failure already on its way to its reply. Every request has
+        // started once each has a reply or an answer (a reply answered early may be gone already).
+        QTRY_VERIFY2(
+            Network::shared()->findChildren<QNetworkReply *>().size() + answered >= 5, "every request has started");
         QCoreApplication::processEvents();
         QThread::msleep(200);
         context.reset();
