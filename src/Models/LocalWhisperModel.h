@@ -25,13 +25,15 @@ struct Choice
 };
 
 // In the order the screens offer them. Each is Whisper's model with its weights in 8 bits (q8_0): about
-// half the size of 16-bit weights, as good, and faster on these processors.
+// half the size of 16-bit weights, as good, and faster on these processors. The speeds are minutes of work
+// per hour of speech on 4 threads of an 8-thread x86-64 server processor (AVX-512): a 30 s window's encoding
+// and some 100 tokens of decoding, measured with whisper.cpp's own command-line program.
 inline constexpr Choice kChoices[] = {
-    { LocalWhisperModel::Fast, "openai_whisper-small", "Fast", "~3 min/h", "basic", false, "ggml-small-q8_0.bin",
+    { LocalWhisperModel::Fast, "openai_whisper-small", "Fast", "~5 min/h", "basic", false, "ggml-small-q8_0.bin",
         264'464'607 },
-    { LocalWhisperModel::Balanced, "openai_whisper-medium", "Balanced", "~6 min/h", "great", false,
+    { LocalWhisperModel::Balanced, "openai_whisper-medium", "Balanced", "~17 min/h", "great", false,
         "ggml-medium-q8_0.bin", 823'369'779 },
-    { LocalWhisperModel::Highest, "openai_whisper-large-v3-v20240930_turbo", "Highest", "~4 min/h", "best", true,
+    { LocalWhisperModel::Highest, "openai_whisper-large-v3-v20240930_turbo", "Highest", "~24 min/h", "best", true,
         "ggml-large-v3-turbo-q8_0.bin", 874'188'075 },
 };
 

@@ -216,7 +216,7 @@ Item {
             verify(page.pickingModel);
             waitForRendering(page);
             // As in the settings: the size of the model's file on the hub.
-            compare(findChild(findChild(page, "modelOption-Fast"), "modelCaption").text, "~252 MB · ~3 min/h · basic");
+            compare(findChild(findChild(page, "modelOption-Fast"), "modelCaption").text, "~252 MB · ~5 min/h · basic");
             mouseClick(findChild(page, "modelOption-Balanced"));
             compare(page.pickerSelection, "openai_whisper-medium");
             const go = findChild(page, "downloadAndGo");

@@ -161,9 +161,9 @@ Item {
             verify(findChild(byName("Balanced"), "downloadedBadge").visible);
             verify(!findChild(byName("Highest"), "downloadedBadge").visible);
             // Sizes: what each model's file on the hub holds.
-            compare(byName("Fast").caption, "~252 MB · ~3 min/h · basic");
-            compare(byName("Balanced").caption, "~785 MB · ~6 min/h · great");
-            compare(byName("Highest").caption, "~834 MB · ~4 min/h · best");
+            compare(byName("Fast").caption, "~252 MB · ~5 min/h · basic");
+            compare(byName("Balanced").caption, "~785 MB · ~17 min/h · great");
+            compare(byName("Highest").caption, "~834 MB · ~24 min/h · best");
             verify(["Fast", "Balanced", "Highest"].every(name => !byName(name).selected));
 
             // The name picks nothing; the radio button picks, also a second time.
