@@ -80,6 +80,13 @@ QList<double> offsets(const QList<TimelineDot> &dots, double width)
             const double middle = double(end - first - 1) / 2;
             for (qsizetype k = first; k < end; ++k)
                 shift[lane[k]] = (double(k - first) - middle) * largest * 0.75;
+            // A pile at either end of the plot spreads inwards: its outermost dot stays where a lone dot
+            // of that day would stand, not past the plot's edge.
+            const double left = dots[lane[first]].fraction * width + shift[lane[first]];
+            const double right = dots[lane[end - 1]].fraction * width + shift[lane[end - 1]];
+            const double inward = std::max(0.0, -left) - std::max(0.0, right - width);
+            for (qsizetype k = first; k < end; ++k)
+                shift[lane[k]] += inward;
             first = end;
         }
     }
