@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "Platform/FileTransfer.h"
 #include "Platform/Network.h"
 #include "Platform/ReplyBody.h"
 #include "Platform/UrlCache.h"
@@ -9,8 +10,10 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 #include <cstdio>
+#include <memory>
 
 namespace {
 const qint64 kInFlight = LoopbackServer::inFlightBytes();
@@ -153,29 +156,58 @@ private slots:
     }
 
     // A session's thread delivers events until the session ends, so the sessions must end before the
-    // application object starts to go. Seen from a child, which ends its application once this returns.
+    // application object starts to go, and every exchange still on its way must end before its session,
+    // which takes its reply along: a self-owned download would be kept for good, and a request whose
+    // owner goes with the application would reach its reply after that had gone. Seen from a child,
+    // which ends its application once this returns, with a download and a request waiting on a server
+    // that never answers.
     void theSessionsEndWhileTheApplicationIsWhole()
     {
         if (qEnvironmentVariableIsSet("TUVO_TEST_SESSIONS_CHILD")) {
+            auto *silent = new QTcpServer(QCoreApplication::instance());
+            QVERIFY(silent->listen(QHostAddress::LocalHost));
+            const QUrl url(QStringLiteral("http://127.0.0.1:%1/audio.mp3").arg(silent->serverPort()));
             for (QNetworkAccessManager *session : { Network::shared(), Network::uncached() }) {
                 QObject::connect(session, &QObject::destroyed, [] {
                     std::printf("session ended, application %s\n", QCoreApplication::instance() ? "whole" : "gone");
                     std::fflush(stdout);
                 });
             }
+            const auto letGo = [](const char *what) {
+                return std::shared_ptr<void>(nullptr, [what](void *) {
+                    std::printf("%s let go\n", what);
+                    std::fflush(stdout);
+                });
+            };
+            const QString destination = qEnvironmentVariable("TUVO_TEST_SESSIONS_FOLDER") + QStringLiteral("/a.mp3");
+            FileTransfer::start(WebRequest(url).setDeadline(FileTransfer::kDefaultDeadlineMs), destination, {},
+                [held = letGo("download")](const WebReply &) { std::printf("download answered\n"); });
+            WebRequest(url).get(new QObject(QCoreApplication::instance()),
+                [held = letGo("request")](const WebReply &) { std::printf("request answered\n"); });
             return;
         }
+        QTemporaryDir folder;
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TUVO_TEST_SESSIONS_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TUVO_TEST_SESSIONS_FOLDER"), folder.path());
         child.setProcessEnvironment(env);
         child.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("theSessionsEndWhileTheApplicationIsWhole") });
         QVERIFY(child.waitForFinished(20'000));
-        QCOMPARE(child.exitCode(), 0);
         const QString log = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+            qPrintable(log + QString::fromUtf8(child.readAllStandardError())));
         QCOMPARE(log.count(QStringLiteral("session ended, application whole")), 2);
         QVERIFY2(!log.contains(QStringLiteral("application gone")), qPrintable(log));
+        const qsizetype sessionEnds = log.indexOf(QStringLiteral("session ended"));
+        for (const QString what : { QStringLiteral("download"), QStringLiteral("request") }) {
+            const qsizetype gone = log.indexOf(what + QStringLiteral(" let go"));
+            QVERIFY2(gone >= 0 && gone < sessionEnds, qPrintable(log));
+            QVERIFY2(!log.contains(what + QStringLiteral(" answered")), qPrintable(log));
+        }
+        // The download's partial file went with it.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Platform/DataPaths.h"
 #include "Platform/UrlCache.h"
+#include "Platform/WebExchange.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -17,6 +18,7 @@ QList<QNetworkAccessManager *> &managers()
 
 void endSessions()
 {
+    WebExchange::endAll();
     qDeleteAll(managers());
     managers().clear();
 }

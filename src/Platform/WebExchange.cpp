@@ -7,20 +7,38 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
+
+namespace {
+QSet<WebExchange *> &alive()
+{
+    static QSet<WebExchange *> exchanges;
+    return exchanges;
+}
+} // namespace
 
 WebExchange::WebExchange(WebRequest request, QObject *context) : m_request(std::move(request)), m_context(context)
 {
+    alive().insert(this);
     if (context)
         connect(context, &QObject::destroyed, this, &WebExchange::abandon);
 }
 
 WebExchange::~WebExchange()
 {
+    alive().remove(this);
     if (m_reply && !m_ended) {
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
         delete m_reply;
     }
+}
+
+void WebExchange::endAll()
+{
+    // One at a time: what an exchange holds may end another as it goes.
+    while (!alive().isEmpty())
+        delete *alive().cbegin();
 }
 
 void WebExchange::send(const QByteArray &verb, const QByteArray &body, QIODevice *device)

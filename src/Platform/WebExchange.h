@@ -27,6 +27,11 @@ public:
     // not keep it); ended() follows before this returns.
     void stop(const WebFailure &failure);
 
+    // Deletes every exchange still alive, without an answer: the sessions call it just before they end,
+    // since each reply goes with its session and an exchange left alive would be kept for good, or reach
+    // its reply after it had gone.
+    static void endAll();
+
 protected:
     const WebRequest &request() const { return m_request; }
     QNetworkReply *reply() const { return m_reply; }
