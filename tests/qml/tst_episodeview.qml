@@ -34,6 +34,7 @@ Item {
         function init() {
             failOnWarning(/./); // a warning is a fault of the view under test
             Fixture.reset();
+            L10n.setLanguageFromSetting("en");
         }
 
         // A fresh episode id per test: the AI state of an episode lasts for the run.
@@ -139,6 +140,29 @@ Item {
             // Tab moves from play to the next action, which Return runs.
             keyClick(Qt.Key_Tab);
             verify(findChild(page, "downloadButton").activeFocus);
+        }
+
+        // The header's buttons hold their minimum widths in every language, their labels centred in them:
+        // in Chinese, where the labels are short, the room is shared out on both sides. (The minimums hold
+        // for the whole button, paddings included, so that the row fits the smallest window.)
+        function test_headerLabelsStandCentredInTheirButtons_data() {
+            return [{ tag: "en", language: "en" }, { tag: "zh-Hans", language: "zh-Hans" }];
+        }
+        function test_headerLabelsStandCentredInTheirButtons(data) {
+            L10n.setLanguageFromSetting(data.language);
+            const page = open(seed());
+            const minimums = { playButton: 78, downloadButton: 130, transcribeButton: 130, shareButton: 80 };
+            for (const name in minimums) {
+                const button = findChild(page, name);
+                verify(button.width >= minimums[name], name);
+                const row = button.contentItem.children[0];
+                const left = row.mapToItem(button, 0, 0).x;
+                const right = button.width - left - row.width;
+                verify(Math.abs(left - right) <= 1, name + ": " + left + " on the left, " + right + " on the right");
+            }
+            if (data.language === "zh-Hans")
+                verify(findChild(page, "downloadButton").contentItem.children[0].mapToItem(page, 0, 0).x
+                       - findChild(page, "downloadButton").mapToItem(page, 0, 0).x > 40);
         }
 
         function test_downloadAndRemoveWithConfirmation() {
