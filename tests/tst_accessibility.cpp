@@ -7,6 +7,7 @@
 
 #include "PageLibrary.h"
 #include "TempDataDirs.h"
+#include "WindowAtRest.h"
 #include "WindowWalk.h"
 #include "app/TuvoApp.h"
 
@@ -160,6 +161,22 @@ class TestAccessibility : public QObject
         QVERIFY2(!step.hasError(), qPrintable(step.error().toString()));
     }
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
+
+    // What lasts a while (a toast stays three seconds) can be gone before a loaded machine has read the
+    // page: the page's own step then runs again, and the page is read once it shows what it must again.
+    void arrangeAgainIfGone(const QString &name, const QSize &window)
+    {
+        const QList<PageLibrary::Page> pages = m_library.pages();
+        const auto page = std::find_if(pages.cbegin(), pages.cend(), [&](const auto &p) { return p.name == name; });
+        const QSize size = window.isValid() ? window : m_normalSize;
+        if (page == pages.cend() || page->shown.isEmpty()
+            || !WindowAtRest::stillWaitingFor(m_window, m_content, size, page->shown))
+            return;
+        run(page->expression);
+        std::optional<QString> waiting;
+        QTRY_VERIFY2_WITH_TIMEOUT(!(waiting = WindowAtRest::stillWaitingFor(m_window, m_content, size, page->shown)),
+            qPrintable(QStringLiteral("arranged again, still waiting for ") + waiting.value_or(QString())), 30'000);
+    }
     // Made once the player first holds an episode.
     QQuickItem *dock() const { return m_window->findChild<QQuickItem *>(QStringLiteral("playerDock")); }
 
@@ -257,6 +274,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_window->resize(window.isValid() ? window : m_normalSize);
+        // As in the shots, the site offers an update from this page on, so the chip is read too.
+        if (QByteArrayView(QTest::currentDataTag()) == "update-offer")
+            m_library.offerUpdate();
         for (const QString &step : steps) {
             if (step.startsWith(u"ready:")) {
                 QTRY_VERIFY_WITH_TIMEOUT(evaluate(step.mid(6)).toBool(), 30'000);
@@ -285,6 +305,9 @@ private slots:
             }
             if ((!tree.isEmpty() && missing.isEmpty()) || patience.hasExpired())
                 break;
+            arrangeAgainIfGone(QString::fromLatin1(QTest::currentDataTag()), window);
+            if (QTest::currentTestFailed())
+                return;
             QTest::qWait(300);
         }
 

@@ -720,12 +720,13 @@ QList<PageLibrary::Page> PageLibrary::pages() const
             QStringLiteral("listen-now-first-show"), {},
             { { QStringLiteral("!queuePopover.visible"), "playerDock" } } },
         // The toast, which lasts three seconds, comes once the check has answered, with the offer when the
-        // site makes one, so both are on screen together.
+        // site makes one, so both are on screen together. Run again once the offer is there, it toasts at once.
         { goTo(AppView::ListenNow)
                 + QStringLiteral(
                     "; const toast = () => { if (updater.isChecking) return; "
                     "updater.isCheckingChanged.disconnect(toast); store.toast(\"Subscribed to Slow Craft\"); "
-                    "}; updater.isCheckingChanged.connect(toast); updater.checkNow()"),
+                    "}; if (updater.hasUpdate) toast(); else { updater.isCheckingChanged.connect(toast); "
+                    "updater.checkNow(); }"),
             QStringLiteral("update-offer"), {},
             { { QStringLiteral("updater.hasUpdate") }, { QStringLiteral("opacity === 1 && y === 14"), "updateChip" },
                 { QStringLiteral("visible"), "toastText" } } },
