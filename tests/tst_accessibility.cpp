@@ -162,19 +162,25 @@ class TestAccessibility : public QObject
     }
     QQuickItem *page() const { return m_content->property("page").value<QQuickItem *>(); }
 
-    // What lasts a while (a toast stays three seconds) can be gone before a loaded machine has read the
-    // page: the page's own step then runs again, and the page is read once it shows what it must again.
-    void arrangeAgainIfGone(const QString &name, const QSize &window)
+    // The page the current row of walk() ends on.
+    PageLibrary::Page currentPage() const
     {
         const QList<PageLibrary::Page> pages = m_library.pages();
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
         const auto page = std::find_if(pages.cbegin(), pages.cend(), [&](const auto &p) { return p.name == name; });
+        return page == pages.cend() ? PageLibrary::Page() : *page;
+    }
+
+    // What lasts a while (a toast stays three seconds) can be gone before a loaded machine has read the
+    // page: the page's own step then runs again, and the page is read once it shows what it must again.
+    void arrangeAgainIfGone(const PageLibrary::Page &page, const QSize &window)
+    {
         const QSize size = window.isValid() ? window : m_normalSize;
-        if (page == pages.cend() || page->shown.isEmpty()
-            || !WindowAtRest::stillWaitingFor(m_window, m_content, size, page->shown))
+        if (page.shown.isEmpty() || !WindowAtRest::stillWaitingFor(m_window, m_content, size, page.shown))
             return;
-        run(page->expression);
+        run(page.expression);
         std::optional<QString> waiting;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(waiting = WindowAtRest::stillWaitingFor(m_window, m_content, size, page->shown)),
+        QTRY_VERIFY2_WITH_TIMEOUT(!(waiting = WindowAtRest::stillWaitingFor(m_window, m_content, size, page.shown)),
             qPrintable(QStringLiteral("arranged again, still waiting for ") + waiting.value_or(QString())), 30'000);
     }
     // Made once the player first holds an episode.
@@ -274,9 +280,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_window->resize(window.isValid() ? window : m_normalSize);
-        // As in the shots, the site offers an update from this page on, so the chip is read too.
-        if (QByteArrayView(QTest::currentDataTag()) == "update-offer")
-            m_library.offerUpdate();
+        const PageLibrary::Page shownPage = currentPage();
+        m_library.prepare(shownPage);
         for (const QString &step : steps) {
             if (step.startsWith(u"ready:")) {
                 QTRY_VERIFY_WITH_TIMEOUT(evaluate(step.mid(6)).toBool(), 30'000);
@@ -305,7 +310,7 @@ private slots:
             }
             if ((!tree.isEmpty() && missing.isEmpty()) || patience.hasExpired())
                 break;
-            arrangeAgainIfGone(QString::fromLatin1(QTest::currentDataTag()), window);
+            arrangeAgainIfGone(shownPage, window);
             if (QTest::currentTestFailed())
                 return;
             QTest::qWait(300);

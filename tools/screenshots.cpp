@@ -118,9 +118,9 @@ constexpr int kPollMs = 50;
 class Tour : public QObject
 {
 public:
-    // `act` does what the pointer or the site does before a step of that name runs.
+    // `act` does what the pointer or the site does before a step runs.
     Tour(QQuickWindow *window, QObject *content, const QString &out, QList<PageLibrary::Page> steps,
-        QHash<QString, int> heights, std::function<void(const QString &)> act)
+        QHash<QString, int> heights, std::function<void(const PageLibrary::Page &)> act)
         : m_window(window),
           m_content(content),
           m_out(out),
@@ -165,7 +165,7 @@ private:
 
     void run()
     {
-        m_act(step().name);
+        m_act(step());
         QQmlExpression run(qmlContext(m_content), m_content, step().expression);
         run.evaluate();
         if (run.hasError())
@@ -215,7 +215,7 @@ private:
     QString m_out;
     QList<PageLibrary::Page> m_steps;
     QHash<QString, int> m_heights;
-    std::function<void(const QString &)> m_act;
+    std::function<void(const PageLibrary::Page &)> m_act;
     QSize m_normal;
     qsizetype m_next = 0;
     bool m_ran = false;
@@ -265,7 +265,8 @@ int main(int argc, char *argv[])
         const QList<QObject *> docks = WindowAtRest::objectsNamed(window->contentItem(), "playerDock");
         return docks.isEmpty() ? nullptr : docks.first()->property("queuePopover").value<QObject *>();
     };
-    auto act = [&](const QString &step) {
+    auto act = [&](const PageLibrary::Page &page) {
+        const QString &step = page.name;
         // The pointer rests over the seek bar, 42% along, for its tooltip.
         if (step == QStringLiteral("dock"))
             for (QObject *object : WindowAtRest::objectsNamed(window->contentItem(), "scrubber"))
@@ -275,9 +276,8 @@ int main(int argc, char *argv[])
             moveMouse(window, QPointF(5, 5));
         if (step == QStringLiteral("listen-now-first-show"))
             QMetaObject::invokeMethod(queuePopover(), "close");
-        // The site offers an update only from here on, so the pages before are shot without the chip.
-        if (step == QStringLiteral("update-offer"))
-            library.offerUpdate();
+        // The site offers an update only from its page on, so the pages before are shot without the chip.
+        library.prepare(page);
     };
     Tour tour(window, content, out, library.pages(), heights, act);
     tour.start([&](bool ok) {

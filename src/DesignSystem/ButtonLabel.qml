@@ -2,8 +2,8 @@ import QtQuick
 import Tuvo
 
 // The label of the shared buttons: an optional symbol and the button's text, in the button's font; the
-// symbol takes the text's colour unless it is given its own. Given more room than it needs (a button as
-// wide as its widest state, or one stretched across its column), the label stands in the middle.
+// symbol takes the text's colour unless it is given its own. Given more room than it needs (a button held
+// to its minimum width, or one stretched across its column), the label stands in the middle.
 Item {
     id: label
     property string symbol

@@ -494,9 +494,10 @@ QString PageLibrary::episodeTitle(int show, int episode) const
     return seededEpisodeTitle(kShows[show], episode);
 }
 
-void PageLibrary::offerUpdate()
+void PageLibrary::prepare(const Page &page)
 {
-    m_site->offering = true;
+    if (page.offersUpdate)
+        m_site->offering = true;
 }
 
 bool PageLibrary::seed(const QString &appLanguage)
@@ -729,7 +730,8 @@ QList<PageLibrary::Page> PageLibrary::pages() const
                     "updater.checkNow(); }"),
             QStringLiteral("update-offer"), {},
             { { QStringLiteral("updater.hasUpdate") }, { QStringLiteral("opacity === 1 && y === 14"), "updateChip" },
-                { QStringLiteral("visible"), "toastText" } } },
+                { QStringLiteral("visible"), "toastText" } },
+            {}, true },
         { QStringLiteral("showingUpdateAlert = true"), QStringLiteral("update-alert"), {},
             { { QStringLiteral("visible"), "updateMessage" } } },
     };

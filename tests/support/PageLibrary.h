@@ -27,8 +27,8 @@ public:
     // A step of the tour: a QML expression run in the window's content, then the name of the page it
     // shows once it has settled (empty: a step that only prepares the next), a QML condition to wait
     // for before the expression runs (empty: none), and what must hold once it ran, beside the window at
-    // rest (WindowAtRest), before the page counts as shown; and the window's size while it is shown,
-    // when that is not the normal one.
+    // rest (WindowAtRest), before the page counts as shown; the window's size while it is shown, when
+    // that is not the normal one; and whether the site offers an update from this step on.
     struct Page
     {
         QString expression;
@@ -36,6 +36,7 @@ public:
         QString ready = {};
         QList<Condition> shown = {};
         QSize window = {};
+        bool offersUpdate = false;
     };
 
     PageLibrary();
@@ -49,8 +50,8 @@ public:
     bool seed(const QString &appLanguage = {});
     // A transcription in the background, for the task pill; call once the program has started.
     void addBackgroundTask() const;
-    // From now on the site offers an update.
-    void offerUpdate();
+    // Makes the site as `page` needs it, before its expression runs.
+    void prepare(const Page &page);
     QList<Page> pages() const;
 
     QUrl site() const;
